@@ -1,0 +1,64 @@
+# Shared build helpers: warnings, header-only dependencies and test registration.
+
+function(kx_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(KX_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# nlohmann/json and doctest are header-only Debian packages. A cross build must not see the host's
+# /usr/include as a whole, so it gets a folder that holds links to just those two header trees.
+macro(kx_find_header_only_deps)
+    if(CMAKE_CROSSCOMPILING)
+        set(_kx_hdr "${CMAKE_BINARY_DIR}/host-headers")
+        file(MAKE_DIRECTORY "${_kx_hdr}")
+        foreach(_dir nlohmann doctest)
+            if(NOT EXISTS "${_kx_hdr}/${_dir}")
+                file(CREATE_LINK "/usr/include/${_dir}" "${_kx_hdr}/${_dir}" SYMBOLIC)
+            endif()
+        endforeach()
+        add_library(kx_nlohmann INTERFACE)
+        target_include_directories(kx_nlohmann SYSTEM INTERFACE "${_kx_hdr}")
+        add_library(nlohmann_json::nlohmann_json ALIAS kx_nlohmann)
+        add_library(kx_doctest INTERFACE)
+        target_include_directories(kx_doctest SYSTEM INTERFACE "${_kx_hdr}")
+        add_library(doctest::doctest ALIAS kx_doctest)
+    else()
+        find_package(nlohmann_json 3.11 REQUIRED)
+        find_package(doctest REQUIRED)
+    endif()
+endmacro()
+
+# A Qt-free test built with doctest; under a cross build CTest runs it through the emulator (Wine).
+function(kx_add_doctest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/doctest_main.cpp")
+    target_link_libraries(${name} PRIVATE doctest::doctest ${ARG_LIBS})
+    kx_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+endfunction()
+
+# A QtTest executable, one per unit.
+function(kx_add_qt_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    kx_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# A libFuzzer target. CTest runs it briefly on its seed corpus; new inputs go to a folder of the build tree.
+function(kx_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    kx_warnings(${name})
+    set(_work "${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus")
+    add_test(NAME ${name}
+             COMMAND sh -c "mkdir -p '${_work}' && exec \"$0\" -max_total_time=${KX_FUZZ_SECONDS} -seed=1 '${_work}' '${ARG_CORPUS}'"
+                     $<TARGET_FILE:${name}>)
+endfunction()

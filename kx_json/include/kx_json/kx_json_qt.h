@@ -1,0 +1,16 @@
+#pragma once
+
+#include "kx_json/kx_json.h"
+
+#include <QDateTime>
+
+namespace kx::json {
+
+// An ISO 8601 date, or date and time with optional fractions and zone; without a zone the time is
+// local. Anything else, including a number of milliseconds, gives the current local time.
+QDateTime dateTimeFromJson(const Json& object, std::string_view key);
+
+// The same parse on a text; an invalid QDateTime when it does not parse.
+QDateTime parseIsoDateTime(std::string_view text);
+
+} // namespace kx::json

@@ -1,0 +1,179 @@
+#include "kx_json/kx_json.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace kx::json {
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string floatText(double value)
+{
+    // nlohmann spells floating-point numbers so that they read back as floating-point ("5.0").
+    return Json(value).dump();
+}
+
+} // namespace
+
+std::string textForm(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::string:
+        return value.get_ref<const std::string&>();
+    case Json::value_t::number_float:
+        return floatText(value.get<double>());
+    default:
+        return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+}
+
+std::optional<std::int64_t> parseInteger(std::string_view text)
+{
+    text = trimmed(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty())
+        return std::nullopt;
+    std::uint64_t magnitude = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, magnitude, base);
+    if (ec != std::errc{} || ptr != end)
+        return std::nullopt;
+    constexpr auto maxPositive = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (negative) {
+        if (magnitude > maxPositive + 1)
+            return std::nullopt;
+        return magnitude == maxPositive + 1 ? std::numeric_limits<std::int64_t>::min()
+                                            : -static_cast<std::int64_t>(magnitude);
+    }
+    if (magnitude > maxPositive)
+        return std::nullopt;
+    return static_cast<std::int64_t>(magnitude);
+}
+
+std::optional<double> parseDouble(std::string_view text)
+{
+    text = trimmed(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text == "Infinity")
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (text == "NaN")
+        return std::numeric_limits<double>::quiet_NaN();
+    // from_chars would also take "inf", "nan" and hexadecimal forms, which are not numbers here.
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
+        return std::nullopt;
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (ptr != end || (ec != std::errc{} && ec != std::errc::result_out_of_range))
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Too large becomes infinity, too small becomes zero, as a decimal-to-double conversion would.
+        const bool tiny = text.find_first_of("eE") != std::string_view::npos &&
+                          text.find('-', text.find_first_of("eE")) != std::string_view::npos;
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return negative ? -value : value;
+}
+
+namespace detail {
+const Json* find(const Json& object, std::string_view key)
+{
+    if (!object.is_object())
+        return nullptr;
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+} // namespace detail
+
+std::string stringFromJson(const Json& object, std::string_view key, std::string orValue)
+{
+    return valueFromJson<std::string>(object, key, std::move(orValue));
+}
+
+std::int64_t intFromJson(const Json& object, std::string_view key, std::int64_t orValue)
+{
+    return valueFromJson<std::int64_t>(object, key, orValue,
+                                       [](const Json& value) { return parseInteger(textForm(value)); });
+}
+
+std::optional<std::int64_t> intOrNullFromJson(const Json& object, std::string_view key)
+{
+    return valueFromJson<std::optional<std::int64_t>>(
+        object, key, std::nullopt, [](const Json& value) -> std::optional<std::optional<std::int64_t>> {
+            std::optional<std::int64_t> parsed = parseInteger(textForm(value));
+            if (!parsed)
+                return std::nullopt;
+            return parsed;
+        });
+}
+
+double doubleFromJson(const Json& object, std::string_view key)
+{
+    return valueFromJson<double>(object, key, 0.0, [](const Json& value) { return parseDouble(textForm(value)); });
+}
+
+bool boolFromJson(const Json& object, std::string_view key, bool orValue)
+{
+    return valueFromJson<bool>(object, key, orValue, [](const Json& value) -> std::optional<bool> {
+        if (value.is_number_integer())
+            return value.get<std::int64_t>() != 0;
+        if (value.is_boolean())
+            return value.get<bool>();
+        return std::nullopt;
+    });
+}
+
+namespace {
+struct TooDeep
+{};
+} // namespace
+
+std::optional<Json> parseLimited(std::string_view text, int maxDepth)
+{
+    // Throwing from the callback stops the parse at once instead of reading the rest of a deep document.
+    Json::parser_callback_t limit = [maxDepth](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= maxDepth) {
+            throw TooDeep{};
+        }
+        return true;
+    };
+    try {
+        Json result = Json::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);
+        if (result.is_discarded())
+            return std::nullopt;
+        return result;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace kx::json
