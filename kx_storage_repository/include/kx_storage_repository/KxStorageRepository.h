@@ -1,0 +1,69 @@
+#pragma once
+
+#include "kx_storage_repository/KeyValueStore.h"
+
+#include <QHash>
+
+#include <functional>
+
+// One typed cache with the init-and-get rule: reading a key the store has never held writes the
+// default. Only values this process wrote or initialised are cached; values merely read from the
+// store are read again every time, so changes made behind the application's back are seen.
+template <typename T>
+class CachedInitAndGet
+{
+public:
+    using Reader = std::function<StoredValue<T>(const QString&)>;
+    using Writer = std::function<QCoro::Task<bool>(const QString&, const T&)>;
+
+    CachedInitAndGet(Reader reader, Writer writer) : m_reader(std::move(reader)), m_writer(std::move(writer)) {}
+
+    T initAndGet(const QString& key, const T& defaultValue)
+    {
+        if (auto it = m_cache.constFind(key); it != m_cache.constEnd())
+            return *it;
+        const StoredValue<T> stored = m_reader(key);
+        if (stored.hasValue())
+            return stored.value();
+        if (stored.isWrongType())
+            return defaultValue; // left alone: neither overwritten nor cached
+        m_writer(key, defaultValue); // not waited for
+        m_cache.insert(key, defaultValue);
+        return defaultValue;
+    }
+
+    // The cache is updated before the write starts, so an init-and-get right after sees the value.
+    QCoro::Task<bool> set(const QString& key, const T& value)
+    {
+        m_cache.insert(key, value);
+        return m_writer(key, value);
+    }
+
+private:
+    Reader m_reader;
+    Writer m_writer;
+    QHash<QString, T> m_cache;
+};
+
+// The application's typed settings over the preference store.
+class KxStorageRepository
+{
+public:
+    explicit KxStorageRepository(KeyValueStore& store);
+
+    QString initAndGetString(const QString& key, const QString& defaultValue);
+    bool initAndGetBool(const QString& key, bool defaultValue = false);
+    qint64 initAndGetInt(const QString& key, qint64 defaultValue = 0);
+
+    // The caches see the value at once; the returned task tells whether the store kept it.
+    QCoro::Task<bool> setString(const QString& key, const QString& value);
+    QCoro::Task<bool> setBool(const QString& key, bool value);
+    QCoro::Task<bool> setInt(const QString& key, qint64 value);
+    // Completes only once the store has finished writing.
+    QCoro::Task<bool> setIntAndWait(const QString& key, qint64 value);
+
+private:
+    CachedInitAndGet<qint64> m_ints;
+    CachedInitAndGet<bool> m_bools;
+    CachedInitAndGet<QString> m_strings;
+};

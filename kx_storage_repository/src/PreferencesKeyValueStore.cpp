@@ -1,0 +1,145 @@
+#include "kx_storage_repository/PreferencesKeyValueStore.h"
+
+#include "kx_json/kx_json.h"
+#include "kx_storage_repository/DurableFile.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QtConcurrent>
+
+namespace {
+Q_LOGGING_CATEGORY(lcPreferences, "PreferencesKeyValueStore")
+
+using kx::json::Json;
+
+QVariant fromJsonValue(const Json& value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_boolean())
+        return value.get<bool>();
+    if (value.is_number_integer() && !value.is_number_unsigned())
+        return static_cast<qint64>(value.get<std::int64_t>());
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT64_MAX))
+        return static_cast<qint64>(value.get<std::uint64_t>());
+    return {}; // other kinds are kept out: no typed read could return them
+}
+
+Json toJsonValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::LongLong:
+        return static_cast<std::int64_t>(value.toLongLong());
+    default:
+        return value.toString().toStdString();
+    }
+}
+
+template <typename T>
+StoredValue<T> typedRead(const std::map<QString, QVariant>& values, const QString& key, QMetaType::Type type)
+{
+    auto it = values.find(key);
+    if (it == values.end())
+        return StoredValue<T>::absent();
+    if (it->second.typeId() != type)
+        return StoredValue<T>::wrongType();
+    return StoredValue<T>::of(it->second.value<T>());
+}
+} // namespace
+
+PreferencesKeyValueStore::PreferencesKeyValueStore(QString filePath) : m_filePath(std::move(filePath))
+{
+    m_writer.setMaxThreadCount(1); // one writer: a later snapshot can never be overtaken by an earlier one
+    load();
+}
+
+PreferencesKeyValueStore::~PreferencesKeyValueStore()
+{
+    m_writer.waitForDone();
+}
+
+QString PreferencesKeyValueStore::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/preferences.json");
+}
+
+void PreferencesKeyValueStore::load()
+{
+    QFile file(m_filePath);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcPreferences).noquote() << "load(): cannot read " << m_filePath << ": " << file.errorString();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    std::optional<Json> document = kx::json::parseLimited(std::string_view(bytes.constData(), bytes.size()));
+    if (!document || !document->is_object()) {
+        const QString aside = kx::files::moveAside(m_filePath);
+        qCWarning(lcPreferences).noquote() << "load(): " << m_filePath << " is not a JSON object, moved to "
+                                           << (aside.isEmpty() ? QStringLiteral("<rename failed>") : aside);
+        return;
+    }
+    for (const auto& [key, value] : document->items()) {
+        QVariant typed = fromJsonValue(value);
+        if (typed.isValid())
+            m_values[QString::fromStdString(key)] = std::move(typed);
+    }
+}
+
+StoredValue<QString> PreferencesKeyValueStore::getString(const QString& key) const
+{
+    return typedRead<QString>(m_values, key, QMetaType::QString);
+}
+
+StoredValue<bool> PreferencesKeyValueStore::getBool(const QString& key) const
+{
+    return typedRead<bool>(m_values, key, QMetaType::Bool);
+}
+
+StoredValue<qint64> PreferencesKeyValueStore::getInt(const QString& key) const
+{
+    return typedRead<qint64>(m_values, key, QMetaType::LongLong);
+}
+
+QCoro::Task<bool> PreferencesKeyValueStore::setString(const QString& key, const QString& value)
+{
+    return store(key, value);
+}
+
+QCoro::Task<bool> PreferencesKeyValueStore::setBool(const QString& key, bool value)
+{
+    return store(key, value);
+}
+
+QCoro::Task<bool> PreferencesKeyValueStore::setInt(const QString& key, qint64 value)
+{
+    return store(key, QVariant::fromValue(value));
+}
+
+QCoro::Task<bool> PreferencesKeyValueStore::store(const QString& key, QVariant value)
+{
+    m_values[key] = std::move(value);
+    Json document = Json::object();
+    for (const auto& [k, v] : m_values)
+        document[k.toStdString()] = toJsonValue(v);
+    const QByteArray bytes = QByteArray::fromStdString(document.dump(2));
+    const QString path = m_filePath;
+    // A named future: GCC 12 mishandles temporaries inside a co_await expression.
+    QFuture<QString> write = QtConcurrent::run(&m_writer, [path, bytes] {
+        QString errorText;
+        return kx::files::writeDurably(path, bytes, &errorText) ? QString() : errorText;
+    });
+    const QString errorText = co_await write;
+    if (!errorText.isNull()) {
+        qCWarning(lcPreferences).noquote() << "store(): writing " << path << " failed: " << errorText;
+        co_return false;
+    }
+    co_return true;
+}

@@ -1,0 +1,211 @@
+#include "managers/ElementStorageManager.h"
+
+#include "kx_storage_repository/DurableFile.h"
+
+#include <QCoroFuture>
+#include <QCoroSignal>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QtConcurrent>
+
+namespace {
+Q_LOGGING_CATEGORY(lcStorage, "ElementStorageManager")
+
+using kx::json::Json;
+
+struct ReadResult
+{
+    enum class State { missing, ok, unreadable } state = State::missing;
+    Json list; // the "all" array when ok
+    QString problem;
+};
+
+ReadResult readListFile(const QString& path)
+{
+    ReadResult result;
+    QFile file(path);
+    if (!file.exists())
+        return result;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.state = ReadResult::State::unreadable;
+        result.problem = file.errorString();
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.state = ReadResult::State::unreadable;
+        result.problem = file.errorString();
+        return result;
+    }
+    // An empty file is what a fresh file store starts with: it reads as the empty object.
+    std::optional<Json> document =
+        bytes.trimmed().isEmpty() ? Json::object() : kx::json::parseLimited(std::string_view(bytes.data(), bytes.size()));
+    if (!document || !document->is_object()) {
+        result.state = ReadResult::State::unreadable;
+        result.problem = QStringLiteral("not a JSON object");
+        return result;
+    }
+    auto all = document->find("all");
+    if (all != document->end() && !all->is_array() && !all->is_null()) {
+        result.state = ReadResult::State::unreadable;
+        result.problem = QStringLiteral("\"all\" is not a list");
+        return result;
+    }
+    result.state = ReadResult::State::ok;
+    result.list = (all != document->end() && all->is_array()) ? std::move(*all) : Json::array();
+    return result;
+}
+
+QByteArray encodeListFile(const Json& list)
+{
+    Json document = Json::object();
+    document["all"] = list;
+    return QByteArray::fromStdString(document.dump());
+}
+
+// Writes on a worker thread; the caller resumes on the event loop. Empty text means written.
+QFuture<QString> writeInBackground(const QString& path, QByteArray bytes)
+{
+    return QtConcurrent::run([path, bytes = std::move(bytes)] {
+        QString error;
+        return kx::files::writeDurably(path, bytes, &error) ? QString() : (error.isEmpty() ? QStringLiteral("?") : error);
+    });
+}
+} // namespace
+
+ElementStorageManagerBase::ElementStorageManagerBase(ElementReader reader, QString fileName, JsonSupplier supplier,
+                                                     Callback loaded, Callback cleared, QString folder)
+    : m_reader(std::move(reader)), m_fileName(std::move(fileName)), m_supplier(std::move(supplier)),
+      m_loaded(std::move(loaded)), m_cleared(std::move(cleared)), m_folder(std::move(folder))
+{
+}
+
+QString ElementStorageManagerBase::filePath() const
+{
+    return QDir(m_folder).filePath(m_fileName);
+}
+
+QString ElementStorageManagerBase::archiveFileName(const QString& fileName, const QDateTime& at)
+{
+    const QString stamp = at.toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss"));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    // A name without an extension still gets its time stamp: the archive must never be the list file itself.
+    if (dot < 0)
+        return fileName + QLatin1Char('-') + stamp;
+    return fileName.left(dot) + QLatin1Char('-') + stamp + fileName.mid(dot);
+}
+
+QString ElementStorageManagerBase::uniqueArchivePath() const
+{
+    const QString name = archiveFileName(m_fileName, QDateTime::currentDateTime());
+    const QDir folder(m_folder);
+    QString candidate = name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    for (int n = 2; QFileInfo::exists(folder.filePath(candidate)); ++n) {
+        const QString suffix = QLatin1Char('-') + QString::number(n);
+        candidate = dot < 0 ? name + suffix : name.left(dot) + suffix + name.mid(dot);
+    }
+    return folder.filePath(candidate);
+}
+
+QCoro::Task<> ElementStorageManagerBase::load()
+{
+    ++m_loadsRunning;
+    qCDebug(lcStorage).noquote() << "load(): awaiting readiness for file " + m_fileName;
+    const QString path = filePath();
+    QFuture<ReadResult> reading = QtConcurrent::run(readListFile, path);
+    ReadResult result = co_await reading;
+
+    if (result.state == ReadResult::State::missing) {
+        QFuture<QString> creating = writeInBackground(path, QByteArrayLiteral("{}"));
+        const QString error = co_await creating;
+        if (!error.isEmpty())
+            qCWarning(lcStorage).noquote() << "load(): cannot create file " + m_fileName + ": " + error;
+    } else if (result.state == ReadResult::State::unreadable) {
+        const QString aside = kx::files::moveAside(path);
+        if (aside.isEmpty()) {
+            m_refuseWrites = true;
+            qCWarning(lcStorage).noquote() << "load(): file " + m_fileName + " is unusable (" + result.problem +
+                                                  ") and cannot be moved aside; it will not be written";
+        } else {
+            qCWarning(lcStorage).noquote() << "load(): file " + m_fileName + " is unusable (" + result.problem +
+                                                  "), moved to " + QFileInfo(aside).fileName();
+        }
+    }
+
+    qCDebug(lcStorage).noquote() << "load(): got data from file " + m_fileName;
+    m_cleared();
+    for (const Json& element : result.list) {
+        if (element.is_object())
+            m_reader(element);
+    }
+    m_loaded();
+    --m_loadsRunning;
+    emit loadFinished();
+}
+
+QCoro::Task<> ElementStorageManagerBase::save()
+{
+    if (m_writeMutex) {
+        qCDebug(lcStorage).noquote() << "save(): hit write-mutex for file " + m_fileName;
+        QTimer::singleShot(200, this, [this] { save(); });
+        co_return;
+    }
+    m_writeMutex = true;
+    qCDebug(lcStorage).noquote() << "save(): awaiting readiness for file " + m_fileName;
+    // A save must never write before a running load has handed the file's elements to the owner:
+    // it would replace the stored list with whatever the owner held so far.
+    while (m_loadsRunning > 0)
+        co_await qCoro(this, &ElementStorageManagerBase::loadFinished);
+
+    if (m_refuseWrites) {
+        qCWarning(lcStorage).noquote() << "save(): file " + m_fileName + " is kept as it is; not written";
+        m_writeMutex = false;
+        emit saveFinished(false);
+        co_return;
+    }
+
+    Json list = m_supplier();
+    bool archived = false;
+    if (list.size() >= static_cast<std::size_t>(archiveThreshold)) {
+        Json rest(list.begin() + keepCount, list.end());
+        // The archive is written before the shortened list: if it cannot be written, the elements
+        // stay in the list file rather than being lost.
+        archived = co_await writeArchive(std::move(rest));
+        if (archived)
+            list.erase(list.begin() + keepCount, list.end());
+    }
+
+    QFuture<QString> writing = writeInBackground(filePath(), encodeListFile(list));
+    const QString error = co_await writing;
+    const bool written = error.isEmpty();
+    if (written) {
+        qCDebug(lcStorage).noquote() << "save(): saved and flushed file " + m_fileName;
+        if (archived)
+            load();
+    } else {
+        qCWarning(lcStorage).noquote() << "save(): writing file " + m_fileName + " failed: " + error;
+    }
+    m_writeMutex = false;
+    emit saveFinished(written);
+}
+
+QCoro::Task<bool> ElementStorageManagerBase::writeArchive(Json elements)
+{
+    const QString path = uniqueArchivePath();
+    const std::size_t count = elements.size();
+    QFuture<QString> writing = writeInBackground(path, encodeListFile(elements));
+    const QString error = co_await writing;
+    if (!error.isEmpty()) {
+        qCWarning(lcStorage).noquote() << "_saveArchive(): writing archive-file " + QFileInfo(path).fileName() +
+                                              " failed: " + error;
+        co_return false;
+    }
+    qCDebug(lcStorage).noquote() << "_saveArchive(): saved and flushed last " + QString::number(count) +
+                                        " elements to archive-file " + QFileInfo(path).fileName();
+    co_return true;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "kx_json/kx_json.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// Keeps one list of records in one JSON file {"all": [...]} in the documents folder. The owner holds
+// the records; the manager reads them out through a supplier and hands loaded ones to a reader. Saves
+// rewrite the whole file atomically; from 2000 elements on, everything after the first 1000 moves to a
+// time-stamped archive first. A write mutex keeps writes of one file from overlapping.
+class ElementStorageManagerBase : public QObject
+{
+    Q_OBJECT
+public:
+    using JsonSupplier = std::function<kx::json::Json()>; // a JSON array of the elements, in the owner's order
+    using ElementReader = std::function<void(const kx::json::Json&)>;
+    using Callback = std::function<void()>;
+
+    static constexpr int keepCount = 1000;
+    static constexpr int archiveThreshold = 2000;
+
+    ElementStorageManagerBase(ElementReader reader, QString fileName, JsonSupplier supplier, Callback loaded,
+                              Callback cleared, QString folder);
+
+    QCoro::Task<> load();
+    QCoro::Task<> save();
+
+    const QString& fileName() const { return m_fileName; }
+    QString filePath() const;
+    bool isWriting() const { return m_writeMutex; }
+
+    // The archive name for a file name at a moment: "transactions-2025-03-14-09-05-07.json".
+    static QString archiveFileName(const QString& fileName, const QDateTime& at);
+
+signals:
+    // A load (also the one after an archive) has handed over all elements.
+    void loadFinished();
+    // A save has written the file, or given up on it.
+    void saveFinished(bool written);
+
+private:
+    QCoro::Task<bool> writeArchive(kx::json::Json elements);
+    QString uniqueArchivePath() const;
+
+    ElementReader m_reader;
+    QString m_fileName;
+    JsonSupplier m_supplier;
+    Callback m_loaded;
+    Callback m_cleared;
+    QString m_folder;
+    bool m_writeMutex = false;
+    int m_loadsRunning = 0;
+    // Set when a file could not be read nor moved aside: saving would destroy what is still in it.
+    bool m_refuseWrites = false;
+};
+
+// The typed face of the manager: the supplier hands out the owner's records, which write themselves.
+template <typename T>
+class ElementStorageManager : public ElementStorageManagerBase
+{
+public:
+    using Supplier = std::function<std::vector<std::reference_wrapper<const T>>()>;
+
+    ElementStorageManager(ElementReader reader, QString fileName, Supplier supplier, Callback loaded,
+                          Callback cleared, QString folder)
+        : ElementStorageManagerBase(std::move(reader), std::move(fileName), encoder(std::move(supplier)),
+                                    std::move(loaded), std::move(cleared), std::move(folder))
+    {
+    }
+
+private:
+    static JsonSupplier encoder(Supplier supplier)
+    {
+        return [supplier = std::move(supplier)] {
+            kx::json::Json list = kx::json::Json::array();
+            for (const T& element : supplier())
+                list.push_back(element.toJson());
+            return list;
+        };
+    }
+};
