@@ -1,0 +1,59 @@
+#include "cashguard/CashGuardConfig.h"
+
+#include "cashguard/HashCombine.h"
+#include "kx_json/kx_json.h"
+
+#include <utility>
+
+CashGuardConfig::CashGuardConfig(std::string server, std::int64_t port, std::string path, std::string username)
+    : server(std::move(server))
+    , port(port)
+    , path(std::move(path))
+    , username(std::move(username))
+{
+}
+
+CashGuardConfig CashGuardConfig::fromJson(const kx::json::Json& json)
+{
+    const CashGuardConfig defaults;
+    return CashGuardConfig(kx::json::stringFromJson(json, "server", defaults.server),
+                           kx::json::intFromJson(json, "port", defaults.port),
+                           kx::json::stringFromJson(json, "path", defaults.path),
+                           kx::json::stringFromJson(json, "username", defaults.username));
+}
+
+kx::json::Json CashGuardConfig::toJson() const
+{
+    kx::json::Json json = kx::json::Json::object();
+    json["server"] = server;
+    json["port"] = port;
+    json["path"] = path;
+    json["username"] = username;
+    return json;
+}
+
+bool CashGuardConfig::valid() const
+{
+    return !server.empty() && port >= 1 && port <= 65535;
+}
+
+std::string CashGuardConfig::endpointUrl() const
+{
+    return "http://" + server + ":" + std::to_string(port) + path;
+}
+
+bool CashGuardConfig::operator==(const CashGuardConfig& other) const
+{
+    return server == other.server && port == other.port && path == other.path && username == other.username;
+}
+
+std::size_t CashGuardConfig::hash() const
+{
+    return cashguard::detail::hashFields(server, port, path, username);
+}
+
+std::string CashGuardConfig::toString() const
+{
+    return "CashGuardConfig{server: " + server + ", port: " + std::to_string(port) + ", path: " + path +
+           ", username: " + username + "}";
+}

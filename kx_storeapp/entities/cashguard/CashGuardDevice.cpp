@@ -1,0 +1,53 @@
+#include "cashguard/CashGuardDevice.h"
+
+#include "cashguard/HashCombine.h"
+#include "kx_json/kx_json.h"
+
+#include <utility>
+
+CashGuardDevice::CashGuardDevice(std::string id, std::string name, std::string cId)
+    : id(std::move(id))
+    , name(std::move(name))
+    , cId(std::move(cId))
+{
+}
+
+CashGuardDevice CashGuardDevice::fromJson(const kx::json::Json& json)
+{
+    return CashGuardDevice(kx::json::stringFromJson(json, "id"), kx::json::stringFromJson(json, "name"),
+                           kx::json::stringFromJson(json, "cId"));
+}
+
+kx::json::Json CashGuardDevice::toJson() const
+{
+    kx::json::Json json = kx::json::Json::object();
+    json["id"] = id;
+    json["name"] = name;
+    json["cId"] = cId;
+    return json;
+}
+
+bool CashGuardDevice::valid() const
+{
+    return !name.empty() && !cId.empty();
+}
+
+bool CashGuardDevice::operator==(const CashGuardDevice& other) const
+{
+    return id == other.id;
+}
+
+std::size_t CashGuardDevice::hash() const
+{
+    return std::hash<std::string>{}(id);
+}
+
+std::size_t CashGuardDevice::dataHashCode() const
+{
+    return cashguard::detail::hashFields(id, name, cId);
+}
+
+std::string CashGuardDevice::toString() const
+{
+    return "CashGuardDevice{id: " + id + ", name: " + name + ", cId: " + cId + "}";
+}
