@@ -1,0 +1,19 @@
+#include "entities/Topping.h"
+
+#include "internal/RecordJson.h"
+
+using kx::json::Json;
+
+Topping Topping::fromJson(const Json& json)
+{
+    return Topping{
+        .name = kx::json::stringFromJson(json, "name"),
+        .quantity = kx::json::intFromJson(json, "quantity"),
+        .amount = kxstore_common::detail::numberFromJson(json, "amount"),
+    };
+}
+
+Json Topping::toJson() const
+{
+    return Json{{"name", name}, {"quantity", quantity}, {"amount", amount}};
+}
