@@ -1,5 +1,6 @@
 #include "kx_json/kx_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -20,6 +21,32 @@ std::string_view trimmed(std::string_view text)
     while (!text.empty() && isSpace(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+// Where the first significant digit stands, as a power of ten plus one: "123" gives 3, "0.001" gives -2,
+// "5e400" gives 401. Positive means too large for a double, otherwise too small.
+long long decimalExponent(std::string_view text)
+{
+    const std::size_t e = text.find_first_of("eE");
+    const std::string_view mantissa = text.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = text.substr(e + 1);
+        const bool minus = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+            digits.remove_prefix(1);
+        for (char c : digits)
+            exponent = std::min<long long>(exponent * 10 + (c - '0'), 1'000'000'000);
+        exponent = minus ? -exponent : exponent;
+    }
+    const std::size_t dot = mantissa.find('.');
+    const std::string_view integer = mantissa.substr(0, dot);
+    const std::size_t firstNonZero = integer.find_first_not_of('0');
+    if (firstNonZero != std::string_view::npos)
+        return exponent + static_cast<long long>(integer.size() - firstNonZero);
+    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : mantissa.substr(dot + 1);
+    const std::size_t leadingZeros = fraction.find_first_not_of('0');
+    return exponent - static_cast<long long>(leadingZeros == std::string_view::npos ? fraction.size() : leadingZeros);
 }
 
 std::string floatText(double value)
@@ -94,12 +121,8 @@ std::optional<double> parseDouble(std::string_view text)
     auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
     if (ptr != end || (ec != std::errc{} && ec != std::errc::result_out_of_range))
         return std::nullopt;
-    if (ec == std::errc::result_out_of_range) {
-        // Too large becomes infinity, too small becomes zero, as a decimal-to-double conversion would.
-        const bool tiny = text.find_first_of("eE") != std::string_view::npos &&
-                          text.find('-', text.find_first_of("eE")) != std::string_view::npos;
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-    }
+    if (ec == std::errc::result_out_of_range)
+        value = decimalExponent(text) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return negative ? -value : value;
 }
 

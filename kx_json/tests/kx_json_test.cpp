@@ -84,6 +84,10 @@ TEST_CASE("doubleFromJson parses the text form as a floating-point number")
     CHECK(kx::json::parseDouble("inf") == std::nullopt);
     CHECK(std::isinf(*kx::json::parseDouble("-Infinity")));
     CHECK(*kx::json::parseDouble("1e999") > 1e308);
+    CHECK(*kx::json::parseDouble("1e-999") == 0.0);
+    CHECK(*kx::json::parseDouble("0." + std::string(400, '0') + "1") == 0.0);
+    CHECK(std::isinf(*kx::json::parseDouble("1" + std::string(400, '0'))));
+    CHECK(*kx::json::parseDouble("-0.5e-999") == 0.0);
 }
 
 TEST_CASE("listFromJson gives whole lists or none")

@@ -41,7 +41,8 @@ private:
     QCoro::Task<bool> write(QString key, QVariant value)
     {
         ++writes;
-        co_await qCoro(this, &ControlledStore::released);
+        auto release = qCoro(this, &ControlledStore::released);
+        co_await release;
         if (writesSucceed)
             values[key] = value;
         co_return writesSucceed;

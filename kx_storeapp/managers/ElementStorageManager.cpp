@@ -159,8 +159,10 @@ QCoro::Task<> ElementStorageManagerBase::save()
     qCDebug(lcStorage).noquote() << "save(): awaiting readiness for file " + m_fileName;
     // A save must never write before a running load has handed the file's elements to the owner:
     // it would replace the stored list with whatever the owner held so far.
-    while (m_loadsRunning > 0)
-        co_await qCoro(this, &ElementStorageManagerBase::loadFinished);
+    while (m_loadsRunning > 0) {
+        auto loaded = qCoro(this, &ElementStorageManagerBase::loadFinished);
+        co_await loaded;
+    }
 
     if (m_refuseWrites) {
         qCWarning(lcStorage).noquote() << "save(): file " + m_fileName + " is kept as it is; not written";
@@ -175,7 +177,8 @@ QCoro::Task<> ElementStorageManagerBase::save()
         Json rest(list.begin() + keepCount, list.end());
         // The archive is written before the shortened list: if it cannot be written, the elements
         // stay in the list file rather than being lost.
-        archived = co_await writeArchive(std::move(rest));
+        QCoro::Task<bool> archiving = writeArchive(std::move(rest));
+        archived = co_await archiving;
         if (archived)
             list.erase(list.begin() + keepCount, list.end());
     }

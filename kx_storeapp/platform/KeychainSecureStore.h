@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/SecureStore.h"
+
+#include <QHash>
+#include <QSet>
+
+// The secret store over QtKeychain (Credential Manager on Windows, Secret Service elsewhere) under the
+// service name "kx_storeapp". Where no secret service can be reached, secrets are kept in memory for the
+// session only and one warning is logged: they are never written anywhere in the clear.
+class KeychainSecureStore : public SecureStore
+{
+public:
+    explicit KeychainSecureStore(QString service = QStringLiteral("kx_storeapp"));
+
+    QCoro::Task<std::optional<QString>> read(const QString& key) override;
+    QCoro::Task<bool> write(const QString& key, const QString& value) override;
+    QCoro::Task<bool> remove(const QString& key) override;
+
+    // True once the secret service has failed and memory stands in for it.
+    bool isUsingMemory() const { return m_useMemory; }
+
+private:
+    void fallBackToMemory(const QString& reason);
+
+    QString m_service;
+    bool m_useMemory = false;
+    QHash<QString, QString> m_memory;
+};

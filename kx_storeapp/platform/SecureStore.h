@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+// Texts kept in the platform's secret store (passwords), by key.
+class SecureStore
+{
+public:
+    virtual ~SecureStore() = default;
+
+    // Nothing when no entry exists under the key.
+    virtual QCoro::Task<std::optional<QString>> read(const QString& key) = 0;
+    virtual QCoro::Task<bool> write(const QString& key, const QString& value) = 0;
+    // True also when there was nothing to remove.
+    virtual QCoro::Task<bool> remove(const QString& key) = 0;
+};

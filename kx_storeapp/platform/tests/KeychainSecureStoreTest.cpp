@@ -1,0 +1,63 @@
+#include "platform/KeychainSecureStore.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+// Runs twice: inside a private D-Bus session with a real gnome-keyring (KX_SECRET_SERVICE=1), and with
+// no session bus at all, where secrets must stay in memory.
+class KeychainSecureStoreTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void writeReadRemove();
+    void valuesOutliveTheStoreObjectOnlyInARealKeyring();
+
+private:
+    bool m_realService = false;
+    QString m_service = QStringLiteral("kx_storeapp_test");
+};
+
+void KeychainSecureStoreTest::initTestCase()
+{
+    m_realService = qEnvironmentVariableIntValue("KX_SECRET_SERVICE") == 1;
+    if (!m_realService)
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+void KeychainSecureStoreTest::writeReadRemove()
+{
+    KeychainSecureStore store(m_service);
+    if (!m_realService)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no secret service available")));
+    QVERIFY(QCoro::waitFor(store.write(QStringLiteral("terminal-1"), QStringLiteral("s3cr€t"))));
+    QCOMPARE(store.isUsingMemory(), !m_realService);
+    QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("terminal-1"))), std::optional<QString>(QStringLiteral("s3cr€t")));
+    QVERIFY(QCoro::waitFor(store.write(QStringLiteral("terminal-1"), QStringLiteral("changed"))));
+    QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("terminal-1"))), std::optional<QString>(QStringLiteral("changed")));
+    QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("never-written"))), std::nullopt);
+    QVERIFY(QCoro::waitFor(store.remove(QStringLiteral("terminal-1"))));
+    QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("terminal-1"))), std::nullopt);
+    QVERIFY(QCoro::waitFor(store.remove(QStringLiteral("terminal-1"))));
+}
+
+void KeychainSecureStoreTest::valuesOutliveTheStoreObjectOnlyInARealKeyring()
+{
+    {
+        KeychainSecureStore first(m_service);
+        if (!m_realService)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no secret service available")));
+        QVERIFY(QCoro::waitFor(first.write(QStringLiteral("cashguard_password"), QStringLiteral("9071x"))));
+    }
+    KeychainSecureStore second(m_service);
+    if (!m_realService)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no secret service available")));
+    const std::optional<QString> read = QCoro::waitFor(second.read(QStringLiteral("cashguard_password")));
+    if (m_realService)
+        QCOMPARE(read, std::optional<QString>(QStringLiteral("9071x")));
+    else
+        QCOMPARE(read, std::nullopt); // memory only: nothing was written anywhere
+}
+
+QTEST_GUILESS_MAIN(KeychainSecureStoreTest)
+#include "KeychainSecureStoreTest.moc"
