@@ -1,0 +1,39 @@
+#pragma once
+
+#include "kx_json/kx_json_fwd.h"
+#include "transaction/TransactionType.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// What the POS posts to begin a payment, refund or reprint.
+class TransactionStartRequest : public kx::json::KxJsonEncodable
+{
+public:
+    TransactionStartRequest() = default;
+    TransactionStartRequest(std::string id, std::string terminalId, std::int64_t price, TransactionType type,
+                            std::int64_t cashPoint, std::int64_t transactionId = 0);
+
+    static TransactionStartRequest fromJson(const kx::json::Json& json);
+    kx::json::Json toJson() const override;
+
+    bool valid() const;
+    bool operator==(const TransactionStartRequest& other) const;
+    std::size_t hash() const;
+    std::string toString() const;
+
+    std::string id;
+    std::string terminalId;
+    std::int64_t price = 0;
+    TransactionType type = TransactionType::unknown;
+    std::int64_t cashPoint = 0;
+    // For a refund the queue puts the receipt number of the refunded payment here.
+    std::int64_t transactionId = 0;
+};
+
+template <> struct std::hash<TransactionStartRequest>
+{
+    std::size_t operator()(const TransactionStartRequest& request) const noexcept { return request.hash(); }
+};
