@@ -84,8 +84,8 @@ void KxUuidTest::timestampIsLaidOutAsVersion1()
     PreferencesKeyValueStore store(m_dir.filePath(QStringLiteral("layout/preferences.json")));
     KxStorageRepository storage(store);
     // 2025-03-14T09:05:07Z in 100 ns since 1970, plus 0x01B21DD213814000 to 1582.
-    const std::int64_t unixTicks = 1741943107LL * 10'000'000;
-    KxUuid uuid(storage, [unixTicks] { return unixTicks; });
+    constexpr std::int64_t unixTicks = 1741943107LL * 10'000'000;
+    KxUuid uuid(storage, [] { return unixTicks; });
     const QString id = uuid.v1();
     const QUuid parsed(id);
     QCOMPARE(parsed.version(), QUuid::Time);
