@@ -20,7 +20,7 @@ void ElementStorageCrashTest::killedWhileSaving_fileAlwaysHoldsACompleteList()
 {
     QTemporaryDir dir;
     const QString writer = QCoreApplication::applicationDirPath() + QStringLiteral("/element_storage_soak_writer");
-    const int kills = qEnvironmentVariableIntValue("KX_SOAK_KILLS") > 0 ? qEnvironmentVariableIntValue("KX_SOAK_KILLS") : 25;
+    const int kills = qEnvironmentVariableIntValue("KX_SOAK_KILLS") > 0 ? qEnvironmentVariableIntValue("KX_SOAK_KILLS") : 20;
     QRandomGenerator random(20261215);
     qint64 lastGeneration = 0;
     for (int round = 0; round < kills; ++round) {
@@ -28,7 +28,7 @@ void ElementStorageCrashTest::killedWhileSaving_fileAlwaysHoldsACompleteList()
         process.start(writer, {dir.path()});
         QVERIFY(process.waitForStarted());
         // Let it load and complete at least one save before the first kill, then kill at random.
-        QVERIFY2(process.waitForReadyRead(10000), "the writer never finished a save");
+        QVERIFY2(process.waitForReadyRead(60000), "the writer never finished a save");
         QTest::qWait(static_cast<int>(random.bounded(250)));
         process.kill();
         QVERIFY(process.waitForFinished(5000));

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "services/http/HttpMessage.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QTcpSocket;
+
+// One client connection: feeds the bytes to an HTTP/1.1 request parser, asks the router for a decision
+// once the header is complete (so a request can be refused before its body is read) and for the answer
+// once the body is there. Keeps the connection alive between requests, closes it when idle, and never
+// buffers more than the header and body limits allow.
+class HttpConnection : public QObject
+{
+    Q_OBJECT
+public:
+    struct Limits
+    {
+        std::uint32_t headerBytes = 16 * 1024;
+        std::uint64_t bodyBytes = 1024 * 1024;
+        int idleMs = 30'000;
+        int lingerMs = 2'000;
+    };
+    struct Router
+    {
+        // An answer here ends the request before its body is read.
+        std::function<std::optional<HttpResponse>(const HttpRequest&)> atHeader;
+        std::function<HttpResponse(const HttpRequest&)> complete;
+    };
+
+    HttpConnection(QTcpSocket* socket, Router router, Limits limits, const std::string& defaultHeaders,
+                   QObject* parent = nullptr);
+    ~HttpConnection() override;
+
+signals:
+    void finished();
+
+private:
+    struct Parser;
+
+    void onReadyRead();
+    void feed();
+    void respond(const HttpResponse& response, bool keepAlive);
+    void refuse(); // 406, then close
+    void lingeringClose();
+    void finish();
+
+    QTcpSocket* m_socket;
+    Router m_router;
+    Limits m_limits;
+    const std::string& m_defaultHeaders;
+    std::unique_ptr<Parser> m_parser;
+    std::string m_pending; // received bytes the parser has not taken yet
+    bool m_headerChecked = false;
+    bool m_closing = false;
+    QTimer m_idleTimer;
+};

@@ -1,0 +1,274 @@
+#include "services/http/HttpService.h"
+
+#include "customer_display_payloads/CustomerDisplayMessage.h"
+#include "kx_json/kx_json.h"
+#include "kx_storage_repository/KxStorageRepository.h"
+#include "transaction/TransactionStartRequest.h"
+#include "transaction/TransactionStartResponse.h"
+#include "transaction/TransactionStatusRequest.h"
+#include "transaction/TransactionStatusResponse.h"
+
+#include <QLoggingCategory>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace {
+Q_LOGGING_CATEGORY(lcHttp, "HttpService")
+
+using kx::json::Json;
+
+const QString portKey = QStringLiteral("http_port");
+constexpr int defaultPort = 3060;
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The path's segments, percent-decoded; the query is ignored. "/a/b/" has three segments, "/" none.
+std::vector<std::string> pathSegments(const std::string& target)
+{
+    std::string path = target.substr(0, target.find_first_of("?#"));
+    std::vector<std::string> segments;
+    if (path.empty() || path == "/")
+        return segments;
+    if (path.front() == '/')
+        path.erase(0, 1);
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        const std::string raw = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        segments.push_back(QUrl::fromPercentEncoding(QByteArray::fromStdString(raw)).toStdString());
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return segments;
+}
+
+// Start and status bodies are read one character per byte.
+std::string latin1ToUtf8(const std::string& bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (unsigned char byte : bytes) {
+        if (byte < 0x80) {
+            text += static_cast<char>(byte);
+        } else {
+            text += static_cast<char>(0xC0 | (byte >> 6));
+            text += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return text;
+}
+
+Json requestToJson(const std::string& text)
+{
+    std::optional<Json> decoded = kx::json::parseLimited(text);
+    if (!decoded || !decoded->is_object()) {
+        qDebug().noquote() << "_requestToJson(): catched exception on jsonDecode(): " +
+                                  QString::fromLatin1(decoded ? "not a JSON object" : "invalid JSON");
+        return Json::object();
+    }
+    return std::move(*decoded);
+}
+
+HttpResponse notAcceptable()
+{
+    return {406, {}};
+}
+} // namespace
+
+HttpService::HttpService(KxStorageRepository& storage, Handlers handlers, QObject* parent)
+    : QObject(parent), m_storage(storage), m_handlers(std::move(handlers)),
+      m_defaultHeaders("Server: KxStoreApp v1.2.5 build 60\r\n"
+                       "Access-Control-Allow-Origin: *\r\n"
+                       "Access-Control-Allow-Methods: POST, OPTIONS\r\n"
+                       "Access-Control-Allow-Headers: Content-Type, *\r\n"
+                       "content-type: application/json; charset=utf-8\r\n")
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &HttpService::onNewConnection);
+    // Running out of descriptors must not stop the server: accepting resumes by itself later.
+    connect(&m_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        qCWarning(lcHttp).noquote() << "acceptError(): " + m_server.errorString();
+        m_server.pauseAccepting();
+        QTimer::singleShot(100, this, [this] { m_server.resumeAccepting(); });
+    });
+}
+
+HttpService::~HttpService() = default;
+
+int HttpService::port()
+{
+    return static_cast<int>(m_storage.initAndGetInt(portKey, defaultPort));
+}
+
+QString HttpService::theLink() const
+{
+    if (!m_server.isListening())
+        return {};
+    QString host = m_server.serverAddress().toString();
+    if (host.startsWith(QLatin1String("0.")))
+        host = QStringLiteral("127.0.0.1");
+    return QStringLiteral("http://%1:%2/").arg(host).arg(m_server.serverPort());
+}
+
+void HttpService::startListening()
+{
+    const int wanted = port();
+    if (wanted < 0 || wanted > 65535 || !m_server.listen(QHostAddress::AnyIPv4, static_cast<quint16>(wanted))) {
+        qCDebug(lcHttp).noquote() << "startListening(): ServerSocket.bind().onError(): " +
+                                         (m_server.isListening() ? QString() : m_server.errorString()) +
+                                         QStringLiteral(" (port %1)").arg(wanted);
+        stopListening();
+        return;
+    }
+    qCDebug(lcHttp).noquote() << QStringLiteral("startListening(): Fired up HTTP server on %1 port %2")
+                                     .arg(m_server.serverAddress().toString())
+                                     .arg(m_server.serverPort());
+    emit changed();
+}
+
+void HttpService::stopListening()
+{
+    qCDebug(lcHttp) << "stopListening()";
+    // Open connections are not cut: they finish their requests.
+    m_server.close();
+    qCDebug(lcHttp) << "_cleanUp()";
+    emit changed();
+}
+
+QCoro::Task<> HttpService::setPort(int newPort)
+{
+    QCoro::Task<bool> storing = m_storage.setIntAndWait(portKey, newPort);
+    co_await storing;
+    if (!m_server.isListening())
+        co_return;
+    m_server.close();
+    startListening();
+}
+
+void HttpService::onNewConnection()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        HttpConnection::Router router{
+            [this](const HttpRequest& request) { return decideAtHeader(request); },
+            [this](const HttpRequest& request) {
+                HttpResponse response = handle(request);
+                emit changed();
+                return response;
+            }};
+        auto* connection = new HttpConnection(socket, std::move(router), m_limits, m_defaultHeaders, this);
+        connect(connection, &HttpConnection::finished, connection, &QObject::deleteLater);
+    }
+}
+
+std::optional<HttpResponse> HttpService::decideAtHeader(const HttpRequest& request) const
+{
+    // A start or status call must declare its length; a body that is not coming is never waited for.
+    if (lower(request.method) != "post")
+        return std::nullopt;
+    const std::vector<std::string> segments = pathSegments(request.target);
+    if (segments.size() == 2 && (segments[1] == "transaction_start" || segments[1] == "transaction_status") &&
+        (!request.contentLength || *request.contentLength == 0))
+        return notAcceptable();
+    return std::nullopt;
+}
+
+HttpResponse HttpService::handle(const HttpRequest& request)
+{
+    qCDebug(lcHttp).noquote() << "_httpRequestHandler(): " + QString::fromStdString(request.target);
+    const std::string method = lower(request.method);
+    const std::vector<std::string> segments = pathSegments(request.target);
+    const bool post = method == "post";
+    if (segments.size() != 2 || (!post && method != "options"))
+        return notAcceptable();
+
+    const std::string& first = segments[0];
+    const std::string& operation = segments[1];
+    if (operation == "transaction_start") {
+        if (!post) {
+            qCDebug(lcHttp) << "_httpRequestHandler(): Transaction-START OPTIONS";
+            return {};
+        }
+        return startCall(first, request.body);
+    }
+    if (operation == "transaction_status") {
+        if (!post) {
+            qCDebug(lcHttp) << "_httpRequestHandler(): Transaction-STATUS OPTIONS";
+            return {};
+        }
+        return statusCall(first, request.body);
+    }
+    if (first == "customer_display" && operation == "updateBasket") {
+        if (!post) {
+            qCDebug(lcHttp) << "_httpRequestHandler(): updateBasket OPTIONS";
+            return {};
+        }
+        return basketCall(request.body);
+    }
+    if (operation == "server_status")
+        return {200, "server ok"};
+    return notAcceptable();
+}
+
+HttpResponse HttpService::startCall(const std::string& deviceId, const std::string& body)
+{
+    if (body.empty())
+        return notAcceptable();
+    Json object = requestToJson(latin1ToUtf8(body));
+    object["terminalId"] = deviceId;
+    const TransactionStartRequest request = TransactionStartRequest::fromJson(object);
+    qCDebug(lcHttp).noquote() << "_httpRequestHandler(): Transaction-START request: " +
+                                     QString::fromStdString(request.toString());
+    if (!request.valid())
+        return notAcceptable();
+    return {200, m_handlers.queueNewTransaction(request).toJson().dump()};
+}
+
+HttpResponse HttpService::statusCall(const std::string& deviceId, const std::string& body)
+{
+    if (body.empty())
+        return notAcceptable();
+    const Json object = requestToJson(latin1ToUtf8(body));
+    const TransactionStatusRequest request = TransactionStatusRequest::fromJson(object, deviceId);
+    qCDebug(lcHttp).noquote() << "_httpRequestHandler(): Transaction-STATUS request: " +
+                                     QString::fromStdString(request.toString());
+    if (!request.valid())
+        return notAcceptable();
+    return {200, m_handlers.queryTransactionStatus(request).toJson().dump()};
+}
+
+HttpResponse HttpService::basketCall(const std::string& body)
+{
+    const Json object = requestToJson(body);
+    auto fail = [](const QString& why) {
+        qDebug().noquote() << "_httpRequestHandler(): Update basket error: " + why;
+        return notAcceptable();
+    };
+    auto payloadJson = object.find("payload");
+    if (payloadJson == object.end() || !payloadJson->is_object())
+        return fail(QStringLiteral("no payload object"));
+    std::optional<UpdateBasketPayload> payload = UpdateBasketPayload::fromJson(*payloadJson);
+    if (!payload)
+        return fail(QStringLiteral("the payload cannot be decoded"));
+    qCDebug(lcHttp).noquote() << "_httpRequestHandler(): Update basket request: " +
+                                     QString::fromStdString(payload->toJson().dump());
+
+    const std::string action = kx::json::stringFromJson(object, "action");
+    std::optional<CustomerDisplayState> state;
+    if (action == "updateBasket" || action == "cancelPayment")
+        state = CustomerDisplayState::displayOrderInfo;
+    else if (action == "finishOrder")
+        state = CustomerDisplayState::displayPaymentInfo;
+    else if (action == "newOrder")
+        state = CustomerDisplayState::displayStoreImages;
+    else if (action == "startPayment")
+        state = CustomerDisplayState::startPayment;
+    if (!state)
+        return notAcceptable();
+    m_handlers.sendDisplayMessage(CustomerDisplayMessage(*state, std::move(payload)));
+    return {};
+}

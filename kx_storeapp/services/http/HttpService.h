@@ -1,0 +1,65 @@
+#pragma once
+
+#include "services/http/HttpConnection.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QTcpServer>
+
+#include <functional>
+
+class CustomerDisplayMessage;
+class KxStorageRepository;
+class TransactionStartRequest;
+class TransactionStartResponse;
+class TransactionStatusRequest;
+class TransactionStatusResponse;
+
+// The POS's local HTTP interface: start and status calls for transactions, basket updates for the
+// customer display and a liveness probe, on all IPv4 interfaces at the port of the setting "http_port".
+class HttpService : public QObject
+{
+    Q_OBJECT
+public:
+    // What the calls lead to; the transaction queue and the display link answer them.
+    struct Handlers
+    {
+        std::function<TransactionStartResponse(const TransactionStartRequest&)> queueNewTransaction;
+        std::function<TransactionStatusResponse(const TransactionStatusRequest&)> queryTransactionStatus;
+        std::function<void(const CustomerDisplayMessage&)> sendDisplayMessage;
+    };
+
+    HttpService(KxStorageRepository& storage, Handlers handlers, QObject* parent = nullptr);
+    ~HttpService() override;
+
+    int port();
+    bool isRunning() const { return m_server.isListening(); }
+    // "http://127.0.0.1:3060/" while running, "" while stopped.
+    QString theLink() const;
+
+    void startListening();
+    void stopListening();
+    // Stores the port and moves a running server to it; a stopped one takes it at the next start.
+    QCoro::Task<> setPort(int port);
+
+    // The routing decisions, also usable without a socket.
+    std::optional<HttpResponse> decideAtHeader(const HttpRequest& request) const;
+    HttpResponse handle(const HttpRequest& request);
+
+    void setConnectionLimits(HttpConnection::Limits limits) { m_limits = limits; }
+
+signals:
+    void changed();
+
+private:
+    void onNewConnection();
+    HttpResponse startCall(const std::string& deviceId, const std::string& body);
+    HttpResponse statusCall(const std::string& deviceId, const std::string& body);
+    HttpResponse basketCall(const std::string& body);
+
+    KxStorageRepository& m_storage;
+    Handlers m_handlers;
+    QTcpServer m_server;
+    HttpConnection::Limits m_limits;
+    const std::string m_defaultHeaders;
+};

@@ -1,0 +1,343 @@
+#include "customer_display_payloads/CustomerDisplayMessage.h"
+#include "kx_storage_repository/KxStorageRepository.h"
+#include "kx_storage_repository/PreferencesKeyValueStore.h"
+#include "services/http/HttpService.h"
+#include "transaction/TransactionStartRequest.h"
+#include "transaction/TransactionStartResponse.h"
+#include "transaction/TransactionStatusRequest.h"
+#include "transaction/TransactionStatusResponse.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Answer
+{
+    int status = 0;
+    QByteArray headers;
+    QByteArray body;
+    bool closed = false;
+};
+
+// Splits answers off the front of a byte stream; true while a complete one was found.
+bool takeAnswer(QByteArray& stream, Answer& answer)
+{
+    const qsizetype end = stream.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    answer.headers = stream.left(end + 2);
+    answer.status = answer.headers.mid(9, 3).toInt();
+    const qsizetype at = answer.headers.toLower().indexOf("content-length: ");
+    const int length = at < 0 ? 0 : answer.headers.mid(at + 16, answer.headers.indexOf('\r', at) - at - 16).toInt();
+    if (stream.size() < end + 4 + length)
+        return false;
+    answer.body = stream.mid(end + 4, length);
+    stream.remove(0, end + 4 + length);
+    return true;
+}
+
+// Sends raw bytes and collects the answers until `count` arrived or the server closed. The server runs on
+// this thread's event loop, so the client only ever waits by running that loop.
+QList<Answer> exchange(quint16 port, const QByteArray& raw, int count = 1, int timeoutMs = 5000)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QList<Answer> answers;
+    if (!socket.waitForConnected(2000))
+        return answers;
+    socket.write(raw);
+    QByteArray stream;
+    QElapsedTimer timer;
+    timer.start();
+    while (answers.size() < count && timer.elapsed() < timeoutMs) {
+        if (socket.state() != QAbstractSocket::ConnectedState && socket.bytesAvailable() == 0)
+            break;
+        QTest::qWait(5);
+        stream += socket.readAll();
+        Answer answer;
+        while (takeAnswer(stream, answer))
+            answers.append(answer);
+    }
+    return answers;
+}
+
+QByteArray post(const QByteArray& path, const QByteArray& body, const QByteArray& method = "POST")
+{
+    return method + " " + path + " HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\nContent-Length: " +
+           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::AnyIPv4, 0);
+    return probe.serverPort();
+}
+} // namespace
+
+class HttpServiceTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void routing_data();
+    void routing();
+    void everyAnswerCarriesTheCrossOriginHeaders();
+    void startCall_usesThePathsDeviceAndReadsBytesAsLatin1();
+    void basketCall_sendsTheStateForTheAction_data();
+    void basketCall_sendsTheStateForTheAction();
+    void basketCall_refusesBrokenPayloads_data();
+    void basketCall_refusesBrokenPayloads();
+    void keepAliveAndPipelinedRequests_areAnsweredInOrder();
+    void oversizedOrEndlessInput_isRefusedWithoutBuffering_data();
+    void oversizedOrEndlessInput_isRefusedWithoutBuffering();
+    void idleConnection_isClosed();
+    void portChange_movesARunningServer();
+    void portInUse_leavesTheServiceStopped();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PreferencesKeyValueStore> m_preferences;
+    std::unique_ptr<KxStorageRepository> m_storage;
+    std::unique_ptr<HttpService> m_service;
+    std::vector<TransactionStartRequest> m_started;
+    std::vector<TransactionStatusRequest> m_asked;
+    std::vector<CustomerDisplayMessage> m_sent;
+    quint16 m_port = 0;
+};
+
+void HttpServiceTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_preferences = std::make_unique<PreferencesKeyValueStore>(m_dir->filePath(QStringLiteral("preferences.json")));
+    m_storage = std::make_unique<KxStorageRepository>(*m_preferences);
+    m_port = freePort();
+    (void)m_storage->setInt(QStringLiteral("http_port"), m_port);
+    m_started.clear();
+    m_asked.clear();
+    m_sent.clear();
+    HttpService::Handlers handlers{
+        [this](const TransactionStartRequest& request) {
+            m_started.push_back(request);
+            return request.terminalId == "unknown"
+                       ? TransactionStartResponse::error(request.id, "Device not found")
+                       : TransactionStartResponse::success(request.id);
+        },
+        [this](const TransactionStatusRequest& request) {
+            m_asked.push_back(request);
+            return TransactionStatusResponse::pending(request);
+        },
+        [this](const CustomerDisplayMessage& message) { m_sent.push_back(message); }};
+    m_service = std::make_unique<HttpService>(*m_storage, handlers);
+    HttpConnection::Limits limits;
+    limits.idleMs = 500;
+    m_service->setConnectionLimits(limits);
+    m_service->startListening();
+    QVERIFY(m_service->isRunning());
+}
+
+void HttpServiceTest::cleanup()
+{
+    m_service.reset();
+}
+
+void HttpServiceTest::routing_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    const QByteArray startBody = R"({"id":"A1","price":1250,"type":"payment","cashPoint":1})";
+    const QByteArray statusBody = R"({"id":"A1","type":"payment"})";
+    QTest::newRow("GET liveness") << QByteArray("GET /x/server_status HTTP/1.1\r\nHost: h\r\n\r\n") << 406 << QByteArray();
+    QTest::newRow("POST liveness") << post("/x/server_status", "") << 200 << QByteArray("server ok");
+    QTest::newRow("lowercase method") << post("/x/server_status", "", "post") << 200 << QByteArray("server ok");
+    QTest::newRow("OPTIONS liveness") << post("/x/server_status", "", "OPTIONS") << 200 << QByteArray("server ok");
+    QTest::newRow("liveness with query") << post("/x/server_status?a=1", "") << 200 << QByteArray("server ok");
+    QTest::newRow("one segment") << post("/server_status", "") << 406 << QByteArray();
+    QTest::newRow("trailing slash") << post("/T1/transaction_start/", startBody) << 406 << QByteArray();
+    QTest::newRow("unknown operation") << post("/T1/transaction_cancel", startBody) << 406 << QByteArray();
+    QTest::newRow("DELETE") << post("/T1/transaction_start", startBody, "DELETE") << 406 << QByteArray();
+    QTest::newRow("start without body") << post("/T1/transaction_start", "") << 406 << QByteArray();
+    QTest::newRow("start chunked")
+        << QByteArray("POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
+                      "9\r\n{\"id\":\"A\"\r\n0\r\n\r\n")
+        << 406 << QByteArray();
+    QTest::newRow("start options") << post("/anything/transaction_start", "", "OPTIONS") << 200 << QByteArray();
+    QTest::newRow("status options") << post("/T1/transaction_status", "", "OPTIONS") << 200 << QByteArray();
+    QTest::newRow("basket options") << post("/customer_display/updateBasket", "", "OPTIONS") << 200 << QByteArray();
+    QTest::newRow("start valid") << post("/T1/transaction_start", startBody) << 200
+                                 << QByteArray(R"({"id":"A1","status":"success","message":""})");
+    QTest::newRow("start for an unknown device answers 200 with the error")
+        << post("/unknown/transaction_start", startBody) << 200
+        << QByteArray(R"({"id":"A1","status":"error","message":"Device not found"})");
+    QTest::newRow("start without type") << post("/T1/transaction_start", R"({"id":"A1","price":5})") << 406 << QByteArray();
+    QTest::newRow("start not JSON") << post("/T1/transaction_start", "{\"id\":") << 406 << QByteArray();
+    QTest::newRow("start JSON list") << post("/T1/transaction_start", "[1,2]") << 406 << QByteArray();
+    QTest::newRow("status valid") << post("/T1/transaction_status", statusBody) << 200
+                                  << QByteArray(R"({"id":"A1","status":"pending","transactionId":0,"message":"","kasseDruck":false,"canPrint":true,"drucktext":"","drucktext2":"","haendlerbeleg":""})");
+    QTest::newRow("status reprint without id") << post("/T1/transaction_status", R"({"type":"reprint"})") << 200
+                                               << QByteArray(R"({"id":"","status":"pending","transactionId":0,"message":"","kasseDruck":false,"canPrint":true,"drucktext":"","drucktext2":"","haendlerbeleg":""})");
+    QTest::newRow("status payment without id") << post("/T1/transaction_status", R"({"type":"payment"})") << 406 << QByteArray();
+    QTest::newRow("deep nesting") << post("/T1/transaction_start", QByteArray(100000, '[') + QByteArray(100000, ']'))
+                                  << 406 << QByteArray();
+}
+
+void HttpServiceTest::routing()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    const QList<Answer> answers = exchange(m_port, request);
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers.first().status, status);
+    QCOMPARE(answers.first().body, body);
+    // The connection is still good for a normal request afterwards, or a new one is.
+    QCOMPARE(exchange(m_port, post("/x/server_status", "")).value(0).body, QByteArray("server ok"));
+}
+
+void HttpServiceTest::everyAnswerCarriesTheCrossOriginHeaders()
+{
+    for (const QByteArray& request : {post("/a/transaction_start", "", "OPTIONS"), post("/x/nothing", "")}) {
+        const Answer answer = exchange(m_port, request).value(0);
+        QVERIFY(answer.headers.contains("Server: KxStoreApp v1.2.5 build 60\r\n"));
+        QVERIFY(answer.headers.contains("Access-Control-Allow-Origin: *\r\n"));
+        QVERIFY(answer.headers.contains("Access-Control-Allow-Methods: POST, OPTIONS\r\n"));
+        QVERIFY(answer.headers.contains("Access-Control-Allow-Headers: Content-Type, *\r\n"));
+        QVERIFY(answer.headers.contains("content-type: application/json; charset=utf-8\r\n"));
+    }
+}
+
+void HttpServiceTest::startCall_usesThePathsDeviceAndReadsBytesAsLatin1()
+{
+    const Answer answer =
+        exchange(m_port, post("/T1/transaction_start",
+                              "{\"id\":\"\xc3\xa4\",\"terminalId\":\"OTHER\",\"price\":-500,\"type\":\"payment\"}"))
+            .value(0);
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(m_started.size(), std::size_t(1));
+    QCOMPARE(m_started[0].terminalId, std::string("T1"));
+    QCOMPARE(m_started[0].price, -500);
+    // Each byte of the UTF-8 "ä" became a character of its own, written back in UTF-8.
+    QCOMPARE(m_started[0].id, std::string("\xc3\x83\xc2\xa4"));
+    QCOMPARE(answer.body, QByteArray("{\"id\":\"\xc3\x83\xc2\xa4\",\"status\":\"success\",\"message\":\"\"}"));
+}
+
+void HttpServiceTest::basketCall_sendsTheStateForTheAction_data()
+{
+    QTest::addColumn<QByteArray>("action");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("updateBasket") << QByteArray("\"updateBasket\"") << 200 << QStringLiteral("displayOrderInfo");
+    QTest::newRow("cancelPayment") << QByteArray("\"cancelPayment\"") << 200 << QStringLiteral("displayOrderInfo");
+    QTest::newRow("finishOrder") << QByteArray("\"finishOrder\"") << 200 << QStringLiteral("displayPaymentInfo");
+    QTest::newRow("newOrder") << QByteArray("\"newOrder\"") << 200 << QStringLiteral("displayStoreImages");
+    QTest::newRow("startPayment") << QByteArray("\"startPayment\"") << 200 << QStringLiteral("startPayment");
+    QTest::newRow("foo") << QByteArray("\"foo\"") << 406 << QString();
+    QTest::newRow("not a text") << QByteArray("5") << 406 << QString();
+    QTest::newRow("missing") << QByteArray("null") << 406 << QString();
+}
+
+void HttpServiceTest::basketCall_sendsTheStateForTheAction()
+{
+    QFETCH(QByteArray, action);
+    QFETCH(int, status);
+    QFETCH(QString, state);
+    const QByteArray payload = R"({"basket":{"loyaltySystem":{"points":{}}},"order":{"amount":{"includes":{"shipping":{},"tip":{},"donation":{},"paymentFee":{}}}},"store":{}})";
+    const QByteArray body = "{\"action\":" + action + ",\"payload\":" + payload + "}";
+    const Answer answer = exchange(m_port, post("/customer_display/updateBasket", body)).value(0);
+    QCOMPARE(answer.status, status);
+    QCOMPARE(m_sent.size(), std::size_t(state.isEmpty() ? 0 : 1));
+    if (!state.isEmpty())
+        QCOMPARE(QString::fromUtf8(std::string(name(m_sent[0].state()))), state);
+}
+
+void HttpServiceTest::basketCall_refusesBrokenPayloads_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("no payload") << QByteArray(R"({"action":"newOrder"})");
+    QTest::newRow("payload not an object") << QByteArray(R"({"action":"newOrder","payload":[]})");
+    QTest::newRow("required object missing") << QByteArray(R"({"action":"newOrder","payload":{"store":{}}})");
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"action\":\"newOrder\",\"x\":\"\xff\",\"payload\":{}}");
+}
+
+void HttpServiceTest::basketCall_refusesBrokenPayloads()
+{
+    QFETCH(QByteArray, body);
+    QCOMPARE(exchange(m_port, post("/customer_display/updateBasket", body)).value(0).status, 406);
+    QVERIFY(m_sent.empty());
+}
+
+void HttpServiceTest::keepAliveAndPipelinedRequests_areAnsweredInOrder()
+{
+    const QByteArray keepAlive = "POST /x/server_status HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n";
+    const QByteArray status = post("/T1/transaction_status", R"({"type":"reprint"})");
+    const QList<Answer> answers = exchange(m_port, keepAlive + status + keepAlive, 3);
+    QCOMPARE(answers.size(), 3);
+    QCOMPARE(answers[0].body, QByteArray("server ok"));
+    QCOMPARE(answers[1].status, 200);
+    QCOMPARE(answers[2].body, QByteArray("server ok"));
+    QVERIFY(!answers[0].headers.contains("connection: close"));
+}
+
+void HttpServiceTest::oversizedOrEndlessInput_isRefusedWithoutBuffering_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("1 GiB declared") << QByteArray("POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\nContent-Length: 1073741824\r\n\r\n{");
+    QTest::newRow("header flood") << QByteArray("POST /x/server_status HTTP/1.1\r\n") + QByteArray("X-A: b\r\n").repeated(4000);
+    QTest::newRow("100 KB URL") << "POST /" + QByteArray(100000, 'a') + "/server_status HTTP/1.1\r\n\r\n";
+    QTest::newRow("chunked basket beyond 1 MiB")
+        << QByteArray("POST /customer_display/updateBasket HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n") +
+               QByteArray("100000\r\n" + QByteArray(0x100000, ' ') + "\r\n").repeated(2);
+    QTest::newRow("broken request line") << QByteArray("HELLO\r\n\r\n");
+    QTest::newRow("NUL bytes") << QByteArray("POST /x/server\0status HTTP/1.1\r\n\r\n", 36);
+    QTest::newRow("broken chunk size") << QByteArray("POST /customer_display/updateBasket HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n");
+}
+
+void HttpServiceTest::oversizedOrEndlessInput_isRefusedWithoutBuffering()
+{
+    QFETCH(QByteArray, request);
+    const QList<Answer> answers = exchange(m_port, request);
+    QVERIFY(answers.isEmpty() || answers.first().status == 406);
+    QCOMPARE(exchange(m_port, post("/x/server_status", "")).value(0).body, QByteArray("server ok"));
+}
+
+void HttpServiceTest::idleConnection_isClosed()
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_port);
+    QVERIFY(socket.waitForConnected(2000));
+    socket.write("POST /x/ser");
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 5000);
+}
+
+void HttpServiceTest::portChange_movesARunningServer()
+{
+    const quint16 newPort = freePort();
+    QCoro::waitFor(m_service->setPort(newPort));
+    QVERIFY(m_service->isRunning());
+    QCOMPARE(m_service->theLink(), QStringLiteral("http://127.0.0.1:%1/").arg(newPort));
+    QCOMPARE(exchange(newPort, post("/x/server_status", "")).value(0).body, QByteArray("server ok"));
+    QVERIFY(exchange(m_port, post("/x/server_status", ""), 1, 500).isEmpty());
+
+    m_service->stopListening();
+    QCOMPARE(m_service->theLink(), QString());
+    QCoro::waitFor(m_service->setPort(m_port));
+    QVERIFY(!m_service->isRunning());
+    QCOMPARE(m_preferences->getInt(QStringLiteral("http_port")).value(), qint64(m_port));
+}
+
+void HttpServiceTest::portInUse_leavesTheServiceStopped()
+{
+    HttpService second(*m_storage, {});
+    second.startListening();
+    QVERIFY(!second.isRunning());
+    QCOMPARE(second.theLink(), QString());
+    QVERIFY(m_service->isRunning());
+}
+
+QTEST_GUILESS_MAIN(HttpServiceTest)
+#include "HttpServiceTest.moc"

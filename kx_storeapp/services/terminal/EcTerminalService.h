@@ -1,0 +1,54 @@
+#pragma once
+
+#include "managers/ElementStorageManager.h"
+#include "terminal/EcTerminal.h"
+
+#include <QObject>
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class KxUuid;
+class SecureStore;
+
+// The card terminals, kept in "ec_terminals.json". Their passwords live in the secret store, one entry
+// per terminal identifier; the file always carries "password": "".
+class EcTerminalService : public QObject
+{
+    Q_OBJECT
+public:
+    EcTerminalService(KxUuid& uuid, SecureStore& secrets, const QString& documentsFolder, QObject* parent = nullptr);
+
+    std::vector<EcTerminal> allTerminals() const;
+    bool hasTerminals() const { return !m_terminals.empty(); }
+    bool hasTerminal(const std::string& terminalId) const { return m_terminals.count(terminalId) > 0; }
+    std::optional<EcTerminal> getTerminal(const std::string& terminalId) const;
+    // A terminal holding only the name, all else at its defaults; not stored.
+    EcTerminal createNewTerminal(const std::string& name) const;
+
+    // Gives a new terminal its identifier (kept on the object even when the terminal is refused),
+    // then stores it if it is valid.
+    void saveTerminal(EcTerminal& terminal);
+    void deleteTerminal(const EcTerminal& terminal);
+
+    ElementStorageManagerBase& storage() { return m_storage; }
+    // True once the stored terminals and their passwords are back in memory.
+    bool isLoaded() const { return m_loaded; }
+
+signals:
+    void changed();
+
+private:
+    void readElement(const kx::json::Json& element);
+    QCoro::Task<> restorePasswords();
+    QCoro::Task<> storePassword(std::string terminalId, std::string password);
+
+    KxUuid& m_uuid;
+    SecureStore& m_secrets;
+    std::unordered_map<std::string, EcTerminal> m_terminals;
+    // Terminals whose password stood in the file in plain text: moved to the secret store after loading.
+    std::vector<std::string> m_plainTextPasswords;
+    bool m_loaded = false;
+    ElementStorageManagerBase m_storage;
+};

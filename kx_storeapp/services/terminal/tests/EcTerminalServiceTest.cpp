@@ -1,0 +1,168 @@
+#include "kx_json/kx_json.h"
+#include "kx_storage_repository/KxStorageRepository.h"
+#include "kx_storage_repository/PreferencesKeyValueStore.h"
+#include "kx_uuid/KxUuid.h"
+#include "services/terminal/EcTerminalService.h"
+#include "support/MemorySecureStore.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+using kx::json::Json;
+
+Json readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = file.readAll();
+    return Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+}
+
+EcTerminal lanTerminal(const std::string& password)
+{
+    EcTerminal terminal;
+    terminal.name = "Counter";
+    terminal.ip = "192.0.2.10";
+    terminal.password = password;
+    return terminal;
+}
+} // namespace
+
+class EcTerminalServiceTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void newValidTerminal_getsAnIdAndIsStoredWithoutItsPassword();
+    void invalidTerminal_keepsItsIdButIsNotStored();
+    void resave_replacesTheStoredTerminal();
+    void restart_restoresPasswordsFromTheSecretStore();
+    void passwordFoundInTheFile_movesToTheSecretStore();
+    void delete_removesTerminalFileEntryAndSecret();
+
+private:
+    std::unique_ptr<EcTerminalService> startService()
+    {
+        auto service = std::make_unique<EcTerminalService>(*m_uuid, m_secrets, m_dir->path());
+        QSignalSpy changed(service.get(), &EcTerminalService::changed);
+        if (!service->isLoaded())
+            changed.wait(3000);
+        return service;
+    }
+    QString file() const { return m_dir->filePath(QStringLiteral("ec_terminals.json")); }
+    static bool saved(EcTerminalService& service)
+    {
+        QSignalSpy done(&service.storage(), &ElementStorageManagerBase::saveFinished);
+        return done.wait(3000) && done.first().first().toBool();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PreferencesKeyValueStore> m_preferences;
+    std::unique_ptr<KxStorageRepository> m_storage;
+    std::unique_ptr<KxUuid> m_uuid;
+    MemorySecureStore m_secrets;
+};
+
+void EcTerminalServiceTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_preferences = std::make_unique<PreferencesKeyValueStore>(m_dir->filePath(QStringLiteral("preferences.json")));
+    m_storage = std::make_unique<KxStorageRepository>(*m_preferences);
+    m_uuid = std::make_unique<KxUuid>(*m_storage);
+    m_secrets.entries.clear();
+}
+
+void EcTerminalServiceTest::newValidTerminal_getsAnIdAndIsStoredWithoutItsPassword()
+{
+    auto service = startService();
+    QSignalSpy changed(service.get(), &EcTerminalService::changed);
+    EcTerminal terminal = lanTerminal("1234");
+    service->saveTerminal(terminal);
+    QCOMPARE(terminal.terminalId.size(), std::size_t(36));
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(saved(*service));
+
+    QCOMPARE(service->getTerminal(terminal.terminalId)->password, std::string("1234"));
+    QCOMPARE(m_secrets.entries.value(QString::fromStdString(terminal.terminalId)), QStringLiteral("1234"));
+    const Json all = readFile(file())["all"];
+    QCOMPARE(all.size(), std::size_t(1));
+    QVERIFY(all[0]["password"] == Json(""));
+    QVERIFY(all[0]["terminalId"] == Json(terminal.terminalId));
+    QVERIFY(readFile(file()).dump().find("1234") == std::string::npos);
+}
+
+void EcTerminalServiceTest::invalidTerminal_keepsItsIdButIsNotStored()
+{
+    auto service = startService();
+    QSignalSpy changed(service.get(), &EcTerminalService::changed);
+    EcTerminal terminal = service->createNewTerminal("No address");
+    service->saveTerminal(terminal);
+    QVERIFY(!terminal.terminalId.empty());
+    QVERIFY(!service->hasTerminals());
+    QCOMPARE(changed.count(), 0);
+}
+
+void EcTerminalServiceTest::resave_replacesTheStoredTerminal()
+{
+    auto service = startService();
+    EcTerminal terminal = lanTerminal("1");
+    service->saveTerminal(terminal);
+    QVERIFY(saved(*service));
+    terminal.name = "Bar";
+    terminal.password = "2";
+    service->saveTerminal(terminal);
+    QVERIFY(saved(*service));
+    QCOMPARE(service->allTerminals().size(), std::size_t(1));
+    QCOMPARE(service->getTerminal(terminal.terminalId)->name, std::string("Bar"));
+    QCOMPARE(m_secrets.entries.value(QString::fromStdString(terminal.terminalId)), QStringLiteral("2"));
+}
+
+void EcTerminalServiceTest::restart_restoresPasswordsFromTheSecretStore()
+{
+    std::string id;
+    {
+        auto service = startService();
+        EcTerminal terminal = lanTerminal("secret-pin");
+        service->saveTerminal(terminal);
+        id = terminal.terminalId;
+        QVERIFY(saved(*service));
+    }
+    auto restarted = startService();
+    QVERIFY(restarted->isLoaded());
+    QCOMPARE(restarted->getTerminal(id)->password, std::string("secret-pin"));
+}
+
+void EcTerminalServiceTest::passwordFoundInTheFile_movesToTheSecretStore()
+{
+    QFile old(file());
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(R"({"all":[{"terminalId":"T1","ip":"192.0.2.1","password":"plain"}]})");
+    old.close();
+    auto service = startService();
+    QCOMPARE(service->getTerminal("T1")->password, std::string("plain"));
+    QCOMPARE(m_secrets.entries.value(QStringLiteral("T1")), QStringLiteral("plain"));
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(file())["all"][0]["password"] == Json(""), 3000);
+}
+
+void EcTerminalServiceTest::delete_removesTerminalFileEntryAndSecret()
+{
+    auto service = startService();
+    EcTerminal terminal = lanTerminal("9");
+    service->saveTerminal(terminal);
+    QVERIFY(saved(*service));
+    QSignalSpy changed(service.get(), &EcTerminalService::changed);
+    service->deleteTerminal(terminal);
+    QVERIFY(saved(*service));
+    QVERIFY(!service->hasTerminal(terminal.terminalId));
+    QVERIFY(readFile(file())["all"].empty());
+    QVERIFY(!m_secrets.entries.contains(QString::fromStdString(terminal.terminalId)));
+    service->deleteTerminal(terminal);
+    QCOMPARE(changed.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(EcTerminalServiceTest)
+#include "EcTerminalServiceTest.moc"
