@@ -1,0 +1,298 @@
+#include "services/transaction/TransactionService.h"
+
+#include "kx_json/kx_json.h"
+#include "kx_uuid/KxUuid.h"
+#include "l10n/AppLocalizations.h"
+#include "services/cashguard/CashGuardService.h"
+#include "services/terminal/EcTerminalService.h"
+
+#include <QCoroTimer>
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace {
+Q_LOGGING_CATEGORY(lcTransactions, "TransactionService")
+
+using kx::json::Json;
+
+const AppLocalizations& englishTexts()
+{
+    static const std::unique_ptr<AppLocalizations> english = lookupAppLocalizations(u"en");
+    return *english;
+}
+} // namespace
+
+TransactionService::TransactionService(Collaborators c, QObject* parent)
+    : QObject(parent), _easyzvt(c.easyzvt), _terminals(c.terminals), _cashGuard(c.cashGuard), _uuid(c.uuid),
+      _settings(c.storage), _texts(std::move(c.texts)),
+      _storageManager(
+          [this](const Json& element) { _replaceTransaction(Transaction::fromJson(element)); },
+          QStringLiteral("transactions.json"),
+          // Newest first, so that an archive carries away the oldest transactions, never the current one.
+          [this] {
+              Json list = Json::array();
+              for (const auto& [key, id] : _transactions)
+                  list.push_back(_transactionsById.at(id).toJson());
+              return list;
+          },
+          [this] { _storageDidLoad(); },
+          [this] {
+              if (_loaded)
+                  _beforeReload = _transactionsById;
+              _transactionsById.clear();
+              _transactions.clear();
+          },
+          c.documentsFolder)
+{
+    _ezActive = _easyzvt.active();
+    _storageManager.load();
+    _easyzvt.addActivityAwareListener(this);
+}
+
+TransactionService::~TransactionService()
+{
+    _easyzvt.removeActivityAwareListener(this);
+}
+
+TransactionService::OrderKey TransactionService::orderKey(const Transaction& transaction)
+{
+    return {-transaction.timeCreated.toMSecsSinceEpoch(), transaction.transactionId};
+}
+
+void TransactionService::_replaceTransaction(const Transaction& transaction)
+{
+    _transactionsById.insert_or_assign(transaction.transactionId, transaction);
+    _transactions.emplace(orderKey(transaction), transaction.transactionId);
+}
+
+void TransactionService::_setFinalResult(const std::string& transactionId, TransactionStatusResponse result)
+{
+    auto it = _transactionsById.find(transactionId);
+    if (it == _transactionsById.end())
+        return;
+    it->second.finalStatusResponse = std::move(result);
+    _replaceTransaction(it->second);
+}
+
+QString TransactionService::text(QString (AppLocalizations::*key)() const) const
+{
+    const AppLocalizations* texts = _texts ? _texts() : nullptr;
+    return ((texts ? *texts : englishTexts()).*key)();
+}
+
+void TransactionService::_storageDidLoad()
+{
+    if (!_beforeReload.empty()) {
+        // The reload after an archive: what memory holds from the oldest kept transaction on is newer
+        // than the file (a result set or a transaction created meanwhile) and stays. Nothing is cancelled.
+        const std::unordered_map<std::string, Transaction> before = std::exchange(_beforeReload, {});
+        const std::optional<OrderKey> oldestKept =
+            _transactions.empty() ? std::nullopt : std::optional<OrderKey>(_transactions.rbegin()->first);
+        for (const auto& [id, transaction] : before)
+            if (!oldestKept || orderKey(transaction) <= *oldestKept)
+                _replaceTransaction(transaction);
+        emit changed();
+        return;
+    }
+    if (hasPendingTransaction()) {
+        const Transaction pending = pendingTransaction();
+        if (pending.terminal && _ezActive) {
+            // easyZVT still works on it: watch for its end, whose result then completes this transaction.
+            _ezProcessing = true;
+            _easyzvt.notifyWhenInactive();
+        } else {
+            qCDebug(lcTransactions) << "_storageDidLoad(): we have a pending transaction. Cancelling it.";
+            const QString message = _texts && _texts() ? text(&AppLocalizations::transactionServiceCancelledByMorvaApp)
+                                                       : QStringLiteral("Cancelled by MORVA app.");
+            const TransactionStatusRequest internal = TransactionStatusRequest::fromJson(Json::object(), pending.deviceId());
+            _setFinalResult(pending.transactionId, TransactionStatusResponse::error(internal, -1, message.toStdString()));
+            _storageManager.save();
+        }
+    }
+    _loaded = true;
+    emit changed();
+}
+
+Transaction TransactionService::pendingTransaction() const
+{
+    for (const auto& [key, id] : _transactions) {
+        const Transaction& transaction = _transactionsById.at(id);
+        if (!transaction.finalStatusResponse)
+            return transaction;
+    }
+    return Transaction();
+}
+
+std::vector<Transaction> TransactionService::ezTransactions() const
+{
+    std::vector<Transaction> list;
+    for (const auto& [key, id] : _transactions)
+        if (_transactionsById.at(id).terminal)
+            list.push_back(_transactionsById.at(id));
+    return list;
+}
+
+std::vector<Transaction> TransactionService::cgTransactions() const
+{
+    std::vector<Transaction> list;
+    for (const auto& [key, id] : _transactions)
+        if (_transactionsById.at(id).cashGuardDevice)
+            list.push_back(_transactionsById.at(id));
+    return list;
+}
+
+Transaction TransactionService::findTransaction(const std::string& id) const
+{
+    for (const auto& [key, transactionId] : _transactions) {
+        const Transaction& transaction = _transactionsById.at(transactionId);
+        if (transaction.startRequest.id == id && transaction.finalStatusResponse)
+            return transaction;
+    }
+    return Transaction();
+}
+
+TransactionStartRequest TransactionService::findQueuedStartRequest(const std::string& id) const
+{
+    for (const TransactionStartRequest& request : _requestQueue)
+        if (request.id == id)
+            return request;
+    return TransactionStartRequest::fromJson(Json::object());
+}
+
+bool TransactionService::hasDeviceWith(const std::string& id) const
+{
+    return _terminals.hasTerminal(id) || _cashGuard.hasDevice(id);
+}
+
+std::optional<TransactionService::Device> TransactionService::getDeviceWith(const std::string& id) const
+{
+    if (std::optional<EcTerminal> terminal = _terminals.getTerminal(id))
+        return Device(std::move(*terminal));
+    if (std::optional<CashGuardDevice> device = _cashGuard.getDevice(id))
+        return Device(std::move(*device));
+    return std::nullopt;
+}
+
+TransactionStartResponse TransactionService::queueNewTransaction(TransactionStartRequest request)
+{
+    const QString requestText = QString::fromStdString(request.toString());
+    const std::optional<Device> device = getDeviceWith(request.terminalId);
+    if (!device) {
+        qCDebug(lcTransactions).noquote() << "queueNewTransaction(): device not found for start-request: " + requestText;
+        return TransactionStartResponse::error(request.id,
+                                               text(&AppLocalizations::transactionServiceTerminalNotFound).toStdString());
+    }
+    if (request.type == TransactionType::refund) {
+        const Transaction source = findTransaction(request.id);
+        if (!source.valid() || !source.finalStatusResponse ||
+            source.finalStatusResponse->status != TransactionStatus::success) {
+            qCDebug(lcTransactions).noquote()
+                << "queueNewTransaction(): original transaction for REFUND not found or not valid; start-request: " +
+                       requestText;
+            return TransactionStartResponse::error(
+                request.id, text(&AppLocalizations::transactionServiceSourceTransactionNotFound).toStdString());
+        }
+        request.transactionId = source.finalStatusResponse->transactionId;
+        qCDebug(lcTransactions).noquote() << QStringLiteral("queueNewTransaction(): original transaction for REFUND "
+                                                            "found; belegNr: %1; start-request: ")
+                                                     .arg(request.transactionId) +
+                                                 QString::fromStdString(request.toString());
+    }
+    if (std::holds_alternative<CashGuardDevice>(*device) && request.type != TransactionType::payment &&
+        request.type != TransactionType::refund) {
+        const std::string type = toString(request.type);
+        qCDebug(lcTransactions).noquote() << "queueNewTransaction(): transactions of type " +
+                                                 QString::fromStdString(type) + " are not supported; start-request: " +
+                                                 requestText;
+        return TransactionStartResponse::error(request.id, "Transactions of type " + type + " are not supported");
+    }
+    _requestQueue.push_back(request);
+    _queueProcessNext();
+    return TransactionStartResponse::success(request.id);
+}
+
+QCoro::Task<> TransactionService::_queueProcessNext()
+{
+    QPointer<TransactionService> self(this);
+    QCoro::Task<> waiting = QCoro::sleepFor(std::chrono::milliseconds(1500));
+    co_await waiting;
+    if (!self || _requestQueue.empty())
+        co_return;
+    // A transaction made before the stored ones are back would be wiped by the load.
+    if (_processingMutex || _ezActive || hasPendingTransaction() || !_loaded) {
+        _queueProcessNext();
+        co_return;
+    }
+    qCDebug(lcTransactions) << "_queueProcessNext(): processing next transaction";
+    _processingMutex = true;
+    const TransactionStartRequest request = _requestQueue.front();
+    _requestQueue.pop_front();
+    const std::optional<Device> device = getDeviceWith(request.terminalId);
+
+    Transaction transaction(_uuid.v1().toStdString(), QDateTime::currentDateTime(),
+                            device && std::holds_alternative<EcTerminal>(*device)
+                                ? std::optional<EcTerminal>(std::get<EcTerminal>(*device))
+                                : std::nullopt,
+                            device && std::holds_alternative<CashGuardDevice>(*device)
+                                ? std::optional<CashGuardDevice>(std::get<CashGuardDevice>(*device))
+                                : std::nullopt,
+                            request);
+    _replaceTransaction(transaction);
+    emit changed();
+    _storageManager.save();
+
+    if (transaction.valid()) {
+        if (transaction.terminal) {
+            _processEasyZvt(*transaction.terminal, request);
+        } else {
+            QCoro::Task<> starting = _startCashGuardProcessing(*transaction.cashGuardDevice, transaction);
+            co_await starting;
+            if (!self)
+                co_return;
+        }
+    } else if (transaction.cashGuardDevice) {
+        _finalizePendingCashGuardTransaction(transaction, false, QStringLiteral("Transaction is not valid."));
+    }
+    _processingMutex = false;
+    emit changed();
+}
+
+TransactionStatusResponse TransactionService::queryTransactionStatus(const TransactionStatusRequest& request)
+{
+    if (findQueuedStartRequest(request.id).valid())
+        return TransactionStatusResponse::pending(request);
+    if (hasPendingTransaction() && pendingTransaction().startRequest.id == request.id)
+        return TransactionStatusResponse::pending(request);
+    const Transaction found = findTransaction(request.id);
+    if (found.valid()) {
+        TransactionStatusResponse answer = found.finalStatusResponse->withNewStatusRequest(request);
+        // The stored result already answers this id: no need to rewrite the whole file.
+        if (found.finalStatusResponse->id == request.id)
+            return answer;
+        _setFinalResult(found.transactionId, answer);
+        _storageManager.save();
+        return answer;
+    }
+    return TransactionStatusResponse::error(request, 0,
+                                            text(&AppLocalizations::transactionServiceTransactionNotFound).toStdString());
+}
+
+void TransactionService::queueTestTransaction(const std::string& deviceId, std::int64_t price)
+{
+    const std::optional<Device> device = getDeviceWith(deviceId);
+    if (!device) {
+        qCDebug(lcTransactions).noquote() << "queueTestTransaction(): device not found: " + QString::fromStdString(deviceId);
+        return;
+    }
+    const std::int64_t cashPoint = std::holds_alternative<EcTerminal>(*device) ? std::get<EcTerminal>(*device).kasseNr : 1;
+    (void)queueNewTransaction(TransactionStartRequest::fromJson(Json{{"id", _uuid.v1().toStdString()},
+                                                                      {"terminalId", deviceId},
+                                                                      {"price", price},
+                                                                      {"type", "payment"},
+                                                                      {"cashPoint", cashPoint}}));
+}
+
+std::int64_t TransactionService::_generateTransactionId(const QDateTime& at)
+{
+    return at.toString(QStringLiteral("yyyyMMddHHmmss")).toLongLong();
+}

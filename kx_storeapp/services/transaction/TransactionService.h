@@ -1,0 +1,115 @@
+#pragma once
+
+#include "cashguard/CashGuardDevice.h"
+#include "kx_easyzvt/easyzvt_activity_aware.h"
+#include "managers/ElementStorageManager.h"
+#include "terminal/EcTerminal.h"
+#include "transaction/Transaction.h"
+#include "transaction/TransactionStartResponse.h"
+#include "transaction/TransactionStatusRequest.h"
+
+#include <QObject>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <variant>
+
+class AppLocalizations;
+class CashGuardService;
+class EcTerminalService;
+class KxEasyzvt;
+class KxStorageRepository;
+class KxUuid;
+
+// Turns the POS's start requests into transactions and runs them one at a time: card transactions on
+// easyZVT, cash transactions on a CashGuard device. Keeps every transaction with its final result in
+// "transactions.json" and answers status queries.
+class TransactionService : public QObject, public KxEasyzvtActivityAware
+{
+    Q_OBJECT
+public:
+    using Device = std::variant<EcTerminal, CashGuardDevice>;
+    // The catalogue of the window's language, or nothing while no window exists.
+    using TextSource = std::function<const AppLocalizations*()>;
+
+    struct Collaborators
+    {
+        KxEasyzvt& easyzvt;
+        EcTerminalService& terminals;
+        CashGuardService& cashGuard;
+        KxUuid& uuid;
+        KxStorageRepository& storage;
+        TextSource texts;
+        QString documentsFolder;
+    };
+
+    explicit TransactionService(Collaborators collaborators, QObject* parent = nullptr);
+    ~TransactionService() override;
+
+    TransactionStartResponse queueNewTransaction(TransactionStartRequest request);
+    TransactionStatusResponse queryTransactionStatus(const TransactionStatusRequest& request);
+    void queueTestTransaction(const std::string& deviceId, std::int64_t price = 9);
+
+    Transaction findTransaction(const std::string& id) const;
+    TransactionStartRequest findQueuedStartRequest(const std::string& id) const;
+    bool hasDeviceWith(const std::string& id) const;
+    std::optional<Device> getDeviceWith(const std::string& id) const;
+
+    Transaction pendingTransaction() const;
+    bool hasPendingTransaction() const { return pendingTransaction().valid(); }
+    bool hasQueuedRequests() const { return !_requestQueue.empty(); }
+    std::vector<Transaction> ezTransactions() const;
+    std::vector<Transaction> cgTransactions() const;
+    bool processingMutex() const { return _processingMutex; }
+    bool isLoaded() const { return _loaded; }
+
+    void easyzvtBecameActive() override;
+    void easyzvtBecameInactive() override;
+
+    ElementStorageManagerBase& storage() { return _storageManager; }
+
+    // Receipt numbers of cash transactions: the local time's digits yyyyMMddHHmmss as one number.
+    static std::int64_t _generateTransactionId(const QDateTime& at);
+
+signals:
+    void changed();
+
+private:
+    using OrderKey = std::pair<qint64, std::string>; // newest first, then ascending identifier
+
+    static OrderKey orderKey(const Transaction& transaction);
+    void _replaceTransaction(const Transaction& transaction);
+    void _setFinalResult(const std::string& transactionId, TransactionStatusResponse result);
+    void _storageDidLoad();
+    QString text(QString (AppLocalizations::*key)() const) const;
+
+    QCoro::Task<> _queueProcessNext();
+    void _processEasyZvt(const EcTerminal& terminal, const TransactionStartRequest& request);
+    QCoro::Task<> _startCashGuardProcessing(CashGuardDevice device, Transaction transaction);
+    QCoro::Task<> _processPendingCashGuardTransaction();
+    void _finalizePendingCashGuardTransaction(const Transaction& transaction, bool success,
+                                              const QString& errorMessage = {});
+
+    KxEasyzvt& _easyzvt;
+    EcTerminalService& _terminals;
+    CashGuardService& _cashGuard;
+    KxUuid& _uuid;
+    KxStorageRepository& _settings;
+    TextSource _texts;
+
+    std::deque<TransactionStartRequest> _requestQueue;
+    std::unordered_map<std::string, Transaction> _transactionsById;
+    std::map<OrderKey, std::string> _transactions;
+    bool _ezActive = false;
+    bool _ezProcessing = false;
+    bool _cgProcessing = false;
+    bool _processingMutex = false;
+    bool _cgSimSuccess = true;
+    bool _loaded = false;
+    // What memory held when a reload after an archive began: the reload must not lose newer state.
+    std::unordered_map<std::string, Transaction> _beforeReload;
+    ElementStorageManagerBase _storageManager;
+};
