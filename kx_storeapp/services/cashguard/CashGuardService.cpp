@@ -1,0 +1,422 @@
+#include "services/cashguard/CashGuardService.h"
+
+#include "kx_json/kx_json.h"
+#include "kx_storage_repository/KxStorageRepository.h"
+#include "kx_uuid/KxUuid.h"
+#include "managers/ElementStorageManager.h"
+#include "platform/SecureStore.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+Q_LOGGING_CATEGORY(lc, "CashGuardService")
+
+using kx::json::Json;
+using std::chrono::milliseconds;
+
+// Never throws: a text that is not valid UTF-8 is written with replacement characters.
+QByteArray encode(const Json& json)
+{
+    return QByteArray::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+bool isPaymentState(CashGuardDeviceStatus status)
+{
+    return status == CashGuardDeviceStatus::paymentOngoing || status == CashGuardDeviceStatus::paymentSuccess ||
+           status == CashGuardDeviceStatus::paymentFail;
+}
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// How a bare-text answer went, for the log. The server's own refusal code is not shown.
+QString outcome(const CashGuardServerResponse& response, bool accepted)
+{
+    if (accepted)
+        return QStringLiteral("accepted");
+    if (response.offline)
+        return QStringLiteral("refused, server offline");
+    if (response.statusCode != 200)
+        return QStringLiteral("refused, HTTP status %1").arg(response.statusCode);
+    return QStringLiteral("refused by the server");
+}
+} // namespace
+
+CashGuardService::CashGuardService(KxStorageRepository& storage, SecureStore& secureStore, KxUuid& uuid,
+                                   QString devicesFolder, QObject* parent)
+    : QObject(parent), m_storage(storage), m_secureStore(secureStore), m_uuid(uuid)
+{
+    m_statusTimer.setSingleShot(true);
+    m_statusTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_statusTimer, &QTimer::timeout, this, &CashGuardService::_onStatusTimer);
+
+    const QByteArray stored = m_storage.initAndGetString(configKey, configDefault).toUtf8();
+    const std::optional<Json> json = kx::json::parseLimited(std::string_view(stored.constData(), stored.size()));
+    if (json && json->is_object()) {
+        m_config = CashGuardConfig::fromJson(*json);
+    } else {
+        // Left as it is in the store: the next persistConfig replaces it.
+        qCWarning(lc).noquote() << "CashGuardService(): the stored configuration is not a JSON object; "
+                                   "using the default configuration";
+    }
+
+    m_deviceStorage = std::make_unique<ElementStorageManager<CashGuardDevice>>(
+        [this](const Json& element) { _onDeviceRead(element); }, devicesFileName,
+        [this] {
+            std::vector<std::reference_wrapper<const CashGuardDevice>> list;
+            list.reserve(m_devices.size());
+            for (const auto& entry : m_devices)
+                list.emplace_back(entry.second);
+            return list;
+        },
+        [this] { _onDevicesLoaded(); }, [this] { _onDevicesCleared(); }, std::move(devicesFolder));
+    m_deviceStorage->load(); // not waited for: the list stays empty until it has been read
+}
+
+CashGuardService::~CashGuardService()
+{
+    // Listeners that outlive the service must not call back into it.
+    for (CashGuardDeviceStatusSubscription* listener : m_listeners)
+        listener->m_service.clear();
+}
+
+// ---- Configuration and password ----
+
+void CashGuardService::persistConfig(const CashGuardConfig& config)
+{
+    if (config == m_config)
+        return;
+    (void)m_storage.setString(configKey, QString::fromUtf8(encode(config.toJson())));
+    m_config = config;
+    qCDebug(lc).noquote() << "persistConfig(): " + qs(m_config.toString());
+    emit changed();
+    provokeDeviceStatusUpdate();
+}
+
+QCoro::Task<QString> CashGuardService::getPassword()
+{
+    if (!m_password) {
+        std::optional<QString> stored;
+        try {
+            QCoro::Task<std::optional<QString>> reading = m_secureStore.read(passwordKey);
+            stored = co_await reading;
+        } catch (...) {
+            qCWarning(lc).noquote() << "getPassword(): reading the secure store failed; using the default";
+        }
+        // A password set while the store was being read is newer than what the store held.
+        if (!m_password)
+            m_password = stored.value_or(passwordDefault);
+    }
+    // QCoro moves from a non-const lvalue given to co_return: hand it a copy, never the cache itself.
+    QString password = *m_password;
+    co_return password;
+}
+
+void CashGuardService::persistPassword(const QString& password)
+{
+    m_password = password;
+    (void)m_secureStore.write(passwordKey, password); // not waited for
+    qCDebug(lc).noquote() << "persistPassword(): password changed";
+    provokeDeviceStatusUpdate();
+}
+
+// ---- Devices ----
+
+std::vector<CashGuardDevice> CashGuardService::allDevices() const
+{
+    std::vector<CashGuardDevice> devices;
+    devices.reserve(m_devices.size());
+    for (const auto& entry : m_devices)
+        devices.push_back(entry.second);
+    return devices;
+}
+
+std::optional<CashGuardDevice> CashGuardService::getDevice(const std::string& id) const
+{
+    const auto it = m_devices.find(id);
+    if (it == m_devices.end())
+        return std::nullopt;
+    return it->second;
+}
+
+CashGuardDevice CashGuardService::createNewDevice(const std::string& name) const
+{
+    return CashGuardDevice({}, name, {});
+}
+
+void CashGuardService::saveDevice(CashGuardDevice& device)
+{
+    if (device.id.empty())
+        device.id = m_uuid.v1().toStdString();
+    if (!device.valid()) {
+        qCDebug(lc).noquote() << "saveDevice(): not saved, name or cId missing: " + qs(device.toString());
+        return;
+    }
+    m_devices[device.id] = device;
+    if (!m_devicesLoaded)
+        m_editsBeforeLoad[device.id] = device;
+    qCDebug(lc).noquote() << "saveDevice(): " + qs(device.toString());
+    emit changed();
+    m_deviceStorage->save(); // not waited for
+    provokeDeviceStatusUpdate();
+}
+
+void CashGuardService::deleteDevice(const CashGuardDevice& device)
+{
+    if (m_devices.erase(device.id) == 0)
+        return;
+    if (!m_devicesLoaded)
+        m_editsBeforeLoad[device.id] = std::nullopt;
+    qCDebug(lc).noquote() << "deleteDevice(): " + qs(device.toString());
+    emit changed();
+    m_deviceStorage->save(); // not waited for
+}
+
+void CashGuardService::_onDevicesCleared()
+{
+    m_devices.clear();
+}
+
+void CashGuardService::_onDeviceRead(const Json& element)
+{
+    CashGuardDevice device = CashGuardDevice::fromJson(element);
+    std::string id = device.id;
+    m_devices[std::move(id)] = std::move(device);
+}
+
+void CashGuardService::_onDevicesLoaded()
+{
+    for (auto& [id, edit] : m_editsBeforeLoad) {
+        if (edit)
+            m_devices[id] = *edit;
+        else
+            m_devices.erase(id);
+    }
+    m_editsBeforeLoad.clear();
+    m_devicesLoaded = true;
+    qCDebug(lc).noquote() << "_onDevicesLoaded(): " + QString::number(m_devices.size()) + " devices";
+    provokeDeviceStatusUpdate();
+    emit changed();
+    emit devicesLoaded();
+}
+
+// ---- Requests to the server ----
+
+QCoro::Task<CashGuardServerResponse> CashGuardService::_performServerRequest(CashGuardDevice device, QString endpoint,
+                                                                             QString password)
+{
+    QCoro::Task<CashGuardServerResponse> request =
+        _performServerRequest(std::move(device), std::move(endpoint), std::move(password), Json::object());
+    co_return co_await request;
+}
+
+QCoro::Task<CashGuardServerResponse> CashGuardService::_performServerRequest(CashGuardDevice device, QString endpoint,
+                                                                             QString password, Json params)
+{
+    // Read once: a configuration saved while this request runs applies to the next one.
+    const CashGuardConfig config = m_config;
+    const QUrl url(qs(config.endpointUrl()) + endpoint);
+    const QByteArray authorization =
+        "Basic " + (qs(config.username) + QLatin1Char(':') + password).toUtf8().toBase64();
+
+    Json body = Json::object();
+    body["cID"] = device.cId;
+    for (auto& [key, value] : params.items())
+        body[key] = std::move(value);
+
+    QCoro::Task<CashGuardServerResponse> posting = m_client.post(url, authorization, encode(body));
+    co_return co_await posting;
+}
+
+QCoro::Task<CashGuardAvailability> CashGuardService::requestDeviceAvailability(CashGuardDevice device, QString password)
+{
+    QCoro::Task<CashGuardServerResponse> request =
+        _performServerRequest(std::move(device), QStringLiteral("/isAvailableCG"), std::move(password));
+    const CashGuardServerResponse response = co_await request;
+    if (response.offline)
+        co_return CashGuardAvailability::serverOffline;
+    if (response.statusCode != 200)
+        co_return CashGuardAvailability::unknown;
+    if (response.body == QLatin1String("true"))
+        co_return CashGuardAvailability::available;
+    co_return CashGuardAvailability::unavailable;
+}
+
+QCoro::Task<CashGuardDeviceStatusData> CashGuardService::requestDeviceStatus(CashGuardDevice device, QString password)
+{
+    QCoro::Task<CashGuardAvailability> asking = requestDeviceAvailability(device, password);
+    const CashGuardAvailability availability = co_await asking;
+    if (availability == CashGuardAvailability::serverOffline || availability == CashGuardAvailability::unknown)
+        co_return CashGuardDeviceStatusData{std::move(device), availability, std::nullopt};
+
+    QCoro::Task<CashGuardServerResponse> request =
+        _performServerRequest(device, QStringLiteral("/askStatusCG"), std::move(password));
+    const CashGuardServerResponse response = co_await request;
+    if (!response.isOk())
+        co_return CashGuardDeviceStatusData{std::move(device), availability, std::nullopt};
+
+    const QByteArray body = response.body.toUtf8();
+    const std::optional<Json> json = kx::json::parseLimited(std::string_view(body.constData(), body.size()));
+    if (!json || !json->is_object()) {
+        qCDebug(lc).noquote() << "requestDeviceStatus(): the status answer for cID " + qs(device.cId) +
+                                     " is not a JSON object (" + QString::number(body.size()) + " bytes)";
+        co_return CashGuardDeviceStatusData{std::move(device), availability, std::nullopt};
+    }
+    co_return CashGuardDeviceStatusData{std::move(device), availability, CashGuardDeviceStatusResponse::fromJson(*json)};
+}
+
+QCoro::Task<bool> CashGuardService::requestBalanceDueCG(CashGuardDevice device, QString password, std::string tID,
+                                                        std::int64_t amount)
+{
+    Json params = Json::object();
+    params["tID"] = tID;
+    params["amount"] = amount;
+    const std::string cId = device.cId;
+    QCoro::Task<CashGuardServerResponse> request =
+        _performServerRequest(std::move(device), QStringLiteral("/balanceDueCG"), std::move(password), std::move(params));
+    const CashGuardServerResponse response = co_await request;
+    provokeDeviceStatusUpdate(balanceDueUpdateDelay);
+    const bool accepted = response.isOk() && response.body == QLatin1String("0");
+    qCDebug(lc).noquote() << "requestBalanceDueCG(): cID " + qs(cId) + ", tID " + qs(tID) + ", amount " +
+                                 QString::number(amount) + ": " + outcome(response, accepted);
+    co_return accepted;
+}
+
+QCoro::Task<bool> CashGuardService::_requestAccepted(QString operation, CashGuardDevice device, QString endpoint,
+                                                     QString password)
+{
+    const std::string cId = device.cId;
+    QCoro::Task<CashGuardServerResponse> request =
+        _performServerRequest(std::move(device), std::move(endpoint), std::move(password));
+    const CashGuardServerResponse response = co_await request;
+    provokeDeviceStatusUpdate();
+    const bool accepted = response.isOk() && response.body == QLatin1String("0");
+    qCDebug(lc).noquote() << operation + "(): cID " + qs(cId) + ": " + outcome(response, accepted);
+    co_return accepted;
+}
+
+QCoro::Task<bool> CashGuardService::requestLoginCG(CashGuardDevice device, QString password)
+{
+    return _requestAccepted(QStringLiteral("requestLoginCG"), std::move(device), QStringLiteral("/loginCG"),
+                            std::move(password));
+}
+
+QCoro::Task<bool> CashGuardService::requestLogoutCG(CashGuardDevice device, QString password)
+{
+    return _requestAccepted(QStringLiteral("requestLogoutCG"), std::move(device), QStringLiteral("/logoutCG"),
+                            std::move(password));
+}
+
+// ---- Status monitoring ----
+
+std::unique_ptr<CashGuardDeviceStatusSubscription> CashGuardService::monitorAllDeviceStatus()
+{
+    std::unique_ptr<CashGuardDeviceStatusSubscription> listener(new CashGuardDeviceStatusSubscription(*this));
+    const bool first = m_listeners.empty();
+    m_listeners.push_back(listener.get());
+    if (first) {
+        qCDebug(lc).noquote() << "monitorAllDeviceStatus(): first listener, polling starts";
+        _startStatusTimer(firstPollDelay);
+    }
+    return listener;
+}
+
+std::unique_ptr<CashGuardServiceStatusSubscription> CashGuardService::monitorServiceStatus()
+{
+    const auto numDevices = static_cast<std::int64_t>(m_devices.size());
+    return std::unique_ptr<CashGuardServiceStatusSubscription>(
+        new CashGuardServiceStatusSubscription(monitorAllDeviceStatus(), numDevices));
+}
+
+void CashGuardService::_removeListener(CashGuardDeviceStatusSubscription* listener)
+{
+    const auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    if (it == m_listeners.end())
+        return;
+    m_listeners.erase(it);
+    if (!m_listeners.empty())
+        return;
+    m_statusTimer.stop();
+    m_passPending = false;
+    ++m_watchGeneration;
+    qCDebug(lc).noquote() << "monitorAllDeviceStatus(): last listener left, polling stops";
+}
+
+void CashGuardService::provokeDeviceStatusUpdate(milliseconds after)
+{
+    if (m_listeners.empty())
+        return;
+    _startStatusTimer(after);
+}
+
+void CashGuardService::_startStatusTimer(milliseconds delay)
+{
+    m_statusTimer.start(std::max(delay, milliseconds{0}));
+}
+
+bool CashGuardService::_stillWatched(std::uint64_t generation) const
+{
+    return !m_listeners.empty() && generation == m_watchGeneration;
+}
+
+void CashGuardService::_onStatusTimer()
+{
+    if (m_listeners.empty())
+        return;
+    if (m_passRunning) {
+        m_passPending = true;
+        return;
+    }
+    _deviceStatusTimerTick();
+}
+
+QCoro::Task<> CashGuardService::_deviceStatusTimerTick()
+{
+    m_passRunning = true;
+    const std::uint64_t generation = m_watchGeneration;
+
+    QCoro::Task<QString> gettingPassword = getPassword();
+    const QString password = co_await gettingPassword;
+    const std::vector<CashGuardDevice> devices = allDevices();
+    milliseconds nextDelay = pollInterval;
+
+    for (const CashGuardDevice& device : devices) {
+        // Checked before each request too: nobody is left to tell, so nothing more is asked.
+        if (!_stillWatched(generation))
+            break;
+        QCoro::Task<CashGuardDeviceStatusData> asking = requestDeviceStatus(device, password);
+        const CashGuardDeviceStatusData data = co_await asking;
+        if (!_stillWatched(generation))
+            break;
+        if (isPaymentState(data.status()))
+            nextDelay = paymentPollInterval;
+        // A listener may leave, and so destroy itself, while the observation is being handed out.
+        const std::vector<QPointer<CashGuardDeviceStatusSubscription>> listeners(m_listeners.begin(),
+                                                                                 m_listeners.end());
+        for (const QPointer<CashGuardDeviceStatusSubscription>& listener : listeners) {
+            if (listener)
+                emit listener->observed(data);
+        }
+    }
+
+    m_passRunning = false;
+    if (_stillWatched(generation)) {
+        milliseconds delay = nextDelay;
+        if (m_passPending)
+            delay = milliseconds{0};
+        else if (m_statusTimer.isActive()) // brought forward while this pass ran: keep the sooner time
+            delay = std::min(nextDelay, milliseconds{m_statusTimer.remainingTime()});
+        m_passPending = false;
+        _startStatusTimer(delay);
+    } else if (!m_listeners.empty() && m_passPending) {
+        // A new watch began while this pass of the previous one was finishing, and its first pass waited.
+        m_passPending = false;
+        _startStatusTimer(milliseconds{0});
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A secret store in memory for service tests; reads can be slowed down to open a window for races.
+
+#include "platform/SecureStore.h"
+
+#include <QCoroTimer>
+#include <QHash>
+#include <QTimer>
+
+#include <chrono>
+
+class MemorySecureStore : public SecureStore
+{
+public:
+    QCoro::Task<std::optional<QString>> read(const QString& key) override
+    {
+        ++reads;
+        if (readDelay.count() > 0) {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(readDelay);
+            co_await timer;
+        }
+        if (!entries.contains(key))
+            co_return std::nullopt;
+        co_return entries.value(key);
+    }
+
+    QCoro::Task<bool> write(const QString& key, const QString& value) override
+    {
+        entries.insert(key, value);
+        co_return true;
+    }
+
+    QCoro::Task<bool> remove(const QString& key) override
+    {
+        entries.remove(key);
+        co_return true;
+    }
+
+    QHash<QString, QString> entries;
+    std::chrono::milliseconds readDelay{0};
+    int reads = 0;
+};

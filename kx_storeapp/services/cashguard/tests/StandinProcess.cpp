@@ -1,0 +1,100 @@
+#include "StandinProcess.h"
+
+#include "kx_json/kx_json.h"
+
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QTcpSocket>
+
+namespace {
+using kx::json::Json;
+
+std::optional<Json> parse(const QByteArray& bytes)
+{
+    return kx::json::parseLimited(std::string_view(bytes.constData(), bytes.size()));
+}
+} // namespace
+
+StandinProcess::StandinProcess(QStringList extraArguments)
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
+                          QStringLiteral("0")};
+    arguments += extraArguments;
+    m_process.start(QStringLiteral(CASHGUARD_STANDIN_BINARY), arguments);
+    if (!m_process.waitForStarted(10000))
+        return;
+    static const QRegularExpression listening(QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
+    QByteArray output;
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && !output.contains('\n')) {
+        m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+        output += m_process.readAllStandardOutput();
+    }
+    const QRegularExpressionMatch match = listening.match(QString::fromUtf8(output));
+    if (match.hasMatch()) {
+        m_port = static_cast<quint16>(match.captured(1).toUInt());
+        m_controlPort = static_cast<quint16>(match.captured(2).toUInt());
+    }
+}
+
+StandinProcess::~StandinProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QByteArray StandinProcess::call(const QByteArray& method, const QByteArray& target, const QByteArray& body)
+{
+    // Blocking on purpose: the service under test must not run while the stand-in is being set up.
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_controlPort);
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                 "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+                 body);
+    QByteArray answer;
+    while (socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    answer += socket.readAll();
+    const qsizetype bodyStart = answer.indexOf("\r\n\r\n");
+    if (!answer.startsWith("HTTP/1.1 200") || bodyStart < 0)
+        return {};
+    return answer.mid(bodyStart + 4);
+}
+
+Json StandinProcess::control(const Json& settings)
+{
+    const std::optional<Json> state = parse(call("POST", "/_control", QByteArray::fromStdString(settings.dump())));
+    return state ? *state : Json();
+}
+
+std::vector<Json> StandinProcess::requests()
+{
+    const std::optional<Json> list = parse(call("GET", "/_requests"));
+    std::vector<Json> result;
+    if (list && list->is_array()) {
+        for (const Json& entry : *list)
+            result.push_back(entry);
+    }
+    return result;
+}
+
+QStringList StandinProcess::endpoints()
+{
+    QStringList result;
+    for (const Json& entry : requests()) {
+        const QString path = QString::fromStdString(kx::json::stringFromJson(entry, "path"));
+        result << path.mid(path.lastIndexOf(QLatin1Char('/')));
+    }
+    return result;
+}
+
+void StandinProcess::clearRequests()
+{
+    call("DELETE", "/_requests");
+}
