@@ -1,0 +1,179 @@
+#include "services/display/CustomerDisplayService.h"
+
+#include "customer_display_payloads/CustomerDisplayMessage.h"
+#include "kx_json/kx_json.h"
+
+#include <QLoggingCategory>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace {
+Q_LOGGING_CATEGORY(lc, "CustomerDisplayService")
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+} // namespace
+
+CustomerDisplayService::CustomerDisplayService(quint16 port, LanguageSource language, AutostartSource autostart,
+                                               qint64 maxUnsentBytes, QObject* parent)
+    : QObject(parent), m_port(port), m_language(std::move(language)), m_autostart(std::move(autostart)),
+      m_maxUnsentBytes(maxUnsentBytes), m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &CustomerDisplayService::_acceptPending);
+}
+
+CustomerDisplayService::~CustomerDisplayService()
+{
+    if (m_client) {
+        // The peer learns at once that the service is gone; queued data would only delay that.
+        m_client->disconnect(this);
+        m_client->abort();
+    }
+}
+
+bool CustomerDisplayService::startServer()
+{
+    if (m_server->isListening())
+        return true;
+    const QHostAddress loopback(QHostAddress::LocalHost);
+    if (!m_server->listen(loopback, m_port)) {
+        qCDebug(lc).noquote() << "startServer(): Could not start the customer display server on " +
+                                     loopback.toString() + ":" + QString::number(m_port) + ": " +
+                                     m_server->errorString();
+        return false;
+    }
+    qCDebug(lc).noquote() << "startServer(): Customer display server listening on " +
+                                 m_server->serverAddress().toString() + ":" + QString::number(m_server->serverPort());
+    return true;
+}
+
+bool CustomerDisplayService::isListening() const
+{
+    return m_server->isListening();
+}
+
+QHostAddress CustomerDisplayService::serverAddress() const
+{
+    return m_server->isListening() ? m_server->serverAddress() : QHostAddress();
+}
+
+quint16 CustomerDisplayService::serverPort() const
+{
+    return m_server->isListening() ? m_server->serverPort() : 0;
+}
+
+qint64 CustomerDisplayService::unsentBytes() const
+{
+    return m_client ? m_client->bytesToWrite() : 0;
+}
+
+void CustomerDisplayService::sendMessage(const CustomerDisplayMessage& message)
+{
+    if (!m_client)
+        return;
+    try {
+        qCDebug(lc).noquote() << "sendMessage(): sending to customer display payload: " + qs(message.toString());
+        // Replacing ill-formed UTF-8 instead of throwing: one bad text must not cost the message.
+        const std::string text = message.toJson().dump(-1, ' ', false, kx::json::Json::error_handler_t::replace);
+        _write(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    } catch (const std::exception& error) {
+        qCDebug(lc).noquote() << "sendMessage(): could not send to customer display: " +
+                                     QString::fromUtf8(error.what());
+    }
+}
+
+void CustomerDisplayService::_acceptPending()
+{
+    while (QTcpSocket* socket = m_server->nextPendingConnection())
+        _handleConnection(socket);
+}
+
+void CustomerDisplayService::_handleConnection(QTcpSocket* socket)
+{
+    if (m_client) {
+        // Once per served display: a second program that keeps retrying must not flood the log.
+        if (!m_refusalLogged) {
+            m_refusalLogged = true;
+            qCDebug(lc).noquote()
+                << "_handleConnection(): Customer display already connected, closing a second connection";
+        }
+        // Left open, every refused connection would hold a socket for as long as its peer likes.
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    m_client = socket;
+    m_refusalLogged = false;
+    socket->setParent(this);
+    qCDebug(lc).noquote() << "_handleConnection(): Customer display connected";
+
+    // What the display sends means nothing here; it is read only so that it cannot pile up.
+    connect(socket, &QTcpSocket::readyRead, this, [socket] { socket->skip(socket->bytesAvailable()); });
+    connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
+        // Qt reports an orderly close (and a reset) as this error right before disconnected().
+        if (socket != m_client || error == QAbstractSocket::RemoteHostClosedError)
+            return;
+        qCDebug(lc).noquote() << "_handleConnection(): Customer display error: " + socket->errorString();
+        _dropClient();
+    });
+    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
+        if (socket != m_client)
+            return;
+        qCDebug(lc).noquote() << "_handleConnection(): Customer display disconnected";
+        _dropClient();
+    });
+
+    _sendSettings();
+    // Only now: a listener that sends at once must not get ahead of the settings message.
+    emit changed();
+}
+
+void CustomerDisplayService::_sendSettings()
+{
+    AppLanguage language;
+    bool autostart = true;
+    try {
+        if (m_language)
+            language = m_language();
+        if (m_autostart)
+            autostart = m_autostart();
+    } catch (const std::exception& error) {
+        qCDebug(lc).noquote() << "_handleConnection(): could not read the settings for the customer display: " +
+                                     QString::fromUtf8(error.what());
+    }
+    sendMessage(CustomerDisplayMessage(CustomerDisplayState::unknown, std::nullopt, language, autostart));
+}
+
+void CustomerDisplayService::_write(const QByteArray& bytes)
+{
+    const qint64 waiting = m_client->bytesToWrite();
+    // A message alone is always let through, so one large basket never costs a display that reads.
+    if (waiting > 0 && waiting + bytes.size() > m_maxUnsentBytes) {
+        qCDebug(lc).noquote() << "sendMessage(): Customer display is not reading, dropping it with " +
+                                     QString::number(waiting) + " bytes unsent";
+        _dropClient();
+        return;
+    }
+    if (m_client->write(bytes) != bytes.size()) {
+        qCDebug(lc).noquote() << "sendMessage(): Customer display error: " + m_client->errorString();
+        _dropClient();
+    }
+}
+
+void CustomerDisplayService::_dropClient()
+{
+    QTcpSocket* client = std::exchange(m_client, nullptr);
+    if (!client)
+        return;
+    client->disconnect(this);
+    // abort(), not close(): close() would wait until a stalled display had read everything.
+    client->abort();
+    client->deleteLater();
+    emit changed();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "JsonObjectSplitter.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+
+// Watches the customer display link like a display program would: connects to the application,
+// prints every JSON object it receives as one compact line on `out`, and connects again whenever the
+// connection is refused or ends (the application may be restarted at any time). Notes go to `notes`.
+class DisplayMonitor : public QObject
+{
+    Q_OBJECT
+public:
+    DisplayMonitor(QHostAddress address, quint16 port, std::chrono::milliseconds retryInterval, std::FILE* out,
+                   std::FILE* notes, QObject* parent = nullptr);
+
+    void start();
+
+private:
+    void connectNow();
+    void onConnected();
+    void onReadyRead();
+    void onUnconnected();
+    void note(const QString& text);
+
+    const QHostAddress m_address;
+    const quint16 m_port;
+    std::FILE* const m_out;
+    std::FILE* const m_notes;
+    QTcpSocket m_socket;
+    QTimer m_retry;
+    JsonObjectSplitter m_splitter;
+    bool m_waitingNoted = false;
+    // Bytes of the current connection; a connection that ends without any was not served.
+    qint64 m_connectionBytes = 0;
+    bool m_wasConnected = false;
+    bool m_unservedNoted = false;
+};
