@@ -1,0 +1,96 @@
+#pragma once
+// The application's one handle on easyZVT: the last known input and output parameters, writing changed
+// inputs to the registry, starting easyZVT through the shell, and the activity watch that tells listeners
+// when a job has begun and when it has ended. Without an installed easyZVT a job is simulated: nothing is
+// launched and the watch reports the end on its fifth poll.
+
+#include "kx_easyzvt/easyzvt_activity_aware.h"
+#include "kx_easyzvt/easyzvt_reginput.h"
+#include "kx_easyzvt/easyzvt_regoutput.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kx::plugin {
+class KxBinaryMessenger;
+}
+
+// The answer of KxEasyzvt::platformVersion: the text, or what the channel reported instead.
+struct KxPlatformVersion
+{
+    std::optional<QString> version;
+    QString error; // e.g. "notImplemented" or "missing-plugin: No plug-in answered on the channel kx_easyzvt"
+};
+
+class KxEasyzvt : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds pollInterval{500};
+
+    explicit KxEasyzvt(QObject* parent = nullptr);
+    // For tests only: a shorter activity watch, so that simulated and stand-in jobs end in milliseconds.
+    KxEasyzvt(std::chrono::milliseconds testPollInterval, QObject* parent);
+    ~KxEasyzvt() override;
+
+    // Reads the 38 input values; a result that differs from the last one replaces it and emits changed().
+    void readRegInput();
+    // Reads the 48 output values. False when they equal the current record; otherwise the record is
+    // replaced, changed() is emitted and the result is true.
+    bool readRegOutput();
+    // Writes the values of `input` that differ from the registry as it stands (easyZVT's own values that the
+    // caller left as read stay untouched), then keeps `input` and emits changed(). Nothing is written or
+    // told when the registry already holds `input`.
+    void updateRegInput(kx::easyzvt::EasyZvtRegInput input);
+
+    kx::easyzvt::EasyZvtRegInput regInputCopy() const;
+    // Replaced, never changed in place: a reader may keep an old record. Never null.
+    std::shared_ptr<const kx::easyzvt::EasyZvtRegOutput> regOutput() const { return _regOutput; }
+
+    // Both "START" and "START_UPDATE" hold a path.
+    bool easyZvtInstalled() const;
+    // True while a start waits for easyZVT; otherwise the registry flag "Aktiv".
+    bool active() const;
+
+    // Opens "START_UPDATE" when installed, starts the watch and tells the activity listeners at once.
+    void start();
+    // Starts the 500 ms activity watch unless it runs already.
+    void notifyWhenInactive();
+    // Stops the watch without reporting an end; emits changed().
+    void cancelNotifyWhenInactive();
+
+    // Listeners are told in the order they were added; adding one twice keeps one entry.
+    void addActivityAwareListener(KxEasyzvtActivityAware* listener);
+    void removeActivityAwareListener(KxEasyzvtActivityAware* listener);
+
+    // CurrentBuildNumber of Windows; -1 when it is missing or not a plain decimal number.
+    static std::int64_t windowsBuildNumber();
+    // Asks the plug-in on the channel "kx_easyzvt" with "getPlatformVersion" ("Windows 10+", "Windows 8" …).
+    // A null answer is the empty text; a missing plug-in, an error or not implemented come back as an error.
+    static QCoro::Task<KxPlatformVersion> platformVersion(kx::plugin::KxBinaryMessenger& messenger);
+
+signals:
+    void changed();
+
+private:
+    void _notifyInactivity();
+    kx::easyzvt::EasyZvtRegInput _readRegInput() const;
+    kx::easyzvt::EasyZvtRegOutput _readRegOutput() const;
+    template <typename Notify> void _tellActivityListeners(Notify notify);
+
+    kx::easyzvt::EasyZvtRegInput _regInput;
+    std::shared_ptr<const kx::easyzvt::EasyZvtRegOutput> _regOutput;
+    QTimer _timer;
+    std::vector<KxEasyzvtActivityAware*> _activityAwareListeners;
+    bool _startPending = false;
+    int _simulationTicks = 0;
+};

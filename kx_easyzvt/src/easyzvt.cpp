@@ -1,0 +1,249 @@
+#include "kx_easyzvt/easyzvt.h"
+
+#include "kx_easyzvt/easyzvt_fields.h"
+#include "kx_easyzvt/easyzvt_registry.h"
+#include "kx_easyzvt/windows_registry.h"
+#include "kx_easyzvt/windows_shell.h"
+#include "kx_easyzvt_plugin/kx_easyzvt_plugin.h"
+#include "kx_plugin/plugin_host.h"
+
+#include <QCoroFuture>
+#include <QLoggingCategory>
+#include <QPromise>
+
+#include <algorithm>
+
+using namespace kx::easyzvt;
+
+namespace {
+Q_LOGGING_CATEGORY(lc, "KxEasyzvt")
+
+// The registry layer's write lines go to the application's log, under no logger of their own.
+void logRegistryLine(std::string_view line)
+{
+    qDebug().noquote() << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+template <typename Record> Record readRecord()
+{
+    Record record;
+    for (const EasyZvtField<Record>& field : easyZvtFields<Record>()) {
+        switch (field.kind()) {
+        case EasyZvtKind::text:
+            field.set(record, getEasyZvtRegValueString(field.valueName(), std::get<std::string>(field.fallback())));
+            break;
+        case EasyZvtKind::number:
+            field.set(record, getEasyZvtRegValueInt(field.valueName()));
+            break;
+        case EasyZvtKind::flag:
+            field.set(record, getEasyZvtRegValueBool(field.valueName(), std::get<bool>(field.fallback())));
+            break;
+        }
+    }
+    return record;
+}
+
+// Codes are written in their own kind: text codes as texts, number codes as numbers.
+void writeValue(const EasyZvtField<EasyZvtRegInput>& field, const EasyZvtValue& value)
+{
+    switch (field.kind()) {
+    case EasyZvtKind::text:
+        setEasyZvtRegValueString(field.valueName(), std::get<std::string>(value));
+        break;
+    case EasyZvtKind::number:
+        setEasyZvtRegValueInt(field.valueName(), std::get<std::int64_t>(value));
+        break;
+    case EasyZvtKind::flag:
+        setEasyZvtRegValueBoolAsInt(field.valueName(), std::get<bool>(value));
+        break;
+    }
+}
+} // namespace
+
+KxEasyzvt::KxEasyzvt(QObject* parent) : KxEasyzvt(pollInterval, parent) {}
+
+KxEasyzvt::KxEasyzvt(std::chrono::milliseconds testPollInterval, QObject* parent)
+    : QObject(parent), _regOutput(std::make_shared<const EasyZvtRegOutput>()), _timer(this)
+{
+    setEasyZvtRegistryLogSink(&logRegistryLine);
+    _timer.setInterval(testPollInterval);
+    connect(&_timer, &QTimer::timeout, this, &KxEasyzvt::_notifyInactivity);
+}
+
+KxEasyzvt::~KxEasyzvt() = default;
+
+EasyZvtRegInput KxEasyzvt::_readRegInput() const
+{
+    return readRecord<EasyZvtRegInput>();
+}
+
+EasyZvtRegOutput KxEasyzvt::_readRegOutput() const
+{
+    return readRecord<EasyZvtRegOutput>();
+}
+
+void KxEasyzvt::readRegInput()
+{
+    EasyZvtRegInput input = _readRegInput();
+    if (input == _regInput)
+        return;
+    _regInput = std::move(input);
+    emit changed();
+}
+
+bool KxEasyzvt::readRegOutput()
+{
+    EasyZvtRegOutput output = _readRegOutput();
+    if (output == *_regOutput)
+        return false;
+    _regOutput = std::make_shared<const EasyZvtRegOutput>(std::move(output));
+    emit changed();
+    return true;
+}
+
+void KxEasyzvt::updateRegInput(EasyZvtRegInput input)
+{
+    _regInput = _readRegInput();
+    if (_regInput == input)
+        return;
+    for (const EasyZvtField<EasyZvtRegInput>& field : easyZvtFields<EasyZvtRegInput>()) {
+        const EasyZvtValue wanted = field.get(input);
+        if (wanted != field.get(_regInput))
+            writeValue(field, wanted);
+    }
+    _regInput = std::move(input);
+    emit changed();
+}
+
+EasyZvtRegInput KxEasyzvt::regInputCopy() const
+{
+    return EasyZvtRegInput::copyWith(_regInput);
+}
+
+bool KxEasyzvt::easyZvtInstalled() const
+{
+    return !_regOutput->start.empty() && !_regOutput->startUpdate.empty();
+}
+
+bool KxEasyzvt::active() const
+{
+    return _startPending || getEasyZvtRegValueBool("Aktiv", false);
+}
+
+void KxEasyzvt::start()
+{
+    _startPending = true;
+    if (easyZvtInstalled())
+        runWindowsExecutable(_regOutput->startUpdate);
+    notifyWhenInactive();
+    _tellActivityListeners([](KxEasyzvtActivityAware* listener) { listener->easyzvtBecameActive(); });
+}
+
+void KxEasyzvt::notifyWhenInactive()
+{
+    if (_timer.isActive())
+        return;
+    qCDebug(lc).noquote() << "notifyWhenInactive(): timer initiated";
+    _timer.start();
+}
+
+void KxEasyzvt::_notifyInactivity()
+{
+    bool fallback = false;
+    if (!easyZvtInstalled()) {
+        // Simulation: busy for four polls, finished on the fifth.
+        const int ticks = _simulationTicks++;
+        if (ticks < 4) {
+            fallback = true;
+        } else {
+            _simulationTicks = 0;
+            fallback = false;
+        }
+    }
+
+    if (getEasyZvtRegValueBool("Aktiv", fallback)) {
+        _startPending = false;
+        qCDebug(lc).noquote() << "_notifyInactivity(): activity-flag in the registry set...";
+    } else if (_startPending) {
+        qCDebug(lc).noquote() << "_notifyInactivity(): start() called but no activity-flag in the registry yet...";
+    } else {
+        qCDebug(lc).noquote() << "_notifyInactivity(): not active anymore. Cancelling timer and updating data.";
+        cancelNotifyWhenInactive();
+        readRegOutput();
+        _tellActivityListeners([](KxEasyzvtActivityAware* listener) { listener->easyzvtBecameInactive(); });
+    }
+}
+
+void KxEasyzvt::cancelNotifyWhenInactive()
+{
+    _startPending = false;
+    _timer.stop();
+    emit changed();
+}
+
+void KxEasyzvt::addActivityAwareListener(KxEasyzvtActivityAware* listener)
+{
+    if (listener && std::find(_activityAwareListeners.begin(), _activityAwareListeners.end(), listener) ==
+                        _activityAwareListeners.end())
+        _activityAwareListeners.push_back(listener);
+}
+
+void KxEasyzvt::removeActivityAwareListener(KxEasyzvtActivityAware* listener)
+{
+    std::erase(_activityAwareListeners, listener);
+}
+
+template <typename Notify> void KxEasyzvt::_tellActivityListeners(Notify notify)
+{
+    // A listener that adds or removes listeners from its callback must not invalidate this walk: walk a copy
+    // and skip whoever was removed meanwhile (and may be gone).
+    const std::vector<KxEasyzvtActivityAware*> listeners = _activityAwareListeners;
+    for (KxEasyzvtActivityAware* listener : listeners) {
+        if (std::find(_activityAwareListeners.begin(), _activityAwareListeners.end(), listener) !=
+            _activityAwareListeners.end())
+            notify(listener);
+    }
+}
+
+std::int64_t KxEasyzvt::windowsBuildNumber()
+{
+    return kx::easyzvt::windowsBuildNumber();
+}
+
+QCoro::Task<KxPlatformVersion> KxEasyzvt::platformVersion(kx::plugin::KxBinaryMessenger& messenger)
+{
+    using kx::plugin::MethodResponse;
+
+    // The messenger answers exactly once, possibly before invokeMethod returns; the future holds the answer
+    // until it is awaited.
+    auto promise = std::make_shared<QPromise<MethodResponse>>();
+    QFuture<MethodResponse> answer = promise->future();
+    promise->start();
+    kx::plugin::KxMethodChannel channel(messenger, kx::plugin::kxEasyzvtChannel);
+    channel.invokeMethod("getPlatformVersion", {}, [promise](MethodResponse response) {
+        promise->addResult(std::move(response));
+        promise->finish();
+    });
+    const MethodResponse response = co_await answer;
+
+    KxPlatformVersion result;
+    switch (response.kind) {
+    case MethodResponse::Kind::success:
+        if (std::holds_alternative<std::monostate>(response.value))
+            result.version = QString();
+        else if (const auto* text = std::get_if<std::string>(&response.value))
+            result.version = QString::fromStdString(*text);
+        else
+            result.error = QStringLiteral("unexpected-value: getPlatformVersion answered with no text");
+        break;
+    case MethodResponse::Kind::error:
+        result.error = QString::fromStdString(response.errorCode + ": " + response.errorMessage);
+        break;
+    case MethodResponse::Kind::notImplemented:
+        result.error = QStringLiteral("notImplemented");
+        break;
+    }
+    if (result.error.size() > 0)
+        qCDebug(lc).noquote() << "platformVersion(): " + result.error;
+    co_return result;
+}
