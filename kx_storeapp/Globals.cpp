@@ -1,15 +1,36 @@
 #include "Globals.h"
 
+#include "config/AppLanguage.h"
+#include "kx_easyzvt/easyzvt.h"
+#include "kx_easyzvt_plugin/kx_easyzvt_plugin.h"
+#include "kx_plugin/plugin_host.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_uuid/KxUuid.h"
 #include "platform/KeychainSecureStore.h"
 #include "services/AutostartService.h"
+#include "services/ContextService.h"
+#include "services/cashguard/CashGuardService.h"
+#include "services/display/CustomerDisplayService.h"
+#include "services/http/HttpService.h"
+#include "services/terminal/EcTerminalService.h"
+#include "services/transaction/TransactionService.h"
+#include "transaction/TransactionStartResponse.h"
+#include "transaction/TransactionStatusResponse.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QStandardPaths>
 
 namespace {
-std::unique_ptr<Globals>& theInstance()
+Q_LOGGING_CATEGORY(lcGlobals, "main")
+
+// Never destroyed: there is no orderly shutdown, the process simply ends.
+Globals* theInstance = nullptr;
+
+QString documentsFolder()
 {
-    static std::unique_ptr<Globals> instance;
-    return instance;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 } // namespace
 
@@ -18,20 +39,65 @@ Globals::~Globals() = default;
 
 Globals* Globals::instance()
 {
-    return theInstance().get();
+    return theInstance;
+}
+
+AppLanguage Globals::language() const
+{
+    const QString code = m_storage->initAndGetString(QStringLiteral("lang_code"), QStringLiteral("de"));
+    const QString country = m_storage->initAndGetString(QStringLiteral("lang_country"), QStringLiteral("DE"));
+    return AppLanguage::withCodeAndCountry(code.toStdString(), country.toStdString());
 }
 
 Globals& Globals::initialize(KeyValueStore& store)
 {
-    if (theInstance())
-        return *theInstance();
-    // Built completely before it is published, in one step of the event loop, so nothing can see
-    // a half-built registry.
-    std::unique_ptr<Globals> globals(new Globals);
-    globals->m_storage = std::make_unique<KxStorageRepository>(store);
-    globals->m_autostartService = std::make_unique<AutostartService>(*globals->m_storage);
-    globals->m_uuid = std::make_unique<KxUuid>(*globals->m_storage);
-    globals->m_secureStore = std::make_unique<KeychainSecureStore>();
-    theInstance() = std::move(globals);
-    return *theInstance();
+    if (theInstance)
+        return *theInstance;
+    // Built completely before it is published, in one step of the event loop, so nothing can see a
+    // half-built registry; the loads started here deliver on later events.
+    auto globals = std::unique_ptr<Globals>(new Globals);
+    Globals& g = *globals;
+    g.m_secureStore = std::make_unique<KeychainSecureStore>();
+    g.m_storage = std::make_unique<KxStorageRepository>(store);
+    g.m_easyzvt = std::make_unique<KxEasyzvt>();
+    g.m_autostartService = std::make_unique<AutostartService>(*g.m_storage);
+    g.m_httpService = std::make_unique<HttpService>(
+        *g.m_storage,
+        HttpService::Handlers{
+            [](const TransactionStartRequest& request) {
+                return theInstance->transactionService().queueNewTransaction(request);
+            },
+            [](const TransactionStatusRequest& request) {
+                return theInstance->transactionService().queryTransactionStatus(request);
+            },
+            [](const CustomerDisplayMessage& message) { theInstance->customerDisplayService().sendMessage(message); }});
+    // The identifier generator and the CashGuard service are made a little earlier than their places in
+    // the registry, because the services before them hold references to them; neither does anything
+    // at construction that the order could show.
+    g.m_uuid = std::make_unique<KxUuid>(*g.m_storage);
+    g.m_ecTerminalService = std::make_unique<EcTerminalService>(*g.m_uuid, *g.m_secureStore, documentsFolder());
+    g.m_cashGuardService =
+        std::make_unique<CashGuardService>(*g.m_storage, *g.m_secureStore, *g.m_uuid, documentsFolder());
+    g.m_contextService = std::make_unique<ContextService>();
+    g.m_transactionService = std::make_unique<TransactionService>(TransactionService::Collaborators{
+        *g.m_easyzvt, *g.m_ecTerminalService, *g.m_cashGuardService, *g.m_uuid, *g.m_storage,
+        [] { return theInstance ? theInstance->contextService().buildContext() : nullptr; }, documentsFolder()});
+    g.m_customerDisplayService = std::make_unique<CustomerDisplayService>(
+        CustomerDisplayService::defaultPort, [] { return theInstance->language(); },
+        [] { return theInstance->autostartService().isEnabled(); });
+
+    g.m_pluginHost = std::make_unique<kx::plugin::KxPluginHost>();
+    const QString plugin = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kx::plugin::kxEasyzvtPluginFileName));
+    std::string error;
+    if (!g.m_pluginHost->registerPlugin(QDir::toNativeSeparators(plugin).toStdString(), kx::plugin::kxEasyzvtPluginRegisterFunction,
+                                        &error))
+        qCWarning(lcGlobals).noquote() << "initialize(): the easyZVT plug-in is not available: " +
+                                              QString::fromStdString(error);
+
+    theInstance = globals.release();
+    theInstance->m_easyzvt->readRegInput();
+    theInstance->m_easyzvt->readRegOutput();
+    theInstance->m_httpService->startListening();
+    theInstance->m_customerDisplayService->startServer();
+    return *theInstance;
 }

@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
 jobs=$(nproc)
+# Let builds in different checkouts of the project share the compiler cache.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 for preset in debug asan mingw; do
     echo "=== $preset ==="
     cmake --preset "$preset"

@@ -41,8 +41,9 @@ void rotate(LogFile& log)
 
 void handler(QtMsgType, const QMessageLogContext& context, const QString& message)
 {
-    const char* category = context.category ? context.category : "default";
-    QByteArray line = QByteArray(category) + ": " + message.toUtf8() + '\n';
+    // Lines of the default category carry no logger name.
+    const QByteArray category = context.category ? QByteArray(context.category) : QByteArray("default");
+    QByteArray line = (category == "default" ? QByteArray() : category + ": ") + message.toUtf8() + '\n';
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
 
     LogFile& log = logFile();

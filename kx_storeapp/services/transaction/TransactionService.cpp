@@ -1,5 +1,6 @@
 #include "services/transaction/TransactionService.h"
 
+#include "kx_easyzvt/easyzvt.h"
 #include "kx_json/kx_json.h"
 #include "kx_uuid/KxUuid.h"
 #include "l10n/AppLocalizations.h"
