@@ -1,27 +1,44 @@
 #pragma once
+// A secret store in memory for service tests; reads can be slowed down to open a window for races.
 
 #include "platform/SecureStore.h"
 
+#include <QCoroTimer>
 #include <QHash>
+#include <QTimer>
 
-// A secret store in memory for service tests; the keychain itself is tested against gnome-keyring.
+#include <chrono>
+
 class MemorySecureStore : public SecureStore
 {
 public:
-    QHash<QString, QString> entries;
-
     QCoro::Task<std::optional<QString>> read(const QString& key) override
     {
-        co_return entries.contains(key) ? std::optional<QString>(entries.value(key)) : std::nullopt;
+        ++reads;
+        if (readDelay.count() > 0) {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(readDelay);
+            co_await timer;
+        }
+        if (!entries.contains(key))
+            co_return std::nullopt;
+        co_return entries.value(key);
     }
+
     QCoro::Task<bool> write(const QString& key, const QString& value) override
     {
         entries.insert(key, value);
         co_return true;
     }
+
     QCoro::Task<bool> remove(const QString& key) override
     {
         entries.remove(key);
         co_return true;
     }
+
+    QHash<QString, QString> entries;
+    std::chrono::milliseconds readDelay{0};
+    int reads = 0;
 };

@@ -2,7 +2,7 @@
 // A CashGuard service over real parts: a preferences file and a device list in a temporary folder,
 // an in-memory secret store and the real identifier generator.
 
-#include "MemorySecureStore.h"
+#include "support/MemorySecureStore.h"
 #include "StandinProcess.h"
 
 #include "kx_storage_repository/KxStorageRepository.h"
