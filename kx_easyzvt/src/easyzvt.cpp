@@ -133,6 +133,8 @@ bool KxEasyzvt::active() const
 void KxEasyzvt::start()
 {
     _startPending = true;
+    _outputAtStart = _readRegOutput();
+    _startedAt = std::chrono::steady_clock::now();
     if (easyZvtInstalled())
         runWindowsExecutable(_regOutput->startUpdate);
     notifyWhenInactive();
@@ -164,6 +166,15 @@ void KxEasyzvt::_notifyInactivity()
     if (getEasyZvtRegValueBool("Aktiv", fallback)) {
         _startPending = false;
         qCDebug(lc).noquote() << "_notifyInactivity(): activity-flag in the registry set...";
+    } else if (_startPending && easyZvtInstalled() && _readRegOutput() == _outputAtStart &&
+               std::chrono::steady_clock::now() - _startedAt < startTimeout) {
+        qCDebug(lc).noquote() << "_notifyInactivity(): start() called but no activity-flag in the registry yet...";
+    } else if (_startPending && easyZvtInstalled()) {
+        // Finished before any poll saw it active (its results are there), or it never started at all.
+        qCDebug(lc).noquote() << "_notifyInactivity(): the job ended without being seen active. Updating data.";
+        cancelNotifyWhenInactive();
+        readRegOutput();
+        _tellActivityListeners([](KxEasyzvtActivityAware* listener) { listener->easyzvtBecameInactive(); });
     } else if (_startPending) {
         qCDebug(lc).noquote() << "_notifyInactivity(): start() called but no activity-flag in the registry yet...";
     } else {

@@ -123,6 +123,7 @@ private slots:
     void simulatedJob_activeAtOnceInactiveOnTheFifthPoll();
     void standinJob_resultsAreReadWhenAktivFalls_data();
     void standinJob_resultsAreReadWhenAktivFalls();
+    void jobShorterThanAPoll_stillEnds();
     void updateRegInput_writesExactlyWhatDiffers_data();
     void updateRegInput_writesExactlyWhatDiffers();
     void cancelWhileWaiting_noEndIsReported();
@@ -293,6 +294,32 @@ void KxEasyzvtTest::standinJob_resultsAreReadWhenAktivFalls()
     QVERIFY(!output->aktiv);
     QVERIFY(!easyzvt.active());
     easyzvt.removeActivityAwareListener(&listener);
+}
+
+void KxEasyzvtTest::jobShorterThanAPoll_stillEnds()
+{
+    // The job is over before the first poll ever sees "Aktiv" at 1; its results must still end the watch.
+    qputenv("KX_STANDIN_WORK_MS", "0");
+    qputenv("KX_STANDIN_RECEIPT_NUMBER", "77");
+    plantText("START", KX_EASYZVT_STANDIN_PATH);
+    plantText("START_UPDATE", KX_EASYZVT_STANDIN_PATH);
+    KxEasyzvt easyzvt(std::chrono::milliseconds(1500), nullptr);
+    easyzvt.readRegInput();
+    easyzvt.readRegOutput();
+    EasyZvtRegInput job = easyzvt.regInputCopy();
+    job.funktion = EasyZvtFunktion::Zahlung;
+    job.betrag = 300;
+    easyzvt.updateRegInput(job);
+
+    Listener listener;
+    easyzvt.addActivityAwareListener(&listener);
+    easyzvt.start();
+    QTRY_COMPARE_WITH_TIMEOUT(listener.events.size(), 2, jobTimeoutMs);
+    QCOMPARE(easyzvt.regOutput()->belegNr, qint64(77));
+    QVERIFY(!easyzvt.active());
+    easyzvt.removeActivityAwareListener(&listener);
+    qunsetenv("KX_STANDIN_WORK_MS");
+    qunsetenv("KX_STANDIN_RECEIPT_NUMBER");
 }
 
 void KxEasyzvtTest::updateRegInput_writesExactlyWhatDiffers_data()

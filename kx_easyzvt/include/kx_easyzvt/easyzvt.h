@@ -36,6 +36,8 @@ class KxEasyzvt : public QObject
 
 public:
     static constexpr std::chrono::milliseconds pollInterval{500};
+    // How long a started job may show no activity flag before the watch gives up on it.
+    static constexpr std::chrono::seconds startTimeout{60};
 
     explicit KxEasyzvt(QObject* parent = nullptr);
     // For tests only: a shorter activity watch, so that simulated and stand-in jobs end in milliseconds.
@@ -93,4 +95,8 @@ private:
     std::vector<KxEasyzvtActivityAware*> _activityAwareListeners;
     bool _startPending = false;
     int _simulationTicks = 0;
+    // What the outputs held when the job was started, and when: a job that ends between two polls is
+    // never seen active, but its results show, and a start that never shows activity is given up.
+    kx::easyzvt::EasyZvtRegOutput _outputAtStart;
+    std::chrono::steady_clock::time_point _startedAt;
 };
