@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 // The real kx_storeapp binary in a private home: its own settings, documents, registry file, runtime
@@ -52,4 +57,63 @@ inline QByteArray readAllFrom(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One POST to the application in its own process; blocking waits are fine here.
+inline QJsonObject post(quint16 port, const QByteArray& path, const QByteArray& body)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(3000))
+        return {};
+    socket.write("POST " + path + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\nContent-Length: " +
+                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QByteArray answer;
+    while (socket.waitForReadyRead(3000))
+        answer += socket.readAll();
+    answer += socket.readAll();
+    return QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
+}
+
+inline quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::AnyIPv4, 0);
+    return probe.serverPort();
+}
+
+inline void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// Polls a status call until the answer is no longer "pending" (or 30 s have passed).
+inline QJsonObject waitForFinalStatus(quint16 port, const QByteArray& path, const QByteArray& body)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QJsonObject status;
+    while (timer.elapsed() < 30000) {
+        status = post(port, path, body);
+        if (!status.isEmpty() && status.value(QStringLiteral("status")).toString() != QLatin1String("pending"))
+            break;
+        QTest::qWait(200);
+    }
+    return status;
+}
+
+// Posts until the application answers (it may still be starting).
+inline QJsonObject postWhenUp(quint16 port, const QByteArray& path, const QByteArray& body)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QJsonObject answer;
+    while (answer.isEmpty() && timer.elapsed() < 10000) {
+        answer = post(port, path, body);
+        if (answer.isEmpty())
+            QTest::qWait(100);
+    }
+    return answer;
 }

@@ -1,42 +1,7 @@
 #include "AppProcess.h"
 
 #include <QElapsedTimer>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTcpServer>
-#include <QTcpSocket>
 
-namespace {
-// One POST to the application in its own process; blocking waits are fine here.
-QJsonObject post(quint16 port, const QByteArray& path, const QByteArray& body)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(3000))
-        return {};
-    socket.write("POST " + path + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\nContent-Length: " +
-                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    QByteArray answer;
-    while (socket.waitForReadyRead(3000))
-        answer += socket.readAll();
-    answer += socket.readAll();
-    return QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    return probe.serverPort();
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-} // namespace
 
 // A card payment and its refund from the POS's side, with the easyZVT stand-in installed as easyZVT.
 class CardPaymentTest : public QObject
@@ -45,20 +10,6 @@ class CardPaymentTest : public QObject
 private slots:
     void paymentThenRefund_throughTheStandin();
 
-private:
-    QJsonObject waitForFinalStatus(quint16 port, const QByteArray& body)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        QJsonObject status;
-        while (timer.elapsed() < 30000) {
-            status = post(port, "/T1/transaction_status", body);
-            if (status.value(QStringLiteral("status")).toString() != QLatin1String("pending"))
-                break;
-            QTest::qWait(300);
-        }
-        return status;
-    }
 };
 
 void CardPaymentTest::paymentThenRefund_throughTheStandin()
@@ -84,19 +35,13 @@ void CardPaymentTest::paymentThenRefund_throughTheStandin()
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app.start(QStringLiteral(KX_STOREAPP_BINARY));
     QVERIFY(app.waitForStarted());
-    QElapsedTimer up;
-    up.start();
-    QJsonObject started;
-    while (started.isEmpty() && up.elapsed() < 10000) {
-        started = post(port, "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})");
-        if (started.isEmpty())
-            QTest::qWait(100);
-    }
+    const QJsonObject started =
+        postWhenUp(port, "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})");
     QCOMPARE(started.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
     QCOMPARE(post(port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})").value(QStringLiteral("status")).toString(),
              QStringLiteral("pending"));
 
-    const QJsonObject paid = waitForFinalStatus(port, R"({"id":"P1","type":"payment"})");
+    const QJsonObject paid = waitForFinalStatus(port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})");
     QCOMPARE(paid.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
     QCOMPARE(paid.value(QStringLiteral("transactionId")).toInt(), 812);
     QCOMPARE(paid.value(QStringLiteral("id")).toString(), QStringLiteral("P1"));
@@ -106,7 +51,7 @@ void CardPaymentTest::paymentThenRefund_throughTheStandin()
     const QJsonObject refundStarted =
         post(port, "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"refund","cashPoint":1})");
     QCOMPARE(refundStarted.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
-    const QJsonObject refunded = waitForFinalStatus(port, R"({"id":"P1","type":"refund"})");
+    const QJsonObject refunded = waitForFinalStatus(port, "/T1/transaction_status", R"({"id":"P1","type":"refund"})");
     QCOMPARE(refunded.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
     // easyZVT was told to cancel receipt 812.
     const QJsonObject registry =

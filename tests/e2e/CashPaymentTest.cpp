@@ -1,0 +1,83 @@
+#include "AppProcess.h"
+
+// Cash payments in simulation mode from the POS's side, and what a restart does to one left pending.
+class CashPaymentTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void simulationAlternatesSuccessAndFailure();
+    void restartWithAPendingCashPayment_cancelsIt();
+
+private:
+    struct App
+    {
+        AppHome home;
+        quint16 port = freePort();
+        QProcess process;
+
+        App()
+        {
+            QDir().mkpath(home.path("config/kx_storeapp"));
+            writeFile(home.path("config/kx_storeapp/preferences.json"),
+                      "{\"http_port\": " + QByteArray::number(port) + ", \"cashguard_sim_mode\": true}");
+            writeFile(home.path("Documents/cg_devices.json"),
+                      R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})");
+        }
+        void start()
+        {
+            process.setProcessEnvironment(home.environment());
+            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process.start(QStringLiteral(KX_STOREAPP_BINARY));
+            QVERIFY(process.waitForStarted());
+        }
+        ~App()
+        {
+            process.kill();
+            process.waitForFinished();
+        }
+    };
+};
+
+void CashPaymentTest::simulationAlternatesSuccessAndFailure()
+{
+    App app;
+    app.start();
+    const QByteArray status = "/CG1/transaction_status";
+    QCOMPARE(postWhenUp(app.port, "/CG1/transaction_start", R"({"id":"C1","price":500,"type":"payment"})")
+                 .value(QStringLiteral("status")).toString(),
+             QStringLiteral("success"));
+    QCOMPARE(post(app.port, "/CG1/transaction_start", R"({"id":"C2","price":700,"type":"payment"})")
+                 .value(QStringLiteral("status")).toString(),
+             QStringLiteral("success"));
+    // A reprint is nothing a cash device can do.
+    QCOMPARE(post(app.port, "/CG1/transaction_start", R"({"id":"C3","cashPoint":1,"type":"reprint"})")
+                 .value(QStringLiteral("message")).toString(),
+             QStringLiteral("Transactions of type TransactionType.reprint are not supported"));
+
+    const QJsonObject first = waitForFinalStatus(app.port, status, R"({"id":"C1","type":"payment"})");
+    QCOMPARE(first.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
+    QCOMPARE(QString::number(first.value(QStringLiteral("transactionId")).toInteger()).size(), 14);
+    QCOMPARE(first.value(QStringLiteral("canPrint")).toBool(), false);
+    const QJsonObject second = waitForFinalStatus(app.port, status, R"({"id":"C2","type":"payment"})");
+    QCOMPARE(second.value(QStringLiteral("status")).toString(), QStringLiteral("error"));
+    QCOMPARE(second.value(QStringLiteral("message")).toString(),
+             QStringLiteral("CashGuard processing error (simulation mode)."));
+}
+
+void CashPaymentTest::restartWithAPendingCashPayment_cancelsIt()
+{
+    App app;
+    // What a crash in the middle of a cash payment leaves behind.
+    writeFile(app.home.path("Documents/transactions.json"),
+              R"({"all":[{"transactionId":"t-1","timeCreated":"2025-03-14T09:05:07.250",)"
+              R"("startRequest":{"id":"C9","terminalId":"CG1","price":500,"type":"payment","cashPoint":0,"transactionId":0},)"
+              R"("terminal":null,"cashGuardDevice":{"id":"CG1","name":"Kasse","cId":"C1"}}]})");
+    app.start();
+    const QJsonObject answer = waitForFinalStatus(app.port, "/CG1/transaction_status", R"({"id":"C9","type":"payment"})");
+    QCOMPARE(answer.value(QStringLiteral("status")).toString(), QStringLiteral("error"));
+    QCOMPARE(answer.value(QStringLiteral("transactionId")).toInt(), -1);
+    QCOMPARE(answer.value(QStringLiteral("message")).toString(), QStringLiteral("Cancelled by MORVA app."));
+}
+
+QTEST_GUILESS_MAIN(CashPaymentTest)
+#include "CashPaymentTest.moc"
