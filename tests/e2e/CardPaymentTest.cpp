@@ -9,6 +9,8 @@ class CardPaymentTest : public QObject
     Q_OBJECT
 private slots:
     void paymentThenRefund_throughTheStandin();
+    void oneJob_answersThePos_data();
+    void oneJob_answersThePos();
 
 };
 
@@ -68,6 +70,73 @@ void CardPaymentTest::paymentThenRefund_throughTheStandin()
     const QJsonObject refused =
         post(port, "/T1/transaction_start", R"({"id":"NOPE","price":100,"type":"refund","cashPoint":1})");
     QCOMPARE(refused.value(QStringLiteral("message")).toString(), QStringLiteral("Source transaction for refund not found."));
+    app.kill();
+    app.waitForFinished();
+}
+
+void CardPaymentTest::oneJob_answersThePos_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<bool>("kasseDruck");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("transactionId");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("declined") << QStringList{"KX_STANDIN_OUTCOME=decline", "KX_STANDIN_RESULT_CODE=100",
+                                             "KX_STANDIN_RESULT_TEXT=Karte gesperrt", "KX_STANDIN_RECEIPT_NUMBER=55"}
+                              << true << QByteArray(R"({"id":"D1","price":990,"type":"payment","cashPoint":1})")
+                              << "error" << 55 << "Karte gesperrt";
+    QTest::newRow("reprint") << QStringList{} << true << QByteArray(R"({"id":"","type":"reprint","cashPoint":1})")
+                             << "success" << 0 << "";
+    QTest::newRow("receipts stay with a terminal that does not print")
+        << QStringList{"KX_STANDIN_RECEIPT_NUMBER=9"} << false
+        << QByteArray(R"({"id":"N1","price":100,"type":"payment","cashPoint":1})") << "success" << 9 << "";
+}
+
+void CardPaymentTest::oneJob_answersThePos()
+{
+    QFETCH(QStringList, script);
+    QFETCH(bool, kasseDruck);
+    QFETCH(QByteArray, start);
+    QFETCH(QString, status);
+    QFETCH(int, transactionId);
+    QFETCH(QString, message);
+
+    AppHome home;
+    QProcess install;
+    install.setProcessEnvironment(home.environment());
+    install.start(QStringLiteral(KX_EASYZVT_STANDIN_BINARY), {QStringLiteral("--install")});
+    QVERIFY(install.waitForFinished(10000));
+    const quint16 port = freePort();
+    QDir().mkpath(home.path("config/kx_storeapp"));
+    writeFile(home.path("config/kx_storeapp/preferences.json"), "{\"http_port\": " + QByteArray::number(port) + "}");
+    writeFile(home.path("Documents/ec_terminals.json"),
+              R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseDruck":)" +
+                  QByteArray(kasseDruck ? "true" : "false") + "}]}");
+    QProcessEnvironment env = home.environment();
+    env.insert(QStringLiteral("KX_STANDIN_WORK_MS"), QStringLiteral("800"));
+    for (const QString& setting : script)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(QStringLiteral(KX_STOREAPP_BINARY));
+    QVERIFY(app.waitForStarted());
+
+    QCOMPARE(postWhenUp(port, "/T1/transaction_start", start).value(QStringLiteral("status")).toString(),
+             QStringLiteral("success"));
+    const QJsonObject request = QJsonDocument::fromJson(start).object();
+    QJsonObject query{{QStringLiteral("id"), request.value(QStringLiteral("id"))},
+                      {QStringLiteral("type"), request.value(QStringLiteral("type"))}};
+    const QJsonObject answer =
+        waitForFinalStatus(port, "/T1/transaction_status", QJsonDocument(query).toJson(QJsonDocument::Compact));
+    QCOMPARE(answer.value(QStringLiteral("status")).toString(), status);
+    QCOMPARE(answer.value(QStringLiteral("transactionId")).toInt(), transactionId);
+    QCOMPARE(answer.value(QStringLiteral("message")).toString(), message);
+    QCOMPARE(answer.value(QStringLiteral("kasseDruck")).toBool(), kasseDruck);
+    // Receipt texts go to the POS only for a terminal whose till prints them.
+    if (!kasseDruck)
+        QCOMPARE(answer.value(QStringLiteral("drucktext")).toString(), QString());
     app.kill();
     app.waitForFinished();
 }
