@@ -11,6 +11,7 @@ private slots:
     void paymentThenRefund_throughTheStandin();
     void oneJob_answersThePos_data();
     void oneJob_answersThePos();
+    void twoTerminalsAtOnce_runOneAfterTheOther();
 
 };
 
@@ -137,6 +138,49 @@ void CardPaymentTest::oneJob_answersThePos()
     // Receipt texts go to the POS only for a terminal whose till prints them.
     if (!kasseDruck)
         QCOMPARE(answer.value(QStringLiteral("drucktext")).toString(), QString());
+    app.kill();
+    app.waitForFinished();
+}
+
+void CardPaymentTest::twoTerminalsAtOnce_runOneAfterTheOther()
+{
+    AppHome home;
+    QProcess install;
+    install.setProcessEnvironment(home.environment());
+    install.start(QStringLiteral(KX_EASYZVT_STANDIN_BINARY), {QStringLiteral("--install")});
+    QVERIFY(install.waitForFinished(10000));
+    const quint16 port = freePort();
+    QDir().mkpath(home.path("config/kx_storeapp"));
+    writeFile(home.path("config/kx_storeapp/preferences.json"), "{\"http_port\": " + QByteArray::number(port) + "}");
+    writeFile(home.path("Documents/ec_terminals.json"),
+              R"({"all":[{"terminalId":"T1","ip":"192.0.2.10"},{"terminalId":"T2","ip":"192.0.2.11"}]})");
+    QProcessEnvironment env = home.environment();
+    env.insert(QStringLiteral("KX_STANDIN_WORK_MS"), QStringLiteral("800"));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(KX_STOREAPP_BINARY));
+    QVERIFY(app.waitForStarted());
+
+    QCOMPARE(postWhenUp(port, "/T1/transaction_start", R"({"id":"A","price":100,"type":"payment"})")
+                 .value(QStringLiteral("status")).toString(),
+             QStringLiteral("success"));
+    QCOMPARE(post(port, "/T2/transaction_start", R"({"id":"B","price":200,"type":"payment"})")
+                 .value(QStringLiteral("status")).toString(),
+             QStringLiteral("success"));
+    QCOMPARE(waitForFinalStatus(port, "/T1/transaction_status", R"({"id":"A","type":"payment"})")
+                 .value(QStringLiteral("status")).toString(),
+             QStringLiteral("success"));
+    QCOMPARE(waitForFinalStatus(port, "/T2/transaction_status", R"({"id":"B","type":"payment"})")
+                 .value(QStringLiteral("status")).toString(),
+             QStringLiteral("success"));
+
+    // The log shows the order: the second transaction is made only after the first has its result.
+    const QByteArray log = app.readAllStandardError();
+    const qsizetype firstMade = log.indexOf("_queueProcessNext(): processing next transaction");
+    const qsizetype firstDone = log.indexOf("_ezChanged(): not active and pending transaction has finished");
+    const qsizetype secondMade = log.indexOf("_queueProcessNext(): processing next transaction", firstMade + 1);
+    QVERIFY(firstMade >= 0 && firstDone > firstMade);
+    QVERIFY(secondMade > firstDone);
     app.kill();
     app.waitForFinished();
 }
