@@ -3,6 +3,38 @@
 #include <QElapsedTimer>
 
 
+namespace {
+// The application with the easyZVT stand-in installed as easyZVT, the given terminals and a free port.
+struct CardApp
+{
+    AppHome home;
+    quint16 port = freePort();
+    QProcess process;
+
+    CardApp(const QByteArray& terminals, const QStringList& standinSettings)
+    {
+        QProcess install;
+        install.setProcessEnvironment(home.environment());
+        install.start(QStringLiteral(KX_EASYZVT_STANDIN_BINARY), {QStringLiteral("--install")});
+        install.waitForFinished(10000);
+        QDir().mkpath(home.path("config/kx_storeapp"));
+        writeFile(home.path("config/kx_storeapp/preferences.json"), "{\"http_port\": " + QByteArray::number(port) + "}");
+        writeFile(home.path("Documents/ec_terminals.json"), terminals);
+        QProcessEnvironment env = home.environment();
+        for (const QString& setting : standinSettings)
+            env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(KX_STOREAPP_BINARY));
+        process.waitForStarted();
+    }
+    ~CardApp()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+};
+} // namespace
+
 // A card payment and its refund from the POS's side, with the easyZVT stand-in installed as easyZVT.
 class CardPaymentTest : public QObject
 {
@@ -17,27 +49,10 @@ private slots:
 
 void CardPaymentTest::paymentThenRefund_throughTheStandin()
 {
-    AppHome home;
-    QProcess install;
-    install.setProcessEnvironment(home.environment());
-    install.start(QStringLiteral(KX_EASYZVT_STANDIN_BINARY), {QStringLiteral("--install")});
-    QVERIFY(install.waitForFinished(10000));
-    QCOMPARE(install.exitCode(), 0);
-
-    const quint16 port = freePort();
-    QDir().mkpath(home.path("config/kx_storeapp"));
-    writeFile(home.path("config/kx_storeapp/preferences.json"), "{\"http_port\": " + QByteArray::number(port) + "}");
-    writeFile(home.path("Documents/ec_terminals.json"),
-              R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseDruck":true}]})");
-
-    QProcessEnvironment env = home.environment();
-    env.insert(QStringLiteral("KX_STANDIN_RECEIPT_NUMBER"), QStringLiteral("812"));
-    env.insert(QStringLiteral("KX_STANDIN_WORK_MS"), QStringLiteral("1200"));
-    QProcess app;
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(KX_STOREAPP_BINARY));
-    QVERIFY(app.waitForStarted());
+    CardApp app(R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseDruck":true}]})",
+                {QStringLiteral("KX_STANDIN_RECEIPT_NUMBER=812"), QStringLiteral("KX_STANDIN_WORK_MS=1200")});
+    const quint16 port = app.port;
+    AppHome& home = app.home;
     const QJsonObject started =
         postWhenUp(port, "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})");
     QCOMPARE(started.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
@@ -71,8 +86,6 @@ void CardPaymentTest::paymentThenRefund_throughTheStandin()
     const QJsonObject refused =
         post(port, "/T1/transaction_start", R"({"id":"NOPE","price":100,"type":"refund","cashPoint":1})");
     QCOMPARE(refused.value(QStringLiteral("message")).toString(), QStringLiteral("Source transaction for refund not found."));
-    app.kill();
-    app.waitForFinished();
 }
 
 void CardPaymentTest::oneJob_answersThePos_data()
@@ -103,27 +116,10 @@ void CardPaymentTest::oneJob_answersThePos()
     QFETCH(int, transactionId);
     QFETCH(QString, message);
 
-    AppHome home;
-    QProcess install;
-    install.setProcessEnvironment(home.environment());
-    install.start(QStringLiteral(KX_EASYZVT_STANDIN_BINARY), {QStringLiteral("--install")});
-    QVERIFY(install.waitForFinished(10000));
-    const quint16 port = freePort();
-    QDir().mkpath(home.path("config/kx_storeapp"));
-    writeFile(home.path("config/kx_storeapp/preferences.json"), "{\"http_port\": " + QByteArray::number(port) + "}");
-    writeFile(home.path("Documents/ec_terminals.json"),
-              R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseDruck":)" +
-                  QByteArray(kasseDruck ? "true" : "false") + "}]}");
-    QProcessEnvironment env = home.environment();
-    env.insert(QStringLiteral("KX_STANDIN_WORK_MS"), QStringLiteral("800"));
-    for (const QString& setting : script)
-        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-    QProcess app;
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(KX_STOREAPP_BINARY));
-    QVERIFY(app.waitForStarted());
-
+    CardApp app(R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseDruck":)" +
+                    QByteArray(kasseDruck ? "true" : "false") + "}]}",
+                script + QStringList{QStringLiteral("KX_STANDIN_WORK_MS=800")});
+    const quint16 port = app.port;
     QCOMPARE(postWhenUp(port, "/T1/transaction_start", start).value(QStringLiteral("status")).toString(),
              QStringLiteral("success"));
     const QJsonObject request = QJsonDocument::fromJson(start).object();
@@ -138,29 +134,13 @@ void CardPaymentTest::oneJob_answersThePos()
     // Receipt texts go to the POS only for a terminal whose till prints them.
     if (!kasseDruck)
         QCOMPARE(answer.value(QStringLiteral("drucktext")).toString(), QString());
-    app.kill();
-    app.waitForFinished();
 }
 
 void CardPaymentTest::twoTerminalsAtOnce_runOneAfterTheOther()
 {
-    AppHome home;
-    QProcess install;
-    install.setProcessEnvironment(home.environment());
-    install.start(QStringLiteral(KX_EASYZVT_STANDIN_BINARY), {QStringLiteral("--install")});
-    QVERIFY(install.waitForFinished(10000));
-    const quint16 port = freePort();
-    QDir().mkpath(home.path("config/kx_storeapp"));
-    writeFile(home.path("config/kx_storeapp/preferences.json"), "{\"http_port\": " + QByteArray::number(port) + "}");
-    writeFile(home.path("Documents/ec_terminals.json"),
-              R"({"all":[{"terminalId":"T1","ip":"192.0.2.10"},{"terminalId":"T2","ip":"192.0.2.11"}]})");
-    QProcessEnvironment env = home.environment();
-    env.insert(QStringLiteral("KX_STANDIN_WORK_MS"), QStringLiteral("800"));
-    QProcess app;
-    app.setProcessEnvironment(env);
-    app.start(QStringLiteral(KX_STOREAPP_BINARY));
-    QVERIFY(app.waitForStarted());
-
+    CardApp app(R"({"all":[{"terminalId":"T1","ip":"192.0.2.10"},{"terminalId":"T2","ip":"192.0.2.11"}]})",
+                {QStringLiteral("KX_STANDIN_WORK_MS=800")});
+    const quint16 port = app.port;
     QCOMPARE(postWhenUp(port, "/T1/transaction_start", R"({"id":"A","price":100,"type":"payment"})")
                  .value(QStringLiteral("status")).toString(),
              QStringLiteral("success"));
@@ -175,14 +155,12 @@ void CardPaymentTest::twoTerminalsAtOnce_runOneAfterTheOther()
              QStringLiteral("success"));
 
     // The log shows the order: the second transaction is made only after the first has its result.
-    const QByteArray log = app.readAllStandardError();
+    const QByteArray log = app.process.readAllStandardError();
     const qsizetype firstMade = log.indexOf("_queueProcessNext(): processing next transaction");
     const qsizetype firstDone = log.indexOf("_ezChanged(): not active and pending transaction has finished");
     const qsizetype secondMade = log.indexOf("_queueProcessNext(): processing next transaction", firstMade + 1);
     QVERIFY(firstMade >= 0 && firstDone > firstMade);
     QVERIFY(secondMade > firstDone);
-    app.kill();
-    app.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(CardPaymentTest)
