@@ -163,10 +163,13 @@ void KxEasyzvt::_notifyInactivity()
         }
     }
 
+    // The outputs are read before the flag: a job that set its flag between the two reads is then
+    // seen active rather than taken for one that already ended.
+    const bool outputsChanged = _startPending && easyZvtInstalled() && _readRegOutput() != _outputAtStart;
     if (getEasyZvtRegValueBool("Aktiv", fallback)) {
         _startPending = false;
         qCDebug(lc).noquote() << "_notifyInactivity(): activity-flag in the registry set...";
-    } else if (_startPending && easyZvtInstalled() && _readRegOutput() == _outputAtStart &&
+    } else if (_startPending && easyZvtInstalled() && !outputsChanged &&
                std::chrono::steady_clock::now() - _startedAt < startTimeout) {
         qCDebug(lc).noquote() << "_notifyInactivity(): start() called but no activity-flag in the registry yet...";
     } else if (_startPending && easyZvtInstalled()) {

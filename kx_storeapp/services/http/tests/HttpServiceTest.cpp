@@ -293,7 +293,7 @@ void HttpServiceTest::oversizedOrEndlessInput_isRefusedWithoutBuffering_data()
         << QByteArray("POST /customer_display/updateBasket HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n") +
                QByteArray("100000\r\n" + QByteArray(0x100000, ' ') + "\r\n").repeated(2);
     QTest::newRow("broken request line") << QByteArray("HELLO\r\n\r\n");
-    QTest::newRow("NUL bytes") << QByteArray("POST /x/server\0status HTTP/1.1\r\n\r\n", 36);
+    QTest::newRow("NUL bytes") << QByteArray("POST /x/server\0status HTTP/1.1\r\n\r\n", 34);
     QTest::newRow("broken chunk size") << QByteArray("POST /customer_display/updateBasket HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n");
 }
 
