@@ -4,7 +4,8 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake --preset release
-cmake --build --preset release -j "$(nproc)" --target kx_storeapp
+# The stand-ins come along, so that the application can be driven without the real equipment.
+cmake --build --preset release -j "$(nproc)" --target kx_storeapp easyzvt_standin cashguard_standin display_monitor
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 fi
