@@ -324,7 +324,8 @@ QCoro::Task<> TransactionService::_queueProcessNext()
 
 TransactionStatusResponse TransactionService::queryTransactionStatus(const TransactionStatusRequest& request)
 {
-    if (findQueuedStartRequest(request.id).valid())
+    // Until the stored transactions are back, "not found" could be a lie about a booked payment.
+    if (!_loaded || findQueuedStartRequest(request.id).valid())
         return TransactionStatusResponse::pending(request);
     const Transaction* pending = _pending();
     if (pending && pending->valid() && pending->startRequest.id == request.id)
