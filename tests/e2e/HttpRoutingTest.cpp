@@ -10,6 +10,7 @@ private slots:
     void cleanupTestCase();
     void call_data();
     void call();
+    void portTaken_appRunsOnWithoutHttp();
 
 private:
     AppHome m_home;
@@ -158,6 +159,27 @@ void HttpRoutingTest::call()
     QCOMPARE(answer.header("Access-Control-Allow-Methods"), QByteArray("POST, OPTIONS"));
     QCOMPARE(answer.header("Access-Control-Allow-Headers"), QByteArray("Content-Type, *"));
     QCOMPARE(answer.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
+}
+
+void HttpRoutingTest::portTaken_appRunsOnWithoutHttp()
+{
+    QTcpServer holder;
+    QVERIFY(holder.listen(QHostAddress::AnyIPv4, 0));
+    AppHome home;
+    QDir().mkpath(home.path("config/kx_storeapp"));
+    writeFile(home.path("config/kx_storeapp/preferences.json"),
+              "{\"http_port\": " + QByteArray::number(holder.serverPort()) + "}");
+    auto app = home.start();
+    QByteArray log;
+    QVERIFY(waitForLog(*app, log, "HttpService: startListening(): ServerSocket.bind().onError(): "));
+    // Still serving its event loop: a second start hands its arguments over.
+    auto second = home.start({QStringLiteral("probe")});
+    QVERIFY(second->waitForFinished(5000));
+    QCOMPARE(second->exitCode(), 0);
+    QVERIFY(waitForLog(*app, log, "main: onSecondWindow: [probe]"));
+    QCOMPARE(app->state(), QProcess::Running);
+    app->kill();
+    app->waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(HttpRoutingTest)
