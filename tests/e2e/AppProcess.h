@@ -133,6 +133,16 @@ inline bool waitForLog(QProcess& process, QByteArray& log, const QByteArray& nee
     return log.contains(needle);
 }
 
+// The lists are read in the background while the HTTP interface is already up; until then a start
+// call finds no device and a status call no transaction.
+inline bool waitForListsLoaded(QProcess& process, QByteArray& log)
+{
+    for (const char* file : {"transactions.json", "ec_terminals.json", "cg_devices.json"})
+        if (!waitForLog(process, log, "load(): got data from file " + QByteArray(file)))
+            return false;
+    return true;
+}
+
 // One HTTP answer as it came over the wire, for calls whose status code, headers or exact bytes matter.
 struct HttpAnswer
 {

@@ -35,9 +35,10 @@ void CardRestartTest::restartWhileEasyZvtRuns_takesItsResultAndMovesOn()
     first.insert(QStringLiteral("KX_STANDIN_WORK_MS"), QStringLiteral("6000"));
     QProcess crashing;
     crashing.setProcessEnvironment(first);
-    crashing.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     crashing.start(QStringLiteral(KX_STOREAPP_BINARY));
     QVERIFY(crashing.waitForStarted());
+    QByteArray crashingLog;
+    QVERIFY(waitForListsLoaded(crashing, crashingLog));
     QCOMPARE(postWhenUp(port, "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})")
                  .value(QStringLiteral("status")).toString(),
              QStringLiteral("success"));
@@ -55,7 +56,7 @@ void CardRestartTest::restartWhileEasyZvtRuns_takesItsResultAndMovesOn()
     app.start(QStringLiteral(KX_STOREAPP_BINARY));
     QVERIFY(app.waitForStarted());
     QByteArray log;
-    QVERIFY(waitForLog(app, log, "got data from file transactions.json"));
+    QVERIFY(waitForListsLoaded(app, log));
     const QJsonObject meanwhile = postWhenUp(port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})");
     QCOMPARE(meanwhile.value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
     // Queued behind the job that easyZVT is still busy with.

@@ -123,9 +123,10 @@ void CashGuardPaymentTest::initTestCase()
               "{\"http_port\": " + QByteArray::number(m_port) + ", \"cashguard_config\": \"" + config + "\"}");
     writeFile(m_home.path("Documents/cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})");
     m_app.setProcessEnvironment(m_home.environment());
-    m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_app.start(QStringLiteral(KX_STOREAPP_BINARY));
     QVERIFY(m_app.waitForStarted());
+    QByteArray log;
+    QVERIFY(waitForListsLoaded(m_app, log));
     QTRY_COMPARE_WITH_TIMEOUT(exchange(m_port, postRequest("/x/server_status", {})).status, 200, 10000);
 }
 
