@@ -225,6 +225,9 @@ void CashGuardPaymentTest::failure()
     QVERIFY2(isFinishingTime(receipt), qPrintable(QString::number(receipt)));
     QCOMPARE(status(query).body, finalAnswer(id, "error", receipt, message));
     QCOMPARE(balanceDueBodies(m_standin.requests()).size(), balanceDueSent ? 1 : 0);
+    // Nothing was paid, so there is nothing to pay back.
+    QCOMPARE(start(R"({"id":")" + id + R"(","price":700,"type":"refund"})").body,
+             QByteArray(R"({"id":")" + id + R"(","status":"error","message":"Source transaction for refund not found."})"));
 }
 
 QTEST_GUILESS_MAIN(CashGuardPaymentTest)
