@@ -78,14 +78,18 @@ void TransactionService::_replaceTransaction(const Transaction& transaction)
         _unfinished.erase(key);
 }
 
-void TransactionService::_setFinalResult(const std::string& transactionId, TransactionStatusResponse result)
+void TransactionService::_setFinalResult(const std::string& transactionId, TransactionStatusResponse result,
+                                         bool newOutcome)
 {
     auto it = _transactionsById.find(transactionId);
     if (it == _transactionsById.end())
         return;
     it->second.finalStatusResponse = std::move(result);
     _replaceTransaction(it->second);
-    _unstoredChanges.insert_or_assign(transactionId, ++_changeCount);
+    ++_changeCount;
+    // Only a new outcome has to wait for the disk; the POS's id written into a stored one does not.
+    if (newOutcome)
+        _unstoredChanges.insert_or_assign(transactionId, _changeCount);
 }
 
 bool TransactionService::_isStored(const std::string& transactionId) const
@@ -339,7 +343,7 @@ TransactionStatusResponse TransactionService::queryTransactionStatus(const Trans
         // The stored result already answers this id: no need to rewrite the whole file.
         if (found->finalStatusResponse->id == request.id)
             return answer;
-        _setFinalResult(found->transactionId, answer);
+        _setFinalResult(found->transactionId, answer, false);
         _storageManager.save();
         return answer;
     }

@@ -83,7 +83,7 @@ private:
 
     static OrderKey orderKey(const Transaction& transaction);
     void _replaceTransaction(const Transaction& transaction);
-    void _setFinalResult(const std::string& transactionId, TransactionStatusResponse result);
+    void _setFinalResult(const std::string& transactionId, TransactionStatusResponse result, bool newOutcome = true);
     const Transaction* _pending() const;
     const Transaction* _newestFinished(const std::string& requestId) const;
     // Saves, and retries after a failed write, until every change up to now is on disk.
