@@ -13,7 +13,8 @@ class QTcpSocket;
 // One client connection: feeds the bytes to an HTTP/1.1 request parser, asks the router for a decision
 // once the header is complete (so a request can be refused before its body is read) and for the answer
 // once the body is there. Keeps the connection alive between requests, closes it when idle, and never
-// buffers more than the header and body limits allow.
+// buffers more than the header and body limits allow: a chunk line or trailer section must fit in the
+// header limit too, and while answers wait for a client that does not read, no more requests are read.
 class HttpConnection : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
         std::uint64_t bodyBytes = 1024 * 1024;
         int idleMs = 30'000;
         int lingerMs = 2'000;
+        qint64 unsentAnswerBytes = 256 * 1024;
     };
     struct Router
     {
@@ -43,6 +45,7 @@ private:
     struct Parser;
 
     void onReadyRead();
+    bool answersPileUp() const;
     void feed();
     void respond(const HttpResponse& response, bool keepAlive);
     void refuse(); // 406, then close
