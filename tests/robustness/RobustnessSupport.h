@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
+#include <QSet>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -245,18 +246,53 @@ inline qint64 residentKiB(qint64 pid)
     return procStatusKiB(pid, "VmRSS");
 }
 
-// The sockets among the open descriptors of a process.
-inline int openSockets(qint64 pid)
+inline int openDescriptors(qint64 pid)
 {
+    return static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+// The established TCP connections to `port` that the process holds (not those still waiting in its
+// listen queue): the inodes of its socket descriptors matched against the kernel's connection table.
+inline int heldConnections(qint64 pid, quint16 port)
+{
+    QSet<QByteArray> established;
+    QFile table(QStringLiteral("/proc/%1/net/tcp").arg(pid));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray localPort = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // sl local remote st tx:rx tr:when retrnsmt uid timeout inode
+        if (fields.size() > 9 && fields[1].endsWith(localPort) && fields[3] == "01")
+            established.insert(fields[9]);
+    }
     const QDir folder(QStringLiteral("/proc/%1/fd").arg(pid));
     int count = 0;
     for (const QString& name : folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         char target[64] = {};
         const QByteArray path = folder.filePath(name).toLocal8Bit();
-        if (::readlink(path.constData(), target, sizeof target - 1) > 0 && QByteArray(target).startsWith("socket:"))
+        const QByteArray link = ::readlink(path.constData(), target, sizeof target - 1) > 0 ? QByteArray(target) : QByteArray();
+        if (link.startsWith("socket:[") && established.contains(link.mid(8).chopped(1)))
             ++count;
     }
     return count;
+}
+
+// Processor time the process has used so far, user and system, in milliseconds.
+inline qint64 cpuMillis(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = file.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ticks;
 }
 
 // Lets this process (and the application it starts) hold at least `wanted` descriptors.

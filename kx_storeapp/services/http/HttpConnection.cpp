@@ -190,6 +190,9 @@ void HttpConnection::lingeringClose()
 
 void HttpConnection::finish()
 {
+    if (m_finished)
+        return;
+    m_finished = true;
     if (m_idleTimer.isActive())
         m_idleTimer.stop();
     disconnect(m_socket, nullptr, this, nullptr);

@@ -39,6 +39,7 @@ public:
     ~HttpConnection() override;
 
 signals:
+    // Once, when the connection has ended.
     void finished();
 
 private:
@@ -60,5 +61,6 @@ private:
     std::string m_pending; // received bytes the parser has not taken yet
     bool m_headerChecked = false;
     bool m_closing = false;
+    bool m_finished = false;
     QTimer m_idleTimer;
 };
