@@ -2,6 +2,7 @@
 
 #include "services/http/HttpMessage.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -43,8 +44,10 @@ private:
     struct Parser;
 
     void onReadyRead();
+    void onIdleTimeout();
     void feed();
     void respond(const HttpResponse& response, bool keepAlive);
+    void write(const std::string& text);
     void refuse(); // 406, then close
     void lingeringClose();
     void finish();
@@ -58,4 +61,5 @@ private:
     bool m_headerChecked = false;
     bool m_closing = false;
     QTimer m_idleTimer;
+    QElapsedTimer m_sinceInput;
 };
