@@ -73,6 +73,24 @@ def proc_stat(pid):
     return (int(fields[11]) + int(fields[12])) / ticks
 
 
+def children(pid):
+    try:
+        with open(f"/proc/{pid}/task/{pid}/children") as f:
+            return [int(p) for p in f.read().split()]
+    except OSError:
+        return []
+
+
+def cpu_of(pids):
+    total = 0.0
+    for pid in pids:
+        try:
+            total += proc_stat(pid)
+        except OSError:
+            pass
+    return total
+
+
 def vm_rss(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -199,28 +217,33 @@ http {{
 """
 
 
-def run_wrk(args, port, path, body, seconds, close=False):
+def run_wrk(args, port, path, body, seconds, close=False, server_pids=()):
+    """One wrk run; with the server's processes also the CPU time they spent per request."""
     env = dict(os.environ, BENCH_BODY=body.decode("latin-1"), BENCH_CLOSE="1" if close else "0")
+    cpu_before = cpu_of(server_pids)
     command = ["wrk", f"-t{args.threads}", f"-c{args.connections}", f"-d{seconds}s", "--timeout", "5s",
                "-s", os.path.join(HERE, "post.lua"), f"http://127.0.0.1:{port}{path}"]
     output = subprocess.run(command, env=env, capture_output=True, text=True, check=True).stdout
+    cpu = cpu_of(server_pids) - cpu_before
     match = re.search(r"^BENCH (.*)$", output, re.M)
     if not match:
         raise SystemExit("http_bench: wrk printed no result:\n" + output)
     result = {key: int(value) for key, value in (item.split("=") for item in match.group(1).split())}
     result["rps"] = result["requests"] / (result["duration_us"] / 1e6)
     result["errors"] = sum(result[k] for k in ("connect", "read", "write", "status", "timeout"))
+    result["cpu_us"] = cpu * 1e6 / result["requests"] if result["requests"] else 0.0
     return result
 
 
-def storage_medians(binary, repetitions):
+def benchmark_medians(binary, repetitions):
+    """Median real times of a Google Benchmark program, by benchmark name, in the benchmark's unit."""
     output = subprocess.run([binary, f"--benchmark_repetitions={repetitions}", "--benchmark_format=json",
                              "--benchmark_report_aggregates_only=true"],
                             capture_output=True, text=True, check=True).stdout
     medians = {}
     for entry in json.loads(output)["benchmarks"]:
         if entry.get("aggregate_name") == "median":
-            medians[entry["run_name"].split("/")[0]] = entry["real_time"]  # in the benchmark's unit, ms
+            medians[entry["run_name"].split("/")[0]] = entry["real_time"]
     return medians
 
 
@@ -239,19 +262,22 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--seconds", type=int, default=10)
     parser.add_argument("--connections", type=int, default=64)
-    parser.add_argument("--threads", type=int, default=2)
+    # One wrk thread: on two cores the load generator and the single-threaded server get a core each.
+    parser.add_argument("--threads", type=int, default=1)
     parser.add_argument("--starts", type=int, default=20)
     parser.add_argument("--idle-seconds", type=int, default=60)
     parser.add_argument("--requests", type=int, default=1_000_000, help="requests before the second RSS reading")
     parser.add_argument("--storage-repetitions", type=int, default=5)
     parser.add_argument("--keep", action="store_true", help="keep the temporary folder (logs, configuration)")
+    parser.add_argument("--app-binary", help="another build of the application to measure (default: the build's)")
     args = parser.parse_args()
     # Stopped from outside, the clean-up below still runs: no application or nginx is left behind.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
-    app_binary = os.path.join(args.build_dir, "kx_storeapp/kx_storeapp")
+    app_binary = args.app_binary or os.path.join(args.build_dir, "kx_storeapp/kx_storeapp")
     maker = os.path.join(args.build_dir, "bench/bench_make_transactions")
     storage_bench = os.path.join(args.build_dir, "bench/storage_bench")
+    status_bench = os.path.join(args.build_dir, "bench/transaction_status_bench")
     root = tempfile.mkdtemp(prefix="kx_http_bench.")
     app = nginx = None
     load_before = load_text()
@@ -326,12 +352,14 @@ def main():
                     served += warm["requests"]
             for round_ in range(args.rounds):
                 for side, port in (("ours", home.port), ("nginx", nginx_port)):
-                    result = run_wrk(args, port, path, body, args.seconds)
+                    pids = [app.pid] if side == "ours" else [nginx.pid] + children(nginx.pid)
+                    result = run_wrk(args, port, path, body, args.seconds, server_pids=pids)
                     if side == "ours":
                         served += result["requests"]
                     results.setdefault((name, side), []).append(result)
                     log(f"{name} {side} round {round_ + 1}: {result['rps']:.0f} req/s, p50 {fmt_ms(result['p50_us'])}, "
-                        f"p99 {fmt_ms(result['p99_us'])}, errors {result['errors']}")
+                        f"p99 {fmt_ms(result['p99_us'])}, server CPU {result['cpu_us']:.1f} us/request, "
+                        f"errors {result['errors']}")
         if not status_ok(home.port, status_body, expected_id):
             raise SystemExit("http_bench: the status answer changed during the run")
 
@@ -351,7 +379,10 @@ def main():
         stop(nginx, graceful=True)
         nginx = None
 
-        storage = storage_medians(storage_bench, args.storage_repetitions) if args.storage_repetitions else {}
+        storage = {}
+        if args.storage_repetitions:
+            storage.update(benchmark_medians(storage_bench, args.storage_repetitions))
+            storage.update(benchmark_medians(status_bench, args.storage_repetitions))
         load_after = load_text()
     finally:
         stop(app)
@@ -382,6 +413,9 @@ def main():
         rows.append(("  latency p99", fmt_ms(ours_p99), fmt_ms(median(name, "nginx", "p99_us")),
                      f"{ours_p99 / median(name, 'nginx', 'p99_us'):.2f}", f"<= {p99_goal_ms:g} ms",
                      verdict(ours_p99 <= p99_goal_ms * 1000)))
+        ours_cpu, nginx_cpu = median(name, "ours", "cpu_us"), median(name, "nginx", "cpu_us")
+        rows.append(("  server CPU time per request", f"{ours_cpu:.1f} us", f"{nginx_cpu:.1f} us",
+                     f"{ours_cpu / nginx_cpu:.2f}", "", ""))
         if errors:
             rows.append(("  errors (all rounds)", str(errors), "", "", "0", "NOT met"))
     if starts_ms:
@@ -396,10 +430,12 @@ def main():
     if args.idle_seconds:
         rows.append((f"CPU time idle for {args.idle_seconds} s", f"{idle_cpu:.2f} s", "", "",
                      f"<= {0.1 * args.idle_seconds / 60:.2f} s", verdict(idle_cpu <= 0.1 * args.idle_seconds / 60)))
-    for key, label in (("BM_Save1999", "save 1999 transactions (median)"),
-                       ("BM_Load1999", "load 1999 transactions (median)")):
+    for key, label, unit in (("BM_Save1999", "save 1999 transactions (median)", "ms"),
+                             ("BM_Load1999", "load 1999 transactions (median)", "ms"),
+                             ("BM_StatusOfOldest1999", "status query on the queue, oldest of 1999 (median)", "us"),
+                             ("BM_StatusOfNewest1999", "status query on the queue, newest of 1999 (median)", "us")):
         if key in storage:
-            rows.append((label, f"{storage[key]:.1f} ms", "", "", "", ""))
+            rows.append((label, f"{storage[key]:.1f} {unit}", "", "", "", ""))
 
     print(f"kx_storeapp vs nginx: {args.rounds} alternating rounds of {args.seconds} s each, wrk -t{args.threads} "
           f"-c{args.connections}, medians of the rounds")
