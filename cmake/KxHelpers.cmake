@@ -2,6 +2,10 @@
 
 function(kx_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    # GCC 12 at -O3 reports overlapping copies inside std::string concatenation that cannot happen
+    # (GCC bug 105651), which breaks the optimised build under -Werror.
+    target_compile_options(${target} PRIVATE
+        $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
     if(KX_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

@@ -42,8 +42,7 @@ HttpConnection::HttpConnection(QTcpSocket* socket, Router router, Limits limits,
     // Qt stops reading from the network while this much is unread, so a flood waits in the kernel.
     m_socket->setReadBufferSize(64 * 1024);
     m_idleTimer.setSingleShot(true);
-    m_idleTimer.setInterval(m_limits.idleMs);
-    connect(&m_idleTimer, &QTimer::timeout, this, [this] { m_socket->abort(); });
+    connect(&m_idleTimer, &QTimer::timeout, this, &HttpConnection::onIdleTimeout);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
     // Answers leaving the application: reading may go on where it stopped. Queued, because flush()
     // reports written bytes at once, and reading must not start again inside the parsing loop.
@@ -59,9 +58,22 @@ HttpConnection::HttpConnection(QTcpSocket* socket, Router router, Limits limits,
         if (error != QAbstractSocket::RemoteHostClosedError)
             finish();
     });
-    m_idleTimer.start();
+    m_sinceInput.start();
+    m_idleTimer.start(m_limits.idleMs);
     if (m_socket->bytesAvailable() > 0)
         onReadyRead();
+}
+
+void HttpConnection::onIdleTimeout()
+{
+    // Input does not restart the timer (that would cost two timer operations per request); the timer
+    // looks at the time of the last input when it fires and waits for the rest of the idle time.
+    const qint64 quiet = m_sinceInput.elapsed();
+    if (quiet < m_limits.idleMs) {
+        m_idleTimer.start(static_cast<int>(m_limits.idleMs - quiet));
+        return;
+    }
+    m_socket->abort();
 }
 
 HttpConnection::~HttpConnection() = default;
@@ -72,11 +84,18 @@ void HttpConnection::onReadyRead()
         m_socket->readAll(); // discarded: the answer is out and the connection is closing
         return;
     }
-    m_idleTimer.start();
+    m_sinceInput.restart();
     // Left in the socket, whose read buffer is bounded, the requests hold back the client through TCP.
     if (answersPileUp())
         return;
-    m_pending += m_socket->readAll().toStdString();
+    // Straight into the parser's backlog, without an intermediate byte array.
+    const qint64 available = m_socket->bytesAvailable();
+    if (available <= 0)
+        return;
+    const std::size_t before = m_pending.size();
+    m_pending.resize(before + static_cast<std::size_t>(available));
+    const qint64 got = m_socket->read(m_pending.data() + before, available);
+    m_pending.resize(before + static_cast<std::size_t>(std::max<qint64>(got, 0)));
     feed();
     // Out at once: a client that has shut down its sending side would otherwise lose its answers, as
     // the socket closes as soon as it reads the end of the stream.
@@ -146,16 +165,44 @@ void HttpConnection::feed()
 
 void HttpConnection::respond(const HttpResponse& response, bool keepAlive)
 {
-    std::string text = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status) + "\r\n";
+    std::string text;
+    text.reserve(64 + m_defaultHeaders.size() + response.body.size());
+    text += "HTTP/1.1 ";
+    text += std::to_string(response.status);
+    text += ' ';
+    text += reasonPhrase(response.status);
+    text += "\r\n";
     text += m_defaultHeaders;
     text += "content-length: " + std::to_string(response.body.size()) + "\r\n";
     if (!keepAlive)
         text += "connection: close\r\n";
     text += "\r\n";
     text += response.body;
-    m_socket->write(text.data(), static_cast<qint64>(text.size()));
+    write(text);
     if (!keepAlive)
         lingeringClose();
+}
+
+void HttpConnection::write(const std::string& text)
+{
+    // While nothing waits in the socket's own buffer, the answer goes straight to the kernel, which
+    // takes a small answer whole. Handing it to the socket instead arms its write notifier and costs
+    // an extra pass of the event loop and several system calls per answer. What the kernel does not
+    // take waits in the socket's buffer as before, and a failure shows on that later write.
+    std::size_t sent = 0;
+    if (m_socket->bytesToWrite() == 0 && m_socket->state() == QAbstractSocket::ConnectedState) {
+#ifdef Q_OS_WIN
+        const int result = ::send(static_cast<SOCKET>(m_socket->socketDescriptor()), text.data(),
+                                  static_cast<int>(text.size()), 0);
+#else
+        const ssize_t result = ::send(static_cast<int>(m_socket->socketDescriptor()), text.data(), text.size(),
+                                      MSG_NOSIGNAL);
+#endif
+        if (result > 0)
+            sent = static_cast<std::size_t>(result);
+    }
+    if (sent < text.size())
+        m_socket->write(text.data() + sent, static_cast<qint64>(text.size() - sent));
 }
 
 void HttpConnection::refuse()

@@ -2,6 +2,7 @@
 
 #include "services/http/HttpMessage.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -47,8 +48,10 @@ private:
 
     void onReadyRead();
     bool answersPileUp() const;
+    void onIdleTimeout();
     void feed();
     void respond(const HttpResponse& response, bool keepAlive);
+    void write(const std::string& text);
     void refuse(); // 406, then close
     void lingeringClose();
     void finish();
@@ -63,4 +66,5 @@ private:
     bool m_closing = false;
     bool m_finished = false;
     QTimer m_idleTimer;
+    QElapsedTimer m_sinceInput;
 };

@@ -34,22 +34,38 @@ std::string lower(std::string text)
 // The path's segments, percent-decoded; the query is ignored. "/a/b/" has three segments, "/" none.
 std::vector<std::string> pathSegments(const std::string& target)
 {
-    std::string path = target.substr(0, target.find_first_of("?#"));
+    std::string_view path(target);
+    path = path.substr(0, path.find_first_of("?#"));
     std::vector<std::string> segments;
     if (path.empty() || path == "/")
         return segments;
     if (path.front() == '/')
-        path.erase(0, 1);
-    std::size_t start = 0;
+        path.remove_prefix(1);
+    segments.reserve(2);
     while (true) {
-        const std::size_t slash = path.find('/', start);
-        const std::string raw = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        segments.push_back(QUrl::fromPercentEncoding(QByteArray::fromStdString(raw)).toStdString());
-        if (slash == std::string::npos)
+        const std::size_t slash = path.find('/');
+        const std::string_view raw = path.substr(0, slash);
+        // Most segments hold no escape; they are taken as they are, without a round trip through QString.
+        if (raw.find('%') == std::string_view::npos)
+            segments.emplace_back(raw);
+        else
+            segments.push_back(
+                QUrl::fromPercentEncoding(QByteArray(raw.data(), static_cast<qsizetype>(raw.size()))).toStdString());
+        if (slash == std::string_view::npos)
             break;
-        start = slash + 1;
+        path.remove_prefix(slash + 1);
     }
     return segments;
+}
+
+// A debug line of this service. The printf form spares building a text stream for every line; a text
+// with a NUL character, which "%s" would cut, takes the stream.
+void debugLine(const char* operation, const std::string& text)
+{
+    if (text.find('\0') == std::string::npos)
+        qCDebug(lcHttp, "%s%s", operation, text.c_str());
+    else
+        qCDebug(lcHttp).noquote() << QString::fromLatin1(operation) + QString::fromStdString(text);
 }
 
 // Start and status bodies are read one character per byte.
@@ -219,7 +235,7 @@ std::optional<HttpResponse> HttpService::decideAtHeader(const HttpRequest& reque
 
 HttpResponse HttpService::handle(const HttpRequest& request)
 {
-    qCDebug(lcHttp).noquote() << "_httpRequestHandler(): " + QString::fromStdString(request.target);
+    debugLine("_httpRequestHandler(): ", request.target);
     const std::string method = lower(request.method);
     const std::vector<std::string> segments = pathSegments(request.target);
     const bool post = method == "post";
@@ -261,8 +277,7 @@ HttpResponse HttpService::startCall(const std::string& deviceId, const std::stri
     Json object = requestToJson(latin1ToUtf8(body));
     object["terminalId"] = deviceId;
     const TransactionStartRequest request = TransactionStartRequest::fromJson(object);
-    qCDebug(lcHttp).noquote() << "_httpRequestHandler(): Transaction-START request: " +
-                                     QString::fromStdString(request.toString());
+    debugLine("_httpRequestHandler(): Transaction-START request: ", request.toString());
     if (!request.valid())
         return notAcceptable();
     return {200, m_handlers.queueNewTransaction(request).toJson().dump()};
@@ -274,8 +289,7 @@ HttpResponse HttpService::statusCall(const std::string& deviceId, const std::str
         return notAcceptable();
     const Json object = requestToJson(latin1ToUtf8(body));
     const TransactionStatusRequest request = TransactionStatusRequest::fromJson(object, deviceId);
-    qCDebug(lcHttp).noquote() << "_httpRequestHandler(): Transaction-STATUS request: " +
-                                     QString::fromStdString(request.toString());
+    debugLine("_httpRequestHandler(): Transaction-STATUS request: ", request.toString());
     if (!request.valid())
         return notAcceptable();
     return {200, m_handlers.queryTransactionStatus(request).toJson().dump()};

@@ -8,10 +8,23 @@
 #include "transaction/TransactionStatusResponse.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+
+#ifdef Q_OS_UNIX
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 namespace {
 struct Answer
@@ -93,6 +106,8 @@ private slots:
     void basketCall_refusesBrokenPayloads_data();
     void basketCall_refusesBrokenPayloads();
     void keepAliveAndPipelinedRequests_areAnsweredInOrder();
+    void everyAnsweredCall_notifiesTheListeners();
+    void largeAnswers_arriveWholeAndInOrder();
     void oversizedOrEndlessInput_isRefusedWithoutBuffering_data();
     void oversizedOrEndlessInput_isRefusedWithoutBuffering();
     void idleConnection_isClosed();
@@ -282,6 +297,79 @@ void HttpServiceTest::keepAliveAndPipelinedRequests_areAnsweredInOrder()
     QCOMPARE(answers[1].status, 200);
     QCOMPARE(answers[2].body, QByteArray("server ok"));
     QVERIFY(!answers[0].headers.contains("connection: close"));
+}
+
+void HttpServiceTest::everyAnsweredCall_notifiesTheListeners()
+{
+    QSignalSpy changed(m_service.get(), &HttpService::changed);
+    const QByteArray keepAlive = "POST /x/server_status HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n";
+    const QList<Answer> answers =
+        exchange(m_port, keepAlive + post("/x/nothing", "") + post("/a/transaction_status", "", "OPTIONS"), 3);
+    QCOMPARE(answers.size(), 3);
+    QCOMPARE(changed.count(), 3);
+}
+
+void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("the client uses POSIX sockets");
+#else
+    // Sixteen answers of about 1 MB to a client with a small receive buffer that reads nothing until it
+    // has sent every request: more than the kernel takes, so part of the answers waits in the server's
+    // socket buffer, and no answer may overtake or cut into another. The client uses plain blocking
+    // sockets on threads of its own, while this thread's event loop runs the server.
+    QByteArray requests;
+    for (char letter = 'a'; letter < 'a' + 16; ++letter)
+        requests += post("/T1/transaction_status",
+                         "{\"id\":\"" + QByteArray(1'000'000, letter) + "\",\"type\":\"payment\"}");
+    requests += "POST /x/server_status HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n";
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    const int small = 16 * 1024;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    const timeval timeout{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QVERIFY(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+
+    std::atomic<bool> sent = false;
+    QByteArray stream;
+    std::unique_ptr<QThread> client(QThread::create([&] {
+        for (qsizetype done = 0; done < requests.size();) {
+            const ssize_t n = ::send(fd, requests.constData() + done, std::size_t(requests.size() - done), MSG_NOSIGNAL);
+            if (n <= 0)
+                return;
+            done += n;
+        }
+        sent = true;
+        char buffer[65536];
+        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) {
+            stream.append(buffer, n);
+            if (stream.endsWith("server ok"))
+                return;
+        }
+    }));
+    client->start();
+    QTRY_VERIFY_WITH_TIMEOUT(client->isFinished(), 30000);
+    ::close(fd);
+    QVERIFY(sent);
+
+    QList<Answer> answers;
+    Answer answer;
+    while (takeAnswer(stream, answer))
+        answers.append(answer);
+    QCOMPARE(answers.size(), 17);
+    for (int i = 0; i < 16; ++i) {
+        const QJsonObject status = QJsonDocument::fromJson(answers[i].body).object();
+        QCOMPARE(status.value(QStringLiteral("id")).toString().toLatin1(), QByteArray(1'000'000, char('a' + i)));
+    }
+    QCOMPARE(answers[16].body, QByteArray("server ok"));
+#endif
 }
 
 void HttpServiceTest::oversizedOrEndlessInput_isRefusedWithoutBuffering_data()

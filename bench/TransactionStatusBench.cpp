@@ -1,0 +1,99 @@
+// Status queries on the transaction queue itself (no HTTP) with 1999 finished payments loaded: the
+// oldest payment (found last by a newest-first lookup) and the newest one. What the HTTP benchmark's
+// transaction_status row costs inside the queue.
+
+#include "BenchDocuments.h"
+
+#include "kx_easyzvt/easyzvt.h"
+#include "kx_storage_repository/KxStorageRepository.h"
+#include "kx_storage_repository/PreferencesKeyValueStore.h"
+#include "kx_uuid/KxUuid.h"
+#include "services/cashguard/CashGuardService.h"
+#include "services/terminal/EcTerminalService.h"
+#include "services/transaction/TransactionService.h"
+#include "support/MemorySecureStore.h"
+#include "transaction/TransactionStatusResponse.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int storedCount = 1999;
+
+struct Queue
+{
+    QTemporaryDir dir;
+    QString documents = dir.filePath(QStringLiteral("Documents"));
+    bool written = writeBenchDocuments(documents, storedCount);
+    PreferencesKeyValueStore preferences{dir.filePath(QStringLiteral("preferences.json"))};
+    KxStorageRepository storage{preferences};
+    KxEasyzvt easyzvt;
+    KxUuid uuid{storage};
+    MemorySecureStore secrets;
+    EcTerminalService terminals{uuid, secrets, documents};
+    CashGuardService cashGuard{storage, secrets, uuid, documents};
+    TransactionService service{
+        TransactionService::Collaborators{easyzvt, terminals, cashGuard, uuid, storage, {}, documents}};
+
+    bool loaded()
+    {
+        const QDeadlineTimer deadline(30'000);
+        while (!(service.isLoaded() && terminals.isLoaded()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return written && service.isLoaded();
+    }
+};
+
+Queue& queue()
+{
+    static Queue instance;
+    return instance;
+}
+
+void query(benchmark::State& state, int index)
+{
+    if (!queue().loaded()) {
+        state.SkipWithError("the stored transactions did not load");
+        return;
+    }
+    const std::string id = benchPosId(index);
+    const TransactionStatusRequest request(id, "T1", TransactionType::payment);
+    for (auto _ : state) {
+        TransactionStatusResponse answer = queue().service.queryTransactionStatus(request);
+        benchmark::DoNotOptimize(answer);
+        if (answer.id != id || answer.status != TransactionStatus::success) {
+            state.SkipWithError("the status answer is not the stored payment's");
+            return;
+        }
+    }
+}
+
+void BM_StatusOfOldest1999(benchmark::State& state)
+{
+    query(state, 0);
+}
+BENCHMARK(BM_StatusOfOldest1999)->Unit(benchmark::kMicrosecond);
+
+void BM_StatusOfNewest1999(benchmark::State& state)
+{
+    query(state, storedCount - 1);
+}
+BENCHMARK(BM_StatusOfNewest1999)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // Its own registry file and folders: the easyZVT controller reads the registry file at start.
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
