@@ -161,10 +161,10 @@ struct HttpAnswer
 };
 
 // A POST as a browser would send it, with a declared length.
-inline QByteArray postRequest(const QByteArray& target, const QByteArray& body)
+inline QByteArray postRequest(const QByteArray& target, const QByteArray& body, const QByteArray& extraHeaders = {})
 {
-    return "POST " + target + " HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    return "POST " + target + " HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n" + extraHeaders +
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 // Sends the raw request bytes and reads one answer. The sending side stays open, so an answer that
@@ -210,6 +210,7 @@ inline HttpAnswer exchange(quint16 port, const QByteArray& request, int timeoutM
     return answer;
 }
 
+#ifdef KX_EASYZVT_STANDIN_BINARY
 // The easyZVT stand-in becomes "easyZVT" in the home's registry file: the application then launches it
 // for every card job.
 inline bool installEasyZvtStandin(const AppHome& home)
@@ -219,6 +220,7 @@ inline bool installEasyZvtStandin(const AppHome& home)
     install.start(QStringLiteral(KX_EASYZVT_STANDIN_BINARY), {QStringLiteral("--install")});
     return install.waitForFinished(10000) && install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
 }
+#endif
 
 // The data of a value in the home's registry file; key paths and value names compare without regard to case.
 inline QJsonValue registryValue(const AppHome& home, const QString& keyPath, const QString& name)

@@ -202,12 +202,6 @@ private:
     QByteArray m_stream;
 };
 
-inline QByteArray postRequest(const QByteArray& path, const QByteArray& body, const QByteArray& extraHeaders = {})
-{
-    return "POST " + path + " HTTP/1.1\r\nHost: till\r\nContent-Type: application/json\r\n" + extraHeaders +
-           "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-}
-
 inline const QByteArray livenessProbe = "POST /x/server_status HTTP/1.1\r\nHost: till\r\nContent-Length: 0\r\n\r\n";
 
 // One request on a fresh connection; the first answer, if one came.
