@@ -51,7 +51,8 @@ void startHttpWhenListsAreLoaded(Globals& g)
         *started = true;
         g.httpService().startListening();
     };
-    QObject::connect(&g.ecTerminalService().storage(), &ElementStorageManagerBase::loadFinished, &g.httpService(),
+    // Terminals count as loaded once their passwords are read from the secret store as well.
+    QObject::connect(&g.ecTerminalService(), &EcTerminalService::changed, &g.httpService(),
                      [startIfLoaded] { startIfLoaded(false); });
     QObject::connect(&g.cashGuardService(), &CashGuardService::devicesLoaded, &g.httpService(),
                      [startIfLoaded] { startIfLoaded(false); });

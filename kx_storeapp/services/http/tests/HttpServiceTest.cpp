@@ -314,10 +314,10 @@ void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
 #ifndef Q_OS_UNIX
     QSKIP("the client uses POSIX sockets");
 #else
-    // Sixteen answers of about 1 MB to a client with a small receive buffer that reads nothing until it
-    // has sent every request: more than the kernel takes, so part of the answers waits in the server's
-    // socket buffer, and no answer may overtake or cut into another. The client uses plain blocking
-    // sockets on threads of its own, while this thread's event loop runs the server.
+    // Sixteen pipelined answers of about 1 MB to a client with a small receive buffer: more than the
+    // kernel takes, so part of the answers waits in the server's socket buffer, and no answer may
+    // overtake or cut into another. The client uses plain blocking sockets on threads of its own,
+    // while this thread's event loop runs the server.
     QByteArray requests;
     for (char letter = 'a'; letter < 'a' + 16; ++letter)
         requests += post("/T1/transaction_status",
@@ -339,7 +339,9 @@ void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
 
     std::atomic<bool> sent = false;
     QByteArray stream;
-    std::unique_ptr<QThread> client(QThread::create([&] {
+    // Sending and reading on threads of their own: the server stops reading a client whose answers pile
+    // up, so a client that reads nothing before it has sent everything would wait for ever.
+    std::unique_ptr<QThread> sender(QThread::create([&] {
         for (qsizetype done = 0; done < requests.size();) {
             const ssize_t n = ::send(fd, requests.constData() + done, std::size_t(requests.size() - done), MSG_NOSIGNAL);
             if (n <= 0)
@@ -347,6 +349,8 @@ void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
             done += n;
         }
         sent = true;
+    }));
+    std::unique_ptr<QThread> receiver(QThread::create([&] {
         char buffer[65536];
         for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) {
             stream.append(buffer, n);
@@ -354,8 +358,9 @@ void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
                 return;
         }
     }));
-    client->start();
-    QTRY_VERIFY_WITH_TIMEOUT(client->isFinished(), 30000);
+    sender->start();
+    receiver->start();
+    QTRY_VERIFY_WITH_TIMEOUT(sender->isFinished() && receiver->isFinished(), 30000);
     ::close(fd);
     QVERIFY(sent);
 
