@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 Q_LOGGING_CATEGORY(lcGlobals, "main")
@@ -31,6 +32,33 @@ Globals* theInstance = nullptr;
 QString documentsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// A POS call that came before the terminals, the cash devices and the stored transactions are read
+// would be told "Terminal not found" or "Transaction not found" about things that exist. The loads
+// take milliseconds; until they are done the port stays closed, as if the application were still
+// starting. A load that never reports does not keep the POS out for longer than a few seconds.
+void startHttpWhenListsAreLoaded(Globals& g)
+{
+    auto started = std::make_shared<bool>(false);
+    auto startIfLoaded = [&g, started](bool force) {
+        const bool loaded = g.ecTerminalService().isLoaded() && g.cashGuardService().devicesAreLoaded() &&
+                            g.transactionService().isLoaded();
+        if (*started || (!loaded && !force))
+            return;
+        if (!loaded)
+            qCWarning(lcGlobals) << "initialize(): lists still loading; the HTTP service starts anyway";
+        *started = true;
+        g.httpService().startListening();
+    };
+    QObject::connect(&g.ecTerminalService().storage(), &ElementStorageManagerBase::loadFinished, &g.httpService(),
+                     [startIfLoaded] { startIfLoaded(false); });
+    QObject::connect(&g.cashGuardService(), &CashGuardService::devicesLoaded, &g.httpService(),
+                     [startIfLoaded] { startIfLoaded(false); });
+    QObject::connect(&g.transactionService(), &TransactionService::changed, &g.httpService(),
+                     [startIfLoaded] { startIfLoaded(false); });
+    QTimer::singleShot(3000, &g.httpService(), [startIfLoaded] { startIfLoaded(true); });
+    startIfLoaded(false);
 }
 } // namespace
 
@@ -97,7 +125,7 @@ Globals& Globals::initialize(KeyValueStore& store)
     theInstance = globals.release();
     theInstance->m_easyzvt->readRegInput();
     theInstance->m_easyzvt->readRegOutput();
-    theInstance->m_httpService->startListening();
+    startHttpWhenListsAreLoaded(*theInstance);
     theInstance->m_customerDisplayService->startServer();
     return *theInstance;
 }

@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace kx::files {
 
 bool writeDurably(const QString& path, const QByteArray& bytes, QString* errorText)
@@ -29,6 +34,15 @@ bool writeDurably(const QString& path, const QByteArray& bytes, QString* errorTe
             *errorText = file.errorString();
         return false;
     }
+#ifndef Q_OS_WIN
+    // The rename lives in the folder's entry; until the folder is synced, a power cut can bring back
+    // the old file.
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+#endif
     return true;
 }
 

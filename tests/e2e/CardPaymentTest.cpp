@@ -10,6 +10,7 @@ struct CardApp
     AppHome home;
     quint16 port = freePort();
     QProcess process;
+    QByteArray log; // standard error read so far
 
     CardApp(const QByteArray& terminals, const QStringList& standinSettings)
     {
@@ -26,6 +27,7 @@ struct CardApp
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(KX_STOREAPP_BINARY));
         process.waitForStarted();
+        waitForListsLoaded(process, log);
     }
     ~CardApp()
     {
@@ -155,7 +157,7 @@ void CardPaymentTest::twoTerminalsAtOnce_runOneAfterTheOther()
              QStringLiteral("success"));
 
     // The log shows the order: the second transaction is made only after the first has its result.
-    const QByteArray log = app.process.readAllStandardError();
+    const QByteArray log = app.log + app.process.readAllStandardError();
     const qsizetype firstMade = log.indexOf("_queueProcessNext(): processing next transaction");
     const qsizetype firstDone = log.indexOf("_ezChanged(): not active and pending transaction has finished");
     const qsizetype secondMade = log.indexOf("_queueProcessNext(): processing next transaction", firstMade + 1);

@@ -26,9 +26,10 @@ private:
         void start()
         {
             process.setProcessEnvironment(home.environment());
-            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             process.start(QStringLiteral(KX_STOREAPP_BINARY));
             QVERIFY(process.waitForStarted());
+            QByteArray log;
+            QVERIFY(waitForListsLoaded(process, log));
         }
         ~App()
         {

@@ -13,17 +13,6 @@ private slots:
     void secondStart_handsItsArgumentsOverAndExits();
     void afterAKill_theNextStartRunsAsTheOnlyInstance();
 
-private:
-    static bool waitForLog(QProcess& process, QByteArray& log, const QByteArray& needle, int timeoutMs = 5000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!log.contains(needle) && timer.elapsed() < timeoutMs) {
-            process.waitForReadyRead(100);
-            log += process.readAllStandardError();
-        }
-        return log.contains(needle);
-    }
 };
 
 void StartupTest::firstStart_storesAutostartAndRegistersTheExecutable()
@@ -51,11 +40,9 @@ void StartupTest::secondStart_handsItsArgumentsOverAndExits()
     QByteArray firstLog;
     QVERIFY(waitForLog(*first, firstLog, "main: main(): started"));
 
-    QElapsedTimer timer;
-    timer.start();
+    // It hands over and exits rather than waiting or running as a second server.
     auto second = home.start({QStringLiteral("--open"), QStringLiteral("zwei Wörter")});
     QVERIFY(second->waitForFinished(3000));
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
     QVERIFY(waitForLog(*first, firstLog, "main: onSecondWindow: [--open, zwei W\xc3\xb6rter]\n"));

@@ -44,6 +44,15 @@ HttpConnection::HttpConnection(QTcpSocket* socket, Router router, Limits limits,
     m_idleTimer.setSingleShot(true);
     connect(&m_idleTimer, &QTimer::timeout, this, &HttpConnection::onIdleTimeout);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
+    // Answers leaving the application: reading may go on where it stopped. Queued, because flush()
+    // reports written bytes at once, and reading must not start again inside the parsing loop.
+    connect(
+        m_socket, &QTcpSocket::bytesWritten, this,
+        [this] {
+            if (!m_closing && m_socket->isOpen() && !answersPileUp())
+                onReadyRead();
+        },
+        Qt::QueuedConnection);
     connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::finish);
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error != QAbstractSocket::RemoteHostClosedError)
@@ -76,6 +85,9 @@ void HttpConnection::onReadyRead()
         return;
     }
     m_sinceInput.restart();
+    // Left in the socket, whose read buffer is bounded, the requests hold back the client through TCP.
+    if (answersPileUp())
+        return;
     // Straight into the parser's backlog, without an intermediate byte array.
     const qint64 available = m_socket->bytesAvailable();
     if (available <= 0)
@@ -85,11 +97,20 @@ void HttpConnection::onReadyRead()
     const qint64 got = m_socket->read(m_pending.data() + before, available);
     m_pending.resize(before + static_cast<std::size_t>(std::max<qint64>(got, 0)));
     feed();
+    // Out at once: a client that has shut down its sending side would otherwise lose its answers, as
+    // the socket closes as soon as it reads the end of the stream.
+    if (!m_closing)
+        m_socket->flush();
+}
+
+bool HttpConnection::answersPileUp() const
+{
+    return m_socket->bytesToWrite() > m_limits.unsentAnswerBytes;
 }
 
 void HttpConnection::feed()
 {
-    while (!m_closing && !m_pending.empty()) {
+    while (!m_closing && !m_pending.empty() && !answersPileUp()) {
         if (!m_parser) {
             m_parser = std::make_unique<Parser>();
             m_parser->parser.header_limit(m_limits.headerBytes);
@@ -130,8 +151,15 @@ void HttpConnection::feed()
             respond(m_router.complete(request), keepAlive);
             continue;
         }
-        if (used == 0)
+        if (used == 0) {
+            // The parser waits for the end of one element: a chunk line or the trailers are held to the
+            // header limit, since the parser itself bounds only the header and the body.
+            if (m_pending.size() > m_limits.headerBytes) {
+                refuse();
+                return;
+            }
             return; // wait for more bytes; an empty put would spin
+        }
     }
 }
 
@@ -209,6 +237,9 @@ void HttpConnection::lingeringClose()
 
 void HttpConnection::finish()
 {
+    if (m_finished)
+        return;
+    m_finished = true;
     if (m_idleTimer.isActive())
         m_idleTimer.stop();
     disconnect(m_socket, nullptr, this, nullptr);

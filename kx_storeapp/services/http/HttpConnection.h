@@ -14,7 +14,8 @@ class QTcpSocket;
 // One client connection: feeds the bytes to an HTTP/1.1 request parser, asks the router for a decision
 // once the header is complete (so a request can be refused before its body is read) and for the answer
 // once the body is there. Keeps the connection alive between requests, closes it when idle, and never
-// buffers more than the header and body limits allow.
+// buffers more than the header and body limits allow: a chunk line or trailer section must fit in the
+// header limit too, and while answers wait for a client that does not read, no more requests are read.
 class HttpConnection : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
         std::uint64_t bodyBytes = 1024 * 1024;
         int idleMs = 30'000;
         int lingerMs = 2'000;
+        qint64 unsentAnswerBytes = 256 * 1024;
     };
     struct Router
     {
@@ -38,12 +40,14 @@ public:
     ~HttpConnection() override;
 
 signals:
+    // Once, when the connection has ended.
     void finished();
 
 private:
     struct Parser;
 
     void onReadyRead();
+    bool answersPileUp() const;
     void onIdleTimeout();
     void feed();
     void respond(const HttpResponse& response, bool keepAlive);
@@ -60,6 +64,7 @@ private:
     std::string m_pending; // received bytes the parser has not taken yet
     bool m_headerChecked = false;
     bool m_closing = false;
+    bool m_finished = false;
     QTimer m_idleTimer;
     QElapsedTimer m_sinceInput;
 };

@@ -12,6 +12,10 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
 namespace {
 Q_LOGGING_CATEGORY(lcHttp, "HttpService")
 
@@ -95,6 +99,22 @@ HttpResponse notAcceptable()
 {
     return {406, {}};
 }
+
+// Connections stay well below the descriptor limit, with room for files and the other sockets. At the
+// limit accepting fails, and Qt reports that only while its listening socket has seen no other error:
+// once an accept has found the queue empty, a later failure passes for temporary, is neither reported
+// nor paused, and accepting spins at full speed until descriptors are free again.
+int defaultMaxConnections()
+{
+#ifdef Q_OS_UNIX
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const auto descriptors = static_cast<long long>(limit.rlim_cur);
+        return static_cast<int>(std::clamp(descriptors - std::min(descriptors / 2, 64LL), 1LL, 100'000LL));
+    }
+#endif
+    return 10'000;
+}
 } // namespace
 
 HttpService::HttpService(KxStorageRepository& storage, Handlers handlers, QObject* parent)
@@ -103,8 +123,11 @@ HttpService::HttpService(KxStorageRepository& storage, Handlers handlers, QObjec
                        "Access-Control-Allow-Origin: *\r\n"
                        "Access-Control-Allow-Methods: POST, OPTIONS\r\n"
                        "Access-Control-Allow-Headers: Content-Type, *\r\n"
-                       "content-type: application/json; charset=utf-8\r\n")
+                       "content-type: application/json; charset=utf-8\r\n"),
+      m_maxConnections(defaultMaxConnections())
 {
+    // A connection left pending here at the limit makes the server stop accepting until it is taken.
+    m_server.setMaxPendingConnections(1);
     connect(&m_server, &QTcpServer::newConnection, this, &HttpService::onNewConnection);
     // Running out of descriptors must not stop the server: accepting resumes by itself later.
     connect(&m_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
@@ -168,7 +191,10 @@ QCoro::Task<> HttpService::setPort(int newPort)
 
 void HttpService::onNewConnection()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (m_openConnections < m_maxConnections) {
+        QTcpSocket* socket = m_server.nextPendingConnection();
+        if (!socket)
+            break;
         HttpConnection::Router router{
             [this](const HttpRequest& request) { return decideAtHeader(request); },
             [this](const HttpRequest& request) {
@@ -177,7 +203,21 @@ void HttpService::onNewConnection()
                 return response;
             }};
         auto* connection = new HttpConnection(socket, std::move(router), m_limits, m_defaultHeaders, this);
-        connect(connection, &HttpConnection::finished, connection, &QObject::deleteLater);
+        ++m_openConnections;
+        connect(connection, &HttpConnection::finished, this, [this, connection] {
+            connection->deleteLater();
+            --m_openConnections;
+            onNewConnection(); // one that waited may come in now
+        });
+    }
+    if (m_server.hasPendingConnections()) {
+        if (!m_waitingLogged)
+            qCWarning(lcHttp).noquote() << QStringLiteral("onNewConnection(): %1 connections open, further clients "
+                                                          "wait until one closes")
+                                               .arg(m_openConnections);
+        m_waitingLogged = true;
+    } else {
+        m_waitingLogged = false;
     }
 }
 

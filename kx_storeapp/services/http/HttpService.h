@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <algorithm>
 #include <functional>
 
 class CustomerDisplayMessage;
@@ -47,6 +48,9 @@ public:
     HttpResponse handle(const HttpRequest& request);
 
     void setConnectionLimits(HttpConnection::Limits limits) { m_limits = limits; }
+    // At most this many connections are served at once; further clients wait in the listen queue.
+    int maxConnections() const { return m_maxConnections; }
+    void setMaxConnections(int count) { m_maxConnections = std::max(count, 1); }
 
 signals:
     void changed();
@@ -62,4 +66,7 @@ private:
     QTcpServer m_server;
     HttpConnection::Limits m_limits;
     const std::string m_defaultHeaders;
+    int m_maxConnections;
+    int m_openConnections = 0;
+    bool m_waitingLogged = false;
 };

@@ -7,9 +7,11 @@
 #include "services/cashguard/CashGuardService.h"
 #include "services/terminal/EcTerminalService.h"
 
+#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 Q_LOGGING_CATEGORY(lcTransactions, "TransactionService")
@@ -31,6 +33,7 @@ TransactionService::TransactionService(Collaborators c, QObject* parent)
           QStringLiteral("transactions.json"),
           // Newest first, so that an archive carries away the oldest transactions, never the current one.
           [this] {
+              _suppliedChangeCount = _changeCount;
               Json list = Json::array();
               for (const auto& [key, id] : _transactions)
                   list.push_back(_transactionsById.at(id).toJson());
@@ -42,9 +45,12 @@ TransactionService::TransactionService(Collaborators c, QObject* parent)
                   _beforeReload = _transactionsById;
               _transactionsById.clear();
               _transactions.clear();
+              _keysByRequestId.clear();
+              _unfinished.clear();
           },
           c.documentsFolder)
 {
+    connect(&_storageManager, &ElementStorageManagerBase::saveFinished, this, &TransactionService::_onSaveFinished);
     _ezActive = _easyzvt.active();
     _storageManager.load();
     _easyzvt.addActivityAwareListener(this);
@@ -62,17 +68,64 @@ TransactionService::OrderKey TransactionService::orderKey(const Transaction& tra
 
 void TransactionService::_replaceTransaction(const Transaction& transaction)
 {
+    const OrderKey key = orderKey(transaction);
     _transactionsById.insert_or_assign(transaction.transactionId, transaction);
-    _transactions.emplace(orderKey(transaction), transaction.transactionId);
+    _transactions.emplace(key, transaction.transactionId);
+    _keysByRequestId[transaction.startRequest.id].insert(key);
+    if (transaction.pending())
+        _unfinished.insert(key);
+    else
+        _unfinished.erase(key);
 }
 
-void TransactionService::_setFinalResult(const std::string& transactionId, TransactionStatusResponse result)
+void TransactionService::_setFinalResult(const std::string& transactionId, TransactionStatusResponse result,
+                                         bool newOutcome)
 {
     auto it = _transactionsById.find(transactionId);
     if (it == _transactionsById.end())
         return;
     it->second.finalStatusResponse = std::move(result);
     _replaceTransaction(it->second);
+    ++_changeCount;
+    // Only a new outcome has to wait for the disk; the POS's id written into a stored one does not.
+    if (newOutcome)
+        _unstoredChanges.insert_or_assign(transactionId, _changeCount);
+}
+
+bool TransactionService::_isStored(const std::string& transactionId) const
+{
+    const auto it = _unstoredChanges.find(transactionId);
+    return it == _unstoredChanges.end() || it->second <= _storedChangeCount;
+}
+
+void TransactionService::_onSaveFinished(bool written)
+{
+    if (written) {
+        _storedChangeCount = _suppliedChangeCount;
+        std::erase_if(_unstoredChanges, [this](const auto& entry) { return entry.second <= _storedChangeCount; });
+        return;
+    }
+    if (_storedChangeCount < _changeCount && !_retryScheduled) {
+        // Results that are not on disk are not answered; keep trying rather than leave the POS waiting.
+        qCWarning(lcTransactions) << "transactions.json could not be written; retrying in a second";
+        _retryScheduled = true;
+        QTimer::singleShot(1000, this, [this] {
+            _retryScheduled = false;
+            if (_storedChangeCount < _changeCount)
+                _storageManager.save();
+        });
+    }
+}
+
+QCoro::Task<> TransactionService::_storeDurably()
+{
+    QPointer<TransactionService> self(this);
+    const std::uint64_t wanted = _changeCount;
+    _storageManager.save();
+    while (self && _storedChangeCount < wanted) {
+        auto finished = qCoro(&_storageManager, &ElementStorageManagerBase::saveFinished);
+        co_await finished;
+    }
 }
 
 QString TransactionService::text(QString (AppLocalizations::*key)() const) const
@@ -116,12 +169,26 @@ void TransactionService::_storageDidLoad()
 
 Transaction TransactionService::pendingTransaction() const
 {
-    for (const auto& [key, id] : _transactions) {
-        const Transaction& transaction = _transactionsById.at(id);
-        if (!transaction.finalStatusResponse)
-            return transaction;
+    const Transaction* pending = _pending();
+    return pending ? *pending : Transaction();
+}
+
+const Transaction* TransactionService::_pending() const
+{
+    return _unfinished.empty() ? nullptr : &_transactionsById.at(_unfinished.begin()->second);
+}
+
+const Transaction* TransactionService::_newestFinished(const std::string& requestId) const
+{
+    const auto found = _keysByRequestId.find(requestId);
+    if (found == _keysByRequestId.end())
+        return nullptr;
+    for (const OrderKey& key : found->second) {
+        const Transaction& transaction = _transactionsById.at(key.second);
+        if (transaction.finalStatusResponse)
+            return &transaction;
     }
-    return Transaction();
+    return nullptr;
 }
 
 std::vector<Transaction> TransactionService::ezTransactions() const
@@ -144,12 +211,8 @@ std::vector<Transaction> TransactionService::cgTransactions() const
 
 Transaction TransactionService::findTransaction(const std::string& id) const
 {
-    for (const auto& [key, transactionId] : _transactions) {
-        const Transaction& transaction = _transactionsById.at(transactionId);
-        if (transaction.startRequest.id == id && transaction.finalStatusResponse)
-            return transaction;
-    }
-    return Transaction();
+    const Transaction* found = _newestFinished(id);
+    return found ? *found : Transaction();
 }
 
 TransactionStartRequest TransactionService::findQueuedStartRequest(const std::string& id) const
@@ -239,8 +302,13 @@ QCoro::Task<> TransactionService::_queueProcessNext()
                                 : std::nullopt,
                             request);
     _replaceTransaction(transaction);
+    _unstoredChanges.insert_or_assign(transaction.transactionId, ++_changeCount);
     emit changed();
-    _storageManager.save();
+    // On disk before the device starts: a crash must never leave a charged card without a record.
+    QCoro::Task<> storing = _storeDurably();
+    co_await storing;
+    if (!self)
+        co_return;
 
     if (transaction.valid()) {
         if (transaction.terminal) {
@@ -260,17 +328,22 @@ QCoro::Task<> TransactionService::_queueProcessNext()
 
 TransactionStatusResponse TransactionService::queryTransactionStatus(const TransactionStatusRequest& request)
 {
-    if (findQueuedStartRequest(request.id).valid())
+    // Until the stored transactions are back, "not found" could be a lie about a booked payment.
+    if (!_loaded || findQueuedStartRequest(request.id).valid())
         return TransactionStatusResponse::pending(request);
-    if (hasPendingTransaction() && pendingTransaction().startRequest.id == request.id)
+    const Transaction* pending = _pending();
+    if (pending && pending->valid() && pending->startRequest.id == request.id)
         return TransactionStatusResponse::pending(request);
-    const Transaction found = findTransaction(request.id);
-    if (found.valid()) {
-        TransactionStatusResponse answer = found.finalStatusResponse->withNewStatusRequest(request);
+    const Transaction* found = _newestFinished(request.id);
+    if (found && found->valid()) {
+        // A result that is not on disk yet could still be lost; the POS asks again shortly.
+        if (!_isStored(found->transactionId))
+            return TransactionStatusResponse::pending(request);
+        TransactionStatusResponse answer = found->finalStatusResponse->withNewStatusRequest(request);
         // The stored result already answers this id: no need to rewrite the whole file.
-        if (found.finalStatusResponse->id == request.id)
+        if (found->finalStatusResponse->id == request.id)
             return answer;
-        _setFinalResult(found.transactionId, answer);
+        _setFinalResult(found->transactionId, answer, false);
         _storageManager.save();
         return answer;
     }

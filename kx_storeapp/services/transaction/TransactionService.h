@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <variant>
 
@@ -82,7 +83,13 @@ private:
 
     static OrderKey orderKey(const Transaction& transaction);
     void _replaceTransaction(const Transaction& transaction);
-    void _setFinalResult(const std::string& transactionId, TransactionStatusResponse result);
+    void _setFinalResult(const std::string& transactionId, TransactionStatusResponse result, bool newOutcome = true);
+    const Transaction* _pending() const;
+    const Transaction* _newestFinished(const std::string& requestId) const;
+    // Saves, and retries after a failed write, until every change up to now is on disk.
+    QCoro::Task<> _storeDurably();
+    void _onSaveFinished(bool written);
+    bool _isStored(const std::string& transactionId) const;
     void _storageDidLoad();
     QString text(QString (AppLocalizations::*key)() const) const;
 
@@ -103,6 +110,17 @@ private:
     std::deque<TransactionStartRequest> _requestQueue;
     std::unordered_map<std::string, Transaction> _transactionsById;
     std::map<OrderKey, std::string> _transactions;
+    // Lookups a status query needs without walking the whole list.
+    std::unordered_map<std::string, std::set<OrderKey>> _keysByRequestId;
+    std::set<OrderKey> _unfinished;
+    // Changes are counted so that a save can tell which of them it carried to disk. A result is
+    // answered only once the change that set it is stored: a crash must never lose a result the POS
+    // has already seen.
+    std::uint64_t _changeCount = 0;
+    std::uint64_t _suppliedChangeCount = 0;
+    std::uint64_t _storedChangeCount = 0;
+    std::unordered_map<std::string, std::uint64_t> _unstoredChanges; // transactionId -> change count
+    bool _retryScheduled = false;
     bool _ezActive = false;
     bool _ezProcessing = false;
     bool _cgProcessing = false;

@@ -111,6 +111,7 @@ private slots:
     void oversizedOrEndlessInput_isRefusedWithoutBuffering_data();
     void oversizedOrEndlessInput_isRefusedWithoutBuffering();
     void idleConnection_isClosed();
+    void connectionLimit_furtherClientsWaitUntilOneCloses();
     void portChange_movesARunningServer();
     void portInUse_leavesTheServiceStopped();
 
@@ -400,6 +401,38 @@ void HttpServiceTest::idleConnection_isClosed()
     QVERIFY(socket.waitForConnected(2000));
     socket.write("POST /x/ser");
     QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 5000);
+}
+
+void HttpServiceTest::connectionLimit_furtherClientsWaitUntilOneCloses()
+{
+    HttpConnection::Limits limits;
+    limits.idleMs = 3000;
+    m_service->setConnectionLimits(limits);
+    m_service->setMaxConnections(2);
+    QTcpSocket first;
+    QTcpSocket second;
+    QTcpSocket third;
+    QTcpSocket fourth;
+    first.connectToHost(QHostAddress::LocalHost, m_port);
+    second.connectToHost(QHostAddress::LocalHost, m_port);
+    QTRY_VERIFY(first.state() == QAbstractSocket::ConnectedState && second.state() == QAbstractSocket::ConnectedState);
+    QTest::qWait(100);
+
+    const QByteArray probe = post("/x/server_status", "");
+    third.connectToHost(QHostAddress::LocalHost, m_port);
+    third.write(probe);
+    QTest::qWait(300);
+    QCOMPARE(third.bytesAvailable(), 0);
+    first.abort(); // a client leaving makes room
+    QTRY_VERIFY_WITH_TIMEOUT(third.bytesAvailable() > 0 && third.peek(1000).contains("server ok"), 2000);
+
+    fourth.connectToHost(QHostAddress::LocalHost, m_port);
+    fourth.write(probe);
+    QTest::qWait(300);
+    QCOMPARE(fourth.bytesAvailable(), 0);
+    // The server closing an idle connection makes room too.
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QAbstractSocket::UnconnectedState, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(fourth.bytesAvailable() > 0 && fourth.peek(1000).contains("server ok"), 2000);
 }
 
 void HttpServiceTest::portChange_movesARunningServer()

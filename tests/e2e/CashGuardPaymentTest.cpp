@@ -1,0 +1,234 @@
+#include "AppProcess.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+namespace {
+// The CashGuard server stand-in on free loopback ports, driven through its control port, which stays
+// reachable whatever fault the API port plays.
+class CashGuardStandin
+{
+public:
+    CashGuardStandin()
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(KX_CASHGUARD_STANDIN_BINARY),
+                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
+                         QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
+                         QStringLiteral("600")});
+        QByteArray output;
+        QElapsedTimer timer;
+        timer.start();
+        while (!output.contains('\n') && timer.elapsed() < 10000 && m_process.waitForReadyRead(1000))
+            output += m_process.readAllStandardOutput();
+        static const QRegularExpression listening(QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
+        const QRegularExpressionMatch match = listening.match(QString::fromUtf8(output));
+        if (match.hasMatch()) {
+            port = static_cast<quint16>(match.captured(1).toUInt());
+            m_controlPort = static_cast<quint16>(match.captured(2).toUInt());
+        }
+    }
+    ~CashGuardStandin()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    bool control(const QByteArray& settings)
+    {
+        return exchange(m_controlPort, postRequest("/_control", settings)).status == 200;
+    }
+    // Every API request so far: {"method", "path", "headers", "body"}, in arrival order.
+    QJsonArray requests()
+    {
+        const HttpAnswer answer =
+            exchange(m_controlPort, "GET /_requests HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+        return QJsonDocument::fromJson(answer.body).array();
+    }
+    void clearRequests()
+    {
+        exchange(m_controlPort, "DELETE /_requests HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+    }
+
+    quint16 port = 0;
+
+private:
+    QProcess m_process;
+    quint16 m_controlPort = 0;
+};
+
+// The endpoints of the requests, e.g. "/balanceDueCG".
+QStringList endpoints(const QJsonArray& requests)
+{
+    QStringList list;
+    for (const QJsonValue& request : requests)
+        list << request[QStringLiteral("path")].toString().remove(QStringLiteral("/CashGuardWebAPI"));
+    return list;
+}
+
+QStringList balanceDueBodies(const QJsonArray& requests)
+{
+    QStringList bodies;
+    for (const QJsonValue& request : requests)
+        if (request[QStringLiteral("path")].toString().endsWith(QLatin1String("/balanceDueCG")))
+            bodies << request[QStringLiteral("body")].toString();
+    return bodies;
+}
+
+// A cash result's receipt number is the finishing time, yyyyMMddHHmmss read as one number.
+bool isFinishingTime(qint64 number)
+{
+    const QDateTime at = QDateTime::fromString(QString::number(number), QStringLiteral("yyyyMMddHHmmss"));
+    return at.isValid() && qAbs(at.secsTo(QDateTime::currentDateTime())) < 120;
+}
+
+QByteArray finalAnswer(const QByteArray& id, const QByteArray& status, qint64 receipt, const QByteArray& message)
+{
+    return R"({"id":")" + id + R"(","status":")" + status + R"(","transactionId":)" + QByteArray::number(receipt) +
+           R"(,"message":")" + message +
+           R"(","kasseDruck":false,"canPrint":false,"drucktext":"","drucktext2":"","haendlerbeleg":""})";
+}
+} // namespace
+
+// Cash payments against the CashGuard server stand-in, as the POS sees them and as the server sees them.
+class CashGuardPaymentTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void paymentThenRefund();
+    void failure_data();
+    void failure();
+
+private:
+    HttpAnswer start(const QByteArray& body) { return exchange(m_port, postRequest("/CG1/transaction_start", body)); }
+    HttpAnswer status(const QByteArray& body) { return exchange(m_port, postRequest("/CG1/transaction_status", body)); }
+
+    CashGuardStandin m_standin;
+    AppHome m_home;
+    quint16 m_port = 0;
+    QProcess m_app;
+};
+
+void CashGuardPaymentTest::initTestCase()
+{
+    QVERIFY2(m_standin.port != 0, "the CashGuard stand-in did not start");
+    m_port = freePort();
+    const QByteArray config = R"({\"server\":\"127.0.0.1\",\"port\":)" + QByteArray::number(m_standin.port) +
+                              R"(,\"path\":\"/CashGuardWebAPI\",\"username\":\"user\"})";
+    QDir().mkpath(m_home.path("config/kx_storeapp"));
+    writeFile(m_home.path("config/kx_storeapp/preferences.json"),
+              "{\"http_port\": " + QByteArray::number(m_port) + ", \"cashguard_config\": \"" + config + "\"}");
+    writeFile(m_home.path("Documents/cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})");
+    m_app.setProcessEnvironment(m_home.environment());
+    m_app.start(QStringLiteral(KX_STOREAPP_BINARY));
+    QVERIFY(m_app.waitForStarted());
+    QByteArray log;
+    QVERIFY(waitForListsLoaded(m_app, log));
+    QTRY_COMPARE_WITH_TIMEOUT(exchange(m_port, postRequest("/x/server_status", {})).status, 200, 10000);
+}
+
+void CashGuardPaymentTest::cleanupTestCase()
+{
+    m_app.kill();
+    m_app.waitForFinished();
+}
+
+void CashGuardPaymentTest::paymentThenRefund()
+{
+    m_standin.clearRequests();
+    QCOMPARE(start(R"({"id":"K1","price":500,"type":"payment","cashPoint":1})").body,
+             QByteArray(R"({"id":"K1","status":"success","message":""})"));
+    QCOMPARE(status(R"({"id":"K1","type":"payment"})").body,
+             QByteArray(R"({"id":"K1","status":"pending","transactionId":0,"message":"","kasseDruck":false,)"
+                        R"("canPrint":true,"drucktext":"","drucktext2":"","haendlerbeleg":""})"));
+    const qint64 paid = waitForFinalStatus(m_port, "/CG1/transaction_status", R"({"id":"K1","type":"payment"})")
+                            .value(QStringLiteral("transactionId"))
+                            .toInteger();
+    QVERIFY2(isFinishingTime(paid), qPrintable(QString::number(paid)));
+    QCOMPARE(status(R"({"id":"K1","type":"payment"})").body, finalAnswer("K1", "success", paid, ""));
+
+    QCOMPARE(start(R"({"id":"K1","price":500,"type":"refund","cashPoint":1})").body,
+             QByteArray(R"({"id":"K1","status":"success","message":""})"));
+    const qint64 refunded = waitForFinalStatus(m_port, "/CG1/transaction_status", R"({"id":"K1","type":"refund"})")
+                                .value(QStringLiteral("transactionId"))
+                                .toInteger();
+    QVERIFY2(isFinishingTime(refunded), qPrintable(QString::number(refunded)));
+    QCOMPARE(status(R"({"id":"K1","type":"refund"})").body, finalAnswer("K1", "success", refunded, ""));
+
+    // The server was asked to collect 500 and then to pay 500 out, each under its own transaction.
+    const QJsonArray requests = m_standin.requests();
+    const QStringList bodies = balanceDueBodies(requests);
+    QCOMPARE(bodies.size(), 2);
+    static const QRegularExpression balanceDue(QStringLiteral("^\\{\"cID\":\"C1\",\"tID\":\"([^\"]+)\",\"amount\":(-?\\d+)\\}$"));
+    const QRegularExpressionMatch payment = balanceDue.match(bodies.at(0));
+    const QRegularExpressionMatch refund = balanceDue.match(bodies.at(1));
+    QVERIFY2(payment.hasMatch(), qPrintable(bodies.at(0)));
+    QVERIFY2(refund.hasMatch(), qPrintable(bodies.at(1)));
+    QCOMPARE(payment.captured(2), QStringLiteral("500"));
+    QCOMPARE(refund.captured(2), QStringLiteral("-500"));
+    QVERIFY(payment.captured(1) != refund.captured(1));
+    // Availability first, then the balance due, then the device status until the payment has ended.
+    const QStringList called = endpoints(requests);
+    QCOMPARE(called.mid(0, 4), (QStringList{QStringLiteral("/isAvailableCG"), QStringLiteral("/balanceDueCG"),
+                                            QStringLiteral("/isAvailableCG"), QStringLiteral("/askStatusCG")}));
+    // With no password saved, the recycler's factory password is used.
+    QCOMPARE(requests.at(0)[QStringLiteral("headers")][QStringLiteral("Authorization")].toString(),
+             QStringLiteral("Basic ") + QString::fromLatin1(QByteArray("user:9071").toBase64()));
+}
+
+void CashGuardPaymentTest::failure_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<QByteArray>("control");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<bool>("balanceDueSent");
+
+    QTest::newRow("device logged out") << QByteArray("F1") << QByteArray(R"({"devices":{"C1":"loggedOut"}})")
+                                       << QByteArray("CashGuard device is unavailable or busy.") << false;
+    QTest::newRow("server refuses connections") << QByteArray("F2") << QByteArray(R"({"fault":"refuse"})")
+                                                << QByteArray("CashGuard Server is offline.") << false;
+    QTest::newRow("server never accepts") << QByteArray("F3") << QByteArray(R"({"fault":"blackhole"})")
+                                          << QByteArray("CashGuard Server is offline.") << false;
+    QTest::newRow("server refuses the password") << QByteArray("F4") << QByteArray(R"({"fault":"unauthorized"})")
+                                                 << QByteArray("CashGuard device is not available for unknown reason.")
+                                                 << false;
+    QTest::newRow("balance due refused") << QByteArray("F5")
+                                         << QByteArray(R"({"answers":{"/balanceDueCG":{"status":200,"body":"4"}}})")
+                                         << QByteArray("Payment process could not be started.") << true;
+    QTest::newRow("payment fails on the device") << QByteArray("F6") << QByteArray(R"({"paymentOutcome":"fail"})")
+                                                 << QByteArray("CashGuard processing error: paymentFail") << true;
+    QTest::newRow("status answers break off") << QByteArray("F7")
+                                              << QByteArray(R"({"fault":"reset","faultEndpoint":"/askStatusCG"})")
+                                              << QByteArray("CashGuard processing error: deviceFail") << true;
+}
+
+void CashGuardPaymentTest::failure()
+{
+    QFETCH(QByteArray, id);
+    QFETCH(QByteArray, control);
+    QFETCH(QByteArray, message);
+    QFETCH(bool, balanceDueSent);
+
+    QVERIFY(m_standin.control(
+        R"({"fault":"none","faultEndpoint":"","answers":{},"paymentOutcome":"success","devices":{"C1":"ready"}})"));
+    QVERIFY(m_standin.control(control));
+    m_standin.clearRequests();
+
+    QCOMPARE(start(R"({"id":")" + id + R"(","price":700,"type":"payment"})").body,
+             QByteArray(R"({"id":")" + id + R"(","status":"success","message":""})"));
+    const QByteArray query = R"({"id":")" + id + R"(","type":"payment"})";
+    const qint64 receipt =
+        waitForFinalStatus(m_port, "/CG1/transaction_status", query).value(QStringLiteral("transactionId")).toInteger();
+    QVERIFY2(isFinishingTime(receipt), qPrintable(QString::number(receipt)));
+    QCOMPARE(status(query).body, finalAnswer(id, "error", receipt, message));
+    QCOMPARE(balanceDueBodies(m_standin.requests()).size(), balanceDueSent ? 1 : 0);
+    // Nothing was paid, so there is nothing to pay back.
+    QCOMPARE(start(R"({"id":")" + id + R"(","price":700,"type":"refund"})").body,
+             QByteArray(R"({"id":")" + id + R"(","status":"error","message":"Source transaction for refund not found."})"));
+}
+
+QTEST_GUILESS_MAIN(CashGuardPaymentTest)
+#include "CashGuardPaymentTest.moc"
