@@ -314,10 +314,13 @@ void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
 #ifndef Q_OS_UNIX
     QSKIP("the client uses POSIX sockets");
 #else
-    // Sixteen pipelined answers of about 1 MB to a client with a small receive buffer: more than the
-    // kernel takes, so part of the answers waits in the server's socket buffer, and no answer may
-    // overtake or cut into another. The client uses plain blocking sockets on threads of its own,
-    // while this thread's event loop runs the server.
+    // Sixteen answers of about 1 MB to a client with a small receive buffer that starts reading only after
+    // a pause while it sends: more than the kernel takes, so part of an answer waits in the server's
+    // socket buffer, and no answer may overtake or cut into another. The client uses plain blocking
+    // sockets on threads of its own, while this thread's event loop runs the server.
+    HttpConnection::Limits limits;
+    limits.idleMs = 10'000; // the pause is no idleness
+    m_service->setConnectionLimits(limits);
     QByteArray requests;
     for (char letter = 'a'; letter < 'a' + 16; ++letter)
         requests += post("/T1/transaction_status",
@@ -338,9 +341,6 @@ void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
     QVERIFY(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
 
     std::atomic<bool> sent = false;
-    QByteArray stream;
-    // Sending and reading on threads of their own: the server stops reading a client whose answers pile
-    // up, so a client that reads nothing before it has sent everything would wait for ever.
     std::unique_ptr<QThread> sender(QThread::create([&] {
         for (qsizetype done = 0; done < requests.size();) {
             const ssize_t n = ::send(fd, requests.constData() + done, std::size_t(requests.size() - done), MSG_NOSIGNAL);
@@ -350,8 +350,10 @@ void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
         }
         sent = true;
     }));
-    std::unique_ptr<QThread> receiver(QThread::create([&] {
-        char buffer[65536];
+    QByteArray stream;
+    std::unique_ptr<QThread> client(QThread::create([&] {
+        QThread::msleep(1500);
+        char buffer[64 * 1024];
         for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) {
             stream.append(buffer, n);
             if (stream.endsWith("server ok"))
@@ -359,8 +361,8 @@ void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
         }
     }));
     sender->start();
-    receiver->start();
-    QTRY_VERIFY_WITH_TIMEOUT(sender->isFinished() && receiver->isFinished(), 30000);
+    client->start();
+    QTRY_VERIFY_WITH_TIMEOUT(client->isFinished() && sender->isFinished(), 30000);
     ::close(fd);
     QVERIFY(sent);
 
