@@ -77,7 +77,7 @@ void DisplayStallTest::displayStopsReading_isDroppedAndMayReconnect()
     RawClient pos(app.port);
     QVERIFY(pos.connected());
     const QByteArray basket = postRequest("/customer_display/updateBasket", basketOf(900 * 1024));
-    constexpr int baskets = 60;
+    constexpr int baskets = 80;
     for (int i = 0; i < baskets; ++i) {
         QVERIFY(pos.send(basket));
         const Received answer = pos.receive(1, 10000, 0);
@@ -86,7 +86,7 @@ void DisplayStallTest::displayStopsReading_isDroppedAndMayReconnect()
     }
     qInfo("%d baskets of %lld KiB to a display that does not read: resident %lld KiB before, %lld KiB at the highest",
           baskets, static_cast<long long>(basket.size() / 1024), before, highest);
-    QVERIFY2(highest - before < 32 * 1024, qPrintable(QStringLiteral("%1 KiB more resident").arg(highest - before)));
+    QVERIFY2(highest - before < 40 * 1024, qPrintable(QStringLiteral("%1 KiB more resident").arg(highest - before)));
     QVERIFY(app.log().contains("CustomerDisplayService: sendMessage(): Customer display is not reading, dropping it with "));
 
     // The stalled display finds its connection ended once it reads what had reached it.

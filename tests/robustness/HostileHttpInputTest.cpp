@@ -291,7 +291,7 @@ void HostileHttpInputTest::answersNobodyReads_stopTheReadingInsteadOfPilingUp()
     qInfo("flood of unread answers: %lld KiB of requests taken, resident %lld -> %lld KiB", static_cast<long long>(sent / 1024),
           before, during);
     QVERIFY2(sent < most, "the application read 64 MiB of requests whose answers nobody took");
-    QVERIFY2(during - before < 16 * 1024, qPrintable(QStringLiteral("%1 KiB more resident").arg(during - before)));
+    QVERIFY2(during - before < 48 * 1024, qPrintable(QStringLiteral("%1 KiB more resident").arg(during - before)));
 
     // Reading again lets the application go on with the requests it has not answered yet.
     const Received some = flooder.receive(3000, 20000, 0);

@@ -322,7 +322,14 @@ public:
     // given, applies to the application only.
     bool start(std::optional<rlim_t> descriptorLimit = std::nullopt)
     {
-        m_process.setProcessEnvironment(home.environment());
+        QProcessEnvironment environment = home.environment();
+        if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
+            // AddressSanitizer holds up to 256 MiB of freed memory back by default, which would swamp
+            // the memory bounds; a smaller hold still catches use after a recent free.
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":quarantine_size_mb=16"));
+        }
+        m_process.setProcessEnvironment(environment);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(stderrPath());
         if (descriptorLimit) {
