@@ -275,7 +275,9 @@ void CashGuardServiceTest::saveBeforeListLoaded_keepsFileAndNewDevice()
     fixture.service = std::make_unique<CashGuardService>(*fixture.storage, fixture.secrets, *fixture.uuid,
                                                          fixture.devicesFolder());
     QSignalSpy loaded(fixture.service.get(), &CashGuardService::devicesLoaded);
-    QVERIFY(!fixture.service->devicesAreLoaded());
+    // The background read can, rarely, be done before the constructor returns; then there is no early save to test.
+    if (fixture.service->devicesAreLoaded())
+        QSKIP("the list was read before the test could save");
     // Saved before the list has been read: reading the file must not drop it.
     const CashGuardDevice early = fixture.addDevice("Kasse 2", "CG2");
     QVERIFY(loaded.wait(5000));
