@@ -119,6 +119,10 @@ void HttpConnection::feed()
             m_headerChecked = false;
         }
         auto& parser = m_parser->parser;
+        // Beast asserts that a last chunk it has seen comes back with at least five bytes, though "0\r\n"
+        // and the first byte of a trailer are four. A chunked body cannot end in fewer: wait for them.
+        if (parser.is_header_done() && parser.chunked() && m_pending.size() < 5 && m_pending.front() == '0')
+            return;
         boost::beast::error_code error;
         const std::size_t used = parser.put(boost::asio::buffer(m_pending.data(), m_pending.size()), error);
         m_pending.erase(0, used);
