@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -114,15 +115,22 @@ QString ElementStorageManagerBase::uniqueArchivePath() const
 
 QCoro::Task<> ElementStorageManagerBase::load()
 {
+    // The owner may be gone by the time a read or write comes back; the file work itself is
+    // self-contained and finishes regardless.
+    const QPointer<ElementStorageManagerBase> self(this);
     ++m_loadsRunning;
     qCDebug(lcStorage).noquote() << "load(): awaiting readiness for file " + m_fileName;
     const QString path = filePath();
     QFuture<ReadResult> reading = QtConcurrent::run(readListFile, path);
     ReadResult result = co_await reading;
+    if (!self)
+        co_return;
 
     if (result.state == ReadResult::State::missing) {
         QFuture<QString> creating = writeInBackground(path, QByteArrayLiteral("{}"));
         const QString error = co_await creating;
+        if (!self)
+            co_return;
         if (!error.isEmpty())
             qCWarning(lcStorage).noquote() << "load(): cannot create file " + m_fileName + ": " + error;
     } else if (result.state == ReadResult::State::unreadable) {
@@ -155,6 +163,7 @@ QCoro::Task<> ElementStorageManagerBase::save()
         QTimer::singleShot(200, this, [this] { save(); });
         co_return;
     }
+    const QPointer<ElementStorageManagerBase> self(this);
     m_writeMutex = true;
     qCDebug(lcStorage).noquote() << "save(): awaiting readiness for file " + m_fileName;
     // A save must never write before a running load has handed the file's elements to the owner:
@@ -171,6 +180,7 @@ QCoro::Task<> ElementStorageManagerBase::save()
         co_return;
     }
 
+    const QString path = filePath();
     Json list = m_supplier();
     bool archived = false;
     if (list.size() >= static_cast<std::size_t>(archiveThreshold)) {
@@ -178,13 +188,15 @@ QCoro::Task<> ElementStorageManagerBase::save()
         // The archive is written before the shortened list: if it cannot be written, the elements
         // stay in the list file rather than being lost.
         QCoro::Task<bool> archiving = writeArchive(std::move(rest));
-        archived = co_await archiving;
+        archived = co_await archiving; // only locals are touched until the list is written
         if (archived)
             list.erase(list.begin() + keepCount, list.end());
     }
 
-    QFuture<QString> writing = writeInBackground(filePath(), encodeListFile(list));
+    QFuture<QString> writing = writeInBackground(path, encodeListFile(list));
     const QString error = co_await writing;
+    if (!self)
+        co_return;
     const bool written = error.isEmpty();
     if (written) {
         qCDebug(lcStorage).noquote() << "save(): saved and flushed file " + m_fileName;

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -87,6 +88,8 @@ private slots:
     void unreadableFile_isMovedAsideAndNeverOverwritten();
     void failedWrite_clearsTheMutex();
     void saveDuringLoad_keepsTheLoadedElements();
+    void ownerGoneDuringFileWork_finishesTheFileAndTouchesNothing_data();
+    void ownerGoneDuringFileWork_finishesTheFileAndTouchesNothing();
     void archiveName_data();
     void archiveName();
 
@@ -289,6 +292,48 @@ void ElementStorageManagerTest::saveDuringLoad_keepsTheLoadedElements()
     owner.manager->save();
     QVERIFY(finished.wait(5000));
     QCOMPARE(readJson(path())["all"].size(), std::size_t(50));
+}
+
+// A service may be torn down while its file is being read or written: the file work finishes on its
+// own, and nothing of the gone owner or manager is touched when it comes back.
+void ElementStorageManagerTest::ownerGoneDuringFileWork_finishesTheFileAndTouchesNothing_data()
+{
+    QTest::addColumn<bool>("loading");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<std::size_t>("expectedInFile");
+    QTest::newRow("reading the file") << true << 5 << std::size_t(5);
+    QTest::newRow("writing the list") << false << 5 << std::size_t(5);
+    QTest::newRow("writing an archive") << false << ElementStorageManagerBase::archiveThreshold
+                                        << std::size_t(ElementStorageManagerBase::keepCount);
+}
+
+void ElementStorageManagerTest::ownerGoneDuringFileWork_finishesTheFileAndTouchesNothing()
+{
+    QFETCH(bool, loading);
+    QFETCH(int, stored);
+    QFETCH(std::size_t, expectedInFile);
+    {
+        Owner first(folder());
+        QVERIFY(first.loadAndWait());
+        first.fill(loading ? stored : 0);
+        QVERIFY(first.saveAndWait());
+    }
+    {
+        auto owner = std::make_unique<Owner>(folder());
+        if (loading) {
+            owner->manager->load();
+        } else {
+            QVERIFY(owner->loadAndWait());
+            owner->fill(stored);
+            owner->manager->save();
+        }
+        owner.reset();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(50); // lets the finished work reach the event loop
+    QCOMPARE(readJson(path())["all"].size(), expectedInFile);
+    if (expectedInFile == std::size_t(ElementStorageManagerBase::keepCount))
+        QCOMPARE(archives(folder()).size(), 1);
 }
 
 void ElementStorageManagerTest::archiveName_data()

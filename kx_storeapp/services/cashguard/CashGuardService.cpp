@@ -102,6 +102,7 @@ void CashGuardService::persistConfig(const CashGuardConfig& config)
 QCoro::Task<QString> CashGuardService::getPassword()
 {
     if (!m_password) {
+        const QPointer<CashGuardService> self(this);
         std::optional<QString> stored;
         try {
             QCoro::Task<std::optional<QString>> reading = m_secureStore.read(passwordKey);
@@ -109,6 +110,8 @@ QCoro::Task<QString> CashGuardService::getPassword()
         } catch (...) {
             qCWarning(lc).noquote() << "getPassword(): reading the secure store failed; using the default";
         }
+        if (!self)
+            co_return QString();
         // A password set while the store was being read is newer than what the store held.
         if (!m_password)
             m_password = stored.value_or(passwordDefault);

@@ -9,6 +9,7 @@
 #include "transaction/TransactionStatusResponse.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -181,8 +182,11 @@ void HttpService::stopListening()
 
 QCoro::Task<> HttpService::setPort(int newPort)
 {
+    const QPointer<HttpService> self(this);
     QCoro::Task<bool> storing = m_storage.setIntAndWait(portKey, newPort);
     co_await storing;
+    if (!self)
+        co_return;
     if (!m_server.isListening())
         co_return;
     m_server.close();

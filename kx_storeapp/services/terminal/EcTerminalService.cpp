@@ -5,6 +5,7 @@
 #include "platform/SecureStore.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 namespace {
 Q_LOGGING_CATEGORY(lcTerminals, "EcTerminalService")
@@ -41,6 +42,7 @@ void EcTerminalService::readElement(const kx::json::Json& element)
 
 QCoro::Task<> EcTerminalService::restorePasswords()
 {
+    const QPointer<EcTerminalService> self(this);
     std::vector<std::string> ids;
     for (const auto& [id, terminal] : m_terminals)
         if (terminal.password.empty())
@@ -48,6 +50,8 @@ QCoro::Task<> EcTerminalService::restorePasswords()
     for (const std::string& id : ids) {
         QCoro::Task<std::optional<QString>> reading = m_secrets.read(QString::fromStdString(id));
         const std::optional<QString> password = co_await reading;
+        if (!self)
+            co_return;
         auto it = m_terminals.find(id);
         if (password && it != m_terminals.end() && it->second.password.empty())
             it->second.password = password->toStdString();
@@ -58,6 +62,8 @@ QCoro::Task<> EcTerminalService::restorePasswords()
         if (it != m_terminals.end()) {
             QCoro::Task<> storing = storePassword(id, it->second.password);
             co_await storing;
+            if (!self)
+                co_return;
         }
     }
     // Rewrites the file at once so that a password found in it does not stay on disk.
