@@ -1,13 +1,15 @@
 #include "services/cashguard/CashGuardHttpClient.h"
 
-#include <QCoroSignal>
+#include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <coroutine>
 #include <memory>
 
 namespace {
@@ -28,6 +30,34 @@ bool answeredByServer(QNetworkReply::NetworkError error)
         return false;
     return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
 }
+// Resumes the request when its reply finishes, or when the reply is destroyed unfinished because the
+// client is torn down. The latter resumes from the event loop, after the owner's teardown is over, so
+// that the awaiting code meets a finished teardown and its own guards rather than a half-destroyed
+// object. A coroutine left suspended for ever would hold its whole call chain in memory.
+class ReplyDone
+{
+public:
+    explicit ReplyDone(QNetworkReply* reply) : m_reply(reply) {}
+
+    bool await_ready() const { return m_reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        auto resumed = std::make_shared<bool>(false);
+        auto resumeOnce = [awaiting, resumed] {
+            if (std::exchange(*resumed, true))
+                return;
+            awaiting.resume();
+        };
+        QObject::connect(m_reply, &QNetworkReply::finished, m_reply, resumeOnce);
+        QObject::connect(m_reply, &QObject::destroyed, QCoreApplication::instance(), [resumeOnce] {
+            QTimer::singleShot(0, QCoreApplication::instance(), resumeOnce);
+        });
+    }
+    void await_resume() const {}
+
+private:
+    QNetworkReply* m_reply;
+};
 } // namespace
 
 CashGuardHttpClient::CashGuardHttpClient(QObject* parent) : QObject(parent)
@@ -48,8 +78,7 @@ QCoro::Task<CashGuardServerResponse> CashGuardHttpClient::post(QUrl url, QByteAr
     // An uncompressed answer, so that its length can be checked against the declared one.
     request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
 
-    QNetworkReply* reply = m_manager.post(request, body);
-    auto finished = qCoro(reply, &QNetworkReply::finished);
+    QPointer<QNetworkReply> reply = m_manager.post(request, body);
 
     // Owned by the reply, so it outlives an abort that finishes the reply from inside its own timeout.
     auto* deadline = new QTimer(reply);
@@ -77,11 +106,15 @@ QCoro::Task<CashGuardServerResponse> CashGuardHttpClient::post(QUrl url, QByteAr
     });
     deadline->start(connectTimeout);
 
-    if (!reply->isFinished())
-        co_await finished;
+    ReplyDone done(reply);
+    co_await done;
+    const QString target = url.toDisplayString();
+    if (!reply) {
+        qCDebug(lc).noquote() << "_performServerRequest(): " + target + " failed: the client was shut down";
+        co_return CashGuardServerResponse::offlineResult();
+    }
     deadline->stop();
 
-    const QString target = url.toDisplayString();
     if (!failure->isEmpty()) {
         reply->deleteLater();
         qCDebug(lc).noquote() << "_performServerRequest(): " + target + " failed: " + *failure;

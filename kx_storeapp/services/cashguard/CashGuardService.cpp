@@ -281,9 +281,12 @@ QCoro::Task<bool> CashGuardService::requestBalanceDueCG(CashGuardDevice device, 
     params["tID"] = tID;
     params["amount"] = amount;
     const std::string cId = device.cId;
+    const QPointer<CashGuardService> self(this);
     QCoro::Task<CashGuardServerResponse> request =
         _performServerRequest(std::move(device), QStringLiteral("/balanceDueCG"), std::move(password), std::move(params));
     const CashGuardServerResponse response = co_await request;
+    if (!self)
+        co_return false;
     provokeDeviceStatusUpdate(balanceDueUpdateDelay);
     const bool accepted = response.isOk() && response.body == QLatin1String("0");
     qCDebug(lc).noquote() << "requestBalanceDueCG(): cID " + qs(cId) + ", tID " + qs(tID) + ", amount " +
@@ -295,9 +298,12 @@ QCoro::Task<bool> CashGuardService::_requestAccepted(QString operation, CashGuar
                                                      QString password)
 {
     const std::string cId = device.cId;
+    const QPointer<CashGuardService> self(this);
     QCoro::Task<CashGuardServerResponse> request =
         _performServerRequest(std::move(device), std::move(endpoint), std::move(password));
     const CashGuardServerResponse response = co_await request;
+    if (!self)
+        co_return false;
     provokeDeviceStatusUpdate();
     const bool accepted = response.isOk() && response.body == QLatin1String("0");
     qCDebug(lc).noquote() << operation + "(): cID " + qs(cId) + ": " + outcome(response, accepted);
@@ -381,11 +387,14 @@ void CashGuardService::_onStatusTimer()
 
 QCoro::Task<> CashGuardService::_deviceStatusTimerTick()
 {
+    const QPointer<CashGuardService> self(this);
     m_passRunning = true;
     const std::uint64_t generation = m_watchGeneration;
 
     QCoro::Task<QString> gettingPassword = getPassword();
     const QString password = co_await gettingPassword;
+    if (!self)
+        co_return;
     const std::vector<CashGuardDevice> devices = allDevices();
     milliseconds nextDelay = pollInterval;
 
@@ -395,6 +404,8 @@ QCoro::Task<> CashGuardService::_deviceStatusTimerTick()
             break;
         QCoro::Task<CashGuardDeviceStatusData> asking = requestDeviceStatus(device, password);
         const CashGuardDeviceStatusData data = co_await asking;
+        if (!self)
+            co_return;
         if (!_stillWatched(generation))
             break;
         if (isPaymentState(data.status()))

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 using kx::json::Json;
 
@@ -57,6 +59,7 @@ private slots:
     void changedCredentials_usedByNextRequest();
     void faults_endAsOfflineWithinBound_data();
     void faults_endAsOfflineWithinBound();
+    void serviceGoneDuringRequest_requestEndsUnaccepted();
 };
 
 void CashGuardClientTest::availability_data()
@@ -329,6 +332,26 @@ void CashGuardClientTest::faults_endAsOfflineWithinBound()
     QVERIFY(setup.control(R"({"fault": "none"})"));
     QCOMPARE_NAMES(QCoro::waitFor(service.requestDeviceAvailability(setup.device, password)),
              CashGuardAvailability::available);
+}
+
+// A caller still waiting on a request when the service is torn down gets its answer, instead of
+// waiting for ever and holding its whole call chain in memory.
+void CashGuardClientTest::serviceGoneDuringRequest_requestEndsUnaccepted()
+{
+    Setup setup;
+    QVERIFY(setup.start());
+    QVERIFY(setup.control(R"({"devices": {"CG1": "ready"}})"));
+    const QString password = setup.password();
+    QVERIFY(setup.control(R"({"fault": "hang"})"));
+
+    std::optional<bool> accepted;
+    QCoro::Task<bool> paying = setup.service().requestBalanceDueCG(setup.device, password, "T-1", 500);
+    auto recorded = paying.then([&accepted](bool result) { accepted = result; });
+    QTest::qWait(300); // the request is out and waiting for its answer
+    QVERIFY(!accepted);
+    setup.fixture.service.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(accepted.has_value(), 2000);
+    QCOMPARE(*accepted, false);
 }
 
 QTEST_GUILESS_MAIN(CashGuardClientTest)
