@@ -210,6 +210,28 @@ inline HttpAnswer exchange(quint16 port, const QByteArray& request, int timeoutM
     return answer;
 }
 
+// Starts the binary and returns once it has read its lists and its POS interface answers on `port`;
+// false if that does not happen within 10 s. What it wrote to standard error meanwhile goes to `log`.
+inline bool startServing(QProcess& process, const QProcessEnvironment& environment, quint16 port,
+                         QByteArray* log = nullptr)
+{
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KX_STOREAPP_BINARY));
+    QByteArray written;
+    if (!process.waitForStarted() || !waitForListsLoaded(process, written))
+        return false;
+    if (log)
+        *log += written;
+    QElapsedTimer timer;
+    timer.start();
+    while (exchange(port, postRequest("/x/server_status", {})).status != 200) {
+        if (timer.elapsed() > 10000)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
 #ifdef KX_EASYZVT_STANDIN_BINARY
 // The easyZVT stand-in becomes "easyZVT" in the home's registry file: the application then launches it
 // for every card job.

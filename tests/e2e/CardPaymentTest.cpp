@@ -24,10 +24,7 @@ struct CardApp
         QProcessEnvironment env = home.environment();
         for (const QString& setting : standinSettings)
             env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KX_STOREAPP_BINARY));
-        process.waitForStarted();
-        waitForListsLoaded(process, log);
+        QVERIFY(startServing(process, env, port, &log));
     }
     ~CardApp()
     {

@@ -34,12 +34,8 @@ void CardRestartTest::restartWhileEasyZvtRuns_takesItsResultAndMovesOn()
     first.insert(QStringLiteral("KX_STANDIN_RECEIPT_NUMBER"), QStringLiteral("4711"));
     first.insert(QStringLiteral("KX_STANDIN_WORK_MS"), QStringLiteral("6000"));
     QProcess crashing;
-    crashing.setProcessEnvironment(first);
-    crashing.start(QStringLiteral(KX_STOREAPP_BINARY));
-    QVERIFY(crashing.waitForStarted());
-    QByteArray crashingLog;
-    QVERIFY(waitForListsLoaded(crashing, crashingLog));
-    QCOMPARE(postWhenUp(port, "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})")
+    QVERIFY(startServing(crashing, first, port));
+    QCOMPARE(post(port, "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})")
                  .value(QStringLiteral("status")).toString(),
              QStringLiteral("success"));
     QVERIFY2(waitForRegistry(home, QStringLiteral("Aktiv"), 1, 10000), "easyZVT never became active");
@@ -52,12 +48,9 @@ void CardRestartTest::restartWhileEasyZvtRuns_takesItsResultAndMovesOn()
     second.insert(QStringLiteral("KX_STANDIN_RECEIPT_NUMBER"), QStringLiteral("4712"));
     second.insert(QStringLiteral("KX_STANDIN_WORK_MS"), QStringLiteral("800"));
     QProcess app;
-    app.setProcessEnvironment(second);
-    app.start(QStringLiteral(KX_STOREAPP_BINARY));
-    QVERIFY(app.waitForStarted());
     QByteArray log;
-    QVERIFY(waitForListsLoaded(app, log));
-    const QJsonObject meanwhile = postWhenUp(port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})");
+    QVERIFY(startServing(app, second, port, &log));
+    const QJsonObject meanwhile = post(port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})");
     QCOMPARE(meanwhile.value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
     // Queued behind the job that easyZVT is still busy with.
     QCOMPARE(post(port, "/T1/transaction_start", R"({"id":"P2","price":300,"type":"payment","cashPoint":1})")

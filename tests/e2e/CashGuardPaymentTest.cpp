@@ -122,12 +122,7 @@ void CashGuardPaymentTest::initTestCase()
     writeFile(m_home.path("config/kx_storeapp/preferences.json"),
               "{\"http_port\": " + QByteArray::number(m_port) + ", \"cashguard_config\": \"" + config + "\"}");
     writeFile(m_home.path("Documents/cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})");
-    m_app.setProcessEnvironment(m_home.environment());
-    m_app.start(QStringLiteral(KX_STOREAPP_BINARY));
-    QVERIFY(m_app.waitForStarted());
-    QByteArray log;
-    QVERIFY(waitForListsLoaded(m_app, log));
-    QTRY_COMPARE_WITH_TIMEOUT(exchange(m_port, postRequest("/x/server_status", {})).status, 200, 10000);
+    QVERIFY(startServing(m_app, m_home.environment(), m_port));
 }
 
 void CashGuardPaymentTest::cleanupTestCase()

@@ -25,11 +25,7 @@ private:
         }
         void start()
         {
-            process.setProcessEnvironment(home.environment());
-            process.start(QStringLiteral(KX_STOREAPP_BINARY));
-            QVERIFY(process.waitForStarted());
-            QByteArray log;
-            QVERIFY(waitForListsLoaded(process, log));
+            QVERIFY(startServing(process, home.environment(), port));
         }
         ~App()
         {

@@ -43,12 +43,7 @@ void HttpRoutingTest::initTestCase()
     QDir().mkpath(m_home.path("config/kx_storeapp"));
     writeFile(m_home.path("config/kx_storeapp/preferences.json"), "{\"http_port\": " + QByteArray::number(m_port) + "}");
     writeFile(m_home.path("Documents/ec_terminals.json"), R"({"all":[{"terminalId":"T1","ip":"192.0.2.10"}]})");
-    m_app.setProcessEnvironment(m_home.environment());
-    m_app.start(QStringLiteral(KX_STOREAPP_BINARY));
-    QVERIFY(m_app.waitForStarted());
-    QByteArray log;
-    QVERIFY(waitForListsLoaded(m_app, log));
-    QTRY_COMPARE_WITH_TIMEOUT(exchange(m_port, postRequest("/x/server_status", {})).status, 200, 10000);
+    QVERIFY(startServing(m_app, m_home.environment(), m_port));
 }
 
 void HttpRoutingTest::cleanupTestCase()

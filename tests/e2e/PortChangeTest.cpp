@@ -10,7 +10,6 @@
 
 #include <QtConcurrent>
 
-#include <memory>
 
 namespace {
 // The application answers on this thread's event loop, so the POS's blocking calls run on a worker
@@ -96,14 +95,12 @@ void PortChangeTest::portChange_movesTheRunningServerAndIsKept()
     // The next start of the program takes the stored port.
     http.stopListening();
     QTRY_VERIFY(!http.isRunning());
-    std::unique_ptr<QProcess> program = home.start();
-    QVERIFY(program->waitForStarted());
-    const QJsonObject restarted = fromPos([secondPort] {
-        return postWhenUp(secondPort, "/CG1/transaction_status", R"({"id":"P1","type":"payment"})");
-    });
-    QCOMPARE(statusOf(restarted), QStringLiteral("success"));
-    program->kill();
-    program->waitForFinished();
+    QProcess program;
+    QVERIFY(startServing(program, home.environment(), secondPort));
+    QCOMPARE(statusOf(post(secondPort, "/CG1/transaction_status", R"({"id":"P1","type":"payment"})")),
+             QStringLiteral("success"));
+    program.kill();
+    program.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(PortChangeTest)
