@@ -288,19 +288,24 @@ def main():
         status_body = status_body.encode()
 
         # Start to first answer: fresh processes on the same stored data, one after the other.
-        starts_ms = []
+        # The first status answer comes once the stored transactions are read.
+        starts_ms, status_starts_ms = [], []
         start_home = AppHome(root, "starts", free_port(), documents)
         for i in range(args.starts):
             began = time.monotonic()
             process = start_app(app_binary, start_home)
             answered = wait_for(lambda: server_ok(start_home.port), 10)
             elapsed = (time.monotonic() - began) * 1000
+            found = answered and wait_for(lambda: status_ok(start_home.port, status_body, expected_id), 10)
+            status_elapsed = (time.monotonic() - began) * 1000
             stop(process)
-            if not answered:
+            if not answered or not found:
                 raise SystemExit("http_bench: the application did not answer within 10 s")
             starts_ms.append(elapsed)
+            status_starts_ms.append(status_elapsed)
         if starts_ms:
             log(f"start to first answer: {', '.join(f'{ms:.0f}' for ms in starts_ms)} ms")
+            log(f"start to first status answer: {', '.join(f'{ms:.0f}' for ms in status_starts_ms)} ms")
 
         # The application for everything else.
         home = AppHome(root, "app", free_port(), documents)
@@ -422,6 +427,8 @@ def main():
         start_median = statistics.median(starts_ms)
         rows.append((f"start to first answer (median of {args.starts})", f"{start_median:.0f} ms", "", "",
                      "<= 150 ms", verdict(start_median <= 150)))
+        rows.append((f"  to first transaction_status answer ({STATUS_COUNT:,} stored)",
+                     f"{statistics.median(status_starts_ms):.0f} ms", "", "", "", ""))
     rows.append(("VmRSS after start", f"{rss_start / MB:.1f} MB", "", "", "<= 40 MB", verdict(rss_start <= 40 * MB)))
     rows.append((f"VmRSS after {served:,} requests", f"{rss_after / MB:.1f} MB", "", "", "<= 40 MB",
                  verdict(rss_after <= 40 * MB)))

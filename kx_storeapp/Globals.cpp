@@ -34,32 +34,35 @@ QString documentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-// A POS call that came before the terminals, the cash devices and the stored transactions are read
-// would be told "Terminal not found" or "Transaction not found" about things that exist. The loads
-// take milliseconds; until they are done the port stays closed, as if the application were still
-// starting. A load that never reports does not keep the POS out for longer than a few seconds.
-void startHttpWhenListsAreLoaded(Globals& g)
+// A start or status call that came before the terminals, the cash devices and the stored transactions
+// are read would be told "Terminal not found" or "Transaction not found" about things that exist. The
+// loads take a few hundred milliseconds at most; until they are done such calls wait unanswered, while
+// the liveness probe and the display are served at once. A load that never reports does not keep the
+// POS waiting for longer than a few seconds.
+void startHttpHoldingTransactionCallsUntilListsAreLoaded(Globals& g)
 {
-    auto started = std::make_shared<bool>(false);
-    auto startIfLoaded = [&g, started](bool force) {
+    auto released = std::make_shared<bool>(false);
+    auto releaseIfLoaded = [&g, released](bool force) {
         const bool loaded = g.ecTerminalService().isLoaded() && g.cashGuardService().devicesAreLoaded() &&
                             g.transactionService().isLoaded();
-        if (*started || (!loaded && !force))
+        if (*released || (!loaded && !force))
             return;
         if (!loaded)
-            qCWarning(lcGlobals) << "initialize(): lists still loading; the HTTP service starts anyway";
-        *started = true;
-        g.httpService().startListening();
+            qCWarning(lcGlobals) << "initialize(): lists still loading; start and status calls are answered anyway";
+        *released = true;
+        g.httpService().holdTransactionCalls(false);
     };
+    g.httpService().holdTransactionCalls(true);
+    g.httpService().startListening();
     // Terminals count as loaded once their passwords are read from the secret store as well.
     QObject::connect(&g.ecTerminalService(), &EcTerminalService::changed, &g.httpService(),
-                     [startIfLoaded] { startIfLoaded(false); });
+                     [releaseIfLoaded] { releaseIfLoaded(false); });
     QObject::connect(&g.cashGuardService(), &CashGuardService::devicesLoaded, &g.httpService(),
-                     [startIfLoaded] { startIfLoaded(false); });
+                     [releaseIfLoaded] { releaseIfLoaded(false); });
     QObject::connect(&g.transactionService(), &TransactionService::changed, &g.httpService(),
-                     [startIfLoaded] { startIfLoaded(false); });
-    QTimer::singleShot(3000, &g.httpService(), [startIfLoaded] { startIfLoaded(true); });
-    startIfLoaded(false);
+                     [releaseIfLoaded] { releaseIfLoaded(false); });
+    QTimer::singleShot(3000, &g.httpService(), [releaseIfLoaded] { releaseIfLoaded(true); });
+    releaseIfLoaded(false);
 }
 } // namespace
 
@@ -126,7 +129,7 @@ Globals& Globals::initialize(KeyValueStore& store)
     theInstance = globals.release();
     theInstance->m_easyzvt->readRegInput();
     theInstance->m_easyzvt->readRegOutput();
-    startHttpWhenListsAreLoaded(*theInstance);
+    startHttpHoldingTransactionCallsUntilListsAreLoaded(*theInstance);
     theInstance->m_customerDisplayService->startServer();
     return *theInstance;
 }

@@ -86,7 +86,7 @@ void HttpConnection::onReadyRead()
     }
     m_sinceInput.restart();
     // Left in the socket, whose read buffer is bounded, the requests hold back the client through TCP.
-    if (answersPileUp())
+    if (answersPileUp() || m_held)
         return;
     // Straight into the parser's backlog, without an intermediate byte array.
     const qint64 available = m_socket->bytesAvailable();
@@ -110,7 +110,7 @@ bool HttpConnection::answersPileUp() const
 
 void HttpConnection::feed()
 {
-    while (!m_closing && !m_pending.empty() && !answersPileUp()) {
+    while (!m_closing && !m_held && !m_pending.empty() && !answersPileUp()) {
         if (!m_parser) {
             m_parser = std::make_unique<Parser>();
             m_parser->parser.header_limit(m_limits.headerBytes);
@@ -152,6 +152,10 @@ void HttpConnection::feed()
             request.chunked = message.chunked();
             const bool keepAlive = message.keep_alive();
             m_parser.reset();
+            if (m_router.mustWait && m_router.mustWait(request)) {
+                m_held = Held{std::move(request), keepAlive};
+                return;
+            }
             respond(m_router.complete(request), keepAlive);
             continue;
         }
@@ -165,6 +169,20 @@ void HttpConnection::feed()
             return; // wait for more bytes; an empty put would spin
         }
     }
+}
+
+void HttpConnection::resume()
+{
+    if (!m_held || m_closing)
+        return;
+    const Held held = std::move(*m_held);
+    m_held.reset();
+    respond(m_router.complete(held.request), held.keepAlive);
+    feed(); // what was read behind the held request
+    if (!m_closing && m_socket->bytesAvailable() > 0)
+        onReadyRead();
+    else if (!m_closing)
+        m_socket->flush();
 }
 
 void HttpConnection::respond(const HttpResponse& response, bool keepAlive)

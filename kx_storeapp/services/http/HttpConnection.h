@@ -16,6 +16,7 @@ class QTcpSocket;
 // once the body is there. Keeps the connection alive between requests, closes it when idle, and never
 // buffers more than the header and body limits allow: a chunk line or trailer section must fit in the
 // header limit too, and while answers wait for a client that does not read, no more requests are read.
+// A request the router says must wait is held, with everything behind it, until resume().
 class HttpConnection : public QObject
 {
     Q_OBJECT
@@ -33,11 +34,16 @@ public:
         // An answer here ends the request before its body is read.
         std::function<std::optional<HttpResponse>(const HttpRequest&)> atHeader;
         std::function<HttpResponse(const HttpRequest&)> complete;
+        // True for a complete request that cannot be answered yet; none waits when unset.
+        std::function<bool(const HttpRequest&)> mustWait;
     };
 
     HttpConnection(QTcpSocket* socket, Router router, Limits limits, const std::string& defaultHeaders,
                    QObject* parent = nullptr);
     ~HttpConnection() override;
+
+    // Answers a held request, then goes on with the requests behind it.
+    void resume();
 
 signals:
     // Once, when the connection has ended.
@@ -62,6 +68,12 @@ private:
     const std::string& m_defaultHeaders;
     std::unique_ptr<Parser> m_parser;
     std::string m_pending; // received bytes the parser has not taken yet
+    struct Held
+    {
+        HttpRequest request;
+        bool keepAlive = false;
+    };
+    std::optional<Held> m_held; // nothing more is read while a request is held
     bool m_headerChecked = false;
     bool m_closing = false;
     bool m_finished = false;

@@ -205,8 +205,10 @@ void HttpService::onNewConnection()
                 HttpResponse response = handle(request);
                 emit changed();
                 return response;
-            }};
+            },
+            [this](const HttpRequest& request) { return m_transactionCallsHeld && isTransactionCall(request); }};
         auto* connection = new HttpConnection(socket, std::move(router), m_limits, m_defaultHeaders, this);
+        connect(this, &HttpService::transactionCallsReleased, connection, &HttpConnection::resume);
         ++m_openConnections;
         connect(connection, &HttpConnection::finished, this, [this, connection] {
             connection->deleteLater();
@@ -225,14 +227,31 @@ void HttpService::onNewConnection()
     }
 }
 
+void HttpService::holdTransactionCalls(bool held)
+{
+    if (held == m_transactionCallsHeld)
+        return;
+    m_transactionCallsHeld = held;
+    qCDebug(lcHttp).noquote() << (held ? "holdTransactionCalls(): start and status calls wait"
+                                       : "holdTransactionCalls(): start and status calls are answered");
+    if (!held)
+        emit transactionCallsReleased();
+}
+
+bool HttpService::isTransactionCall(const HttpRequest& request)
+{
+    if (lower(request.method) != "post")
+        return false;
+    const std::vector<std::string> segments = pathSegments(request.target);
+    return segments.size() == 2 && (segments[1] == "transaction_start" || segments[1] == "transaction_status");
+}
+
 std::optional<HttpResponse> HttpService::decideAtHeader(const HttpRequest& request) const
 {
     // A start or status call must declare its length; a body that is not coming is never waited for.
     if (lower(request.method) != "post")
         return std::nullopt;
-    const std::vector<std::string> segments = pathSegments(request.target);
-    if (segments.size() == 2 && (segments[1] == "transaction_start" || segments[1] == "transaction_status") &&
-        (!request.contentLength || *request.contentLength == 0))
+    if (isTransactionCall(request) && (!request.contentLength || *request.contentLength == 0))
         return notAcceptable();
     return std::nullopt;
 }

@@ -43,6 +43,12 @@ public:
     // Stores the port and moves a running server to it; a stopped one takes it at the next start.
     QCoro::Task<> setPort(int port);
 
+    // While held, start and status calls wait in their connections, unanswered, and everything else is
+    // answered as usual: at start-up, a POS must not be told about terminals or transactions before
+    // they are read.
+    void holdTransactionCalls(bool held);
+    bool transactionCallsHeld() const { return m_transactionCallsHeld; }
+
     // The routing decisions, also usable without a socket.
     std::optional<HttpResponse> decideAtHeader(const HttpRequest& request) const;
     HttpResponse handle(const HttpRequest& request);
@@ -54,8 +60,11 @@ public:
 
 signals:
     void changed();
+    // The held start and status calls may be answered now.
+    void transactionCallsReleased();
 
 private:
+    static bool isTransactionCall(const HttpRequest& request);
     void onNewConnection();
     HttpResponse startCall(const std::string& deviceId, const std::string& body);
     HttpResponse statusCall(const std::string& deviceId, const std::string& body);
@@ -69,4 +78,5 @@ private:
     int m_maxConnections;
     int m_openConnections = 0;
     bool m_waitingLogged = false;
+    bool m_transactionCallsHeld = false;
 };

@@ -107,6 +107,7 @@ private slots:
     void basketCall_refusesBrokenPayloads();
     void keepAliveAndPipelinedRequests_areAnsweredInOrder();
     void everyAnsweredCall_notifiesTheListeners();
+    void heldTransactionCalls_waitInOrderWhileOthersAreAnswered();
     void largeAnswers_arriveWholeAndInOrder();
     void oversizedOrEndlessInput_isRefusedWithoutBuffering_data();
     void oversizedOrEndlessInput_isRefusedWithoutBuffering();
@@ -307,6 +308,41 @@ void HttpServiceTest::everyAnsweredCall_notifiesTheListeners()
         exchange(m_port, keepAlive + post("/x/nothing", "") + post("/a/transaction_status", "", "OPTIONS"), 3);
     QCOMPARE(answers.size(), 3);
     QCOMPARE(changed.count(), 3);
+}
+
+void HttpServiceTest::heldTransactionCalls_waitInOrderWhileOthersAreAnswered()
+{
+    m_service->holdTransactionCalls(true);
+    const QByteArray probe = "POST /x/server_status HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n";
+    QTcpSocket pos;
+    pos.connectToHost(QHostAddress::LocalHost, m_port);
+    QVERIFY(pos.waitForConnected(2000));
+    pos.write(probe + post("/T1/transaction_start", R"({"id":"A1","price":100,"type":"payment"})") + probe);
+    QByteArray stream;
+    QList<Answer> answers;
+    const auto answered = [&] {
+        stream += pos.readAll();
+        Answer answer;
+        while (takeAnswer(stream, answer))
+            answers.append(answer);
+        return answers.size();
+    };
+
+    // The probe before the start call is answered; the start call and everything behind it wait.
+    QTRY_COMPARE(answered(), 1);
+    QTest::qWait(300);
+    QCOMPARE(answered(), 1);
+    QVERIFY(m_started.empty());
+    // Other clients, and calls that need no list, are served meanwhile.
+    QCOMPARE(exchange(m_port, probe).value(0).body, QByteArray("server ok"));
+    QCOMPARE(exchange(m_port, post("/T1/transaction_status", "", "OPTIONS")).value(0).status, 200);
+
+    m_service->holdTransactionCalls(false);
+    QTRY_COMPARE(answered(), 3);
+    QCOMPARE(answers[1].status, 200);
+    QVERIFY(answers[1].body.contains("\"success\""));
+    QCOMPARE(answers[2].body, QByteArray("server ok"));
+    QCOMPARE(m_started.size(), std::size_t(1));
 }
 
 void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
