@@ -175,22 +175,39 @@ bool boolFromJson(const Json& object, std::string_view key, bool orValue)
 }
 
 namespace {
-struct TooDeep
-{};
+// The deepest nesting of arrays and objects in the text, counted up to maxDepth + 1. Exact for valid
+// JSON and for every valid beginning of a text, which is all a parser can build before it stops; a
+// parse with a callback that watches the depth costs a quarter more than this scan and a plain parse.
+bool nestedAtMost(std::string_view text, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i; // an escaped character never ends the string
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if ((c == '[' || c == '{') && ++depth > maxDepth)
+            return false;
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+    return true;
+}
 } // namespace
 
 std::optional<Json> parseLimited(std::string_view text, int maxDepth)
 {
-    // Throwing from the callback stops the parse at once instead of reading the rest of a deep document.
-    Json::parser_callback_t limit = [maxDepth](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= maxDepth) {
-            throw TooDeep{};
-        }
-        return true;
-    };
+    if (!nestedAtMost(text, maxDepth))
+        return std::nullopt;
     try {
-        Json result = Json::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);
+        Json result = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
         if (result.is_discarded())
             return std::nullopt;
         return result;

@@ -135,6 +135,17 @@ TEST_CASE("parseLimited refuses deep nesting and broken text")
     const std::string deep65 = std::string(65, '[') + std::string(65, ']');
     CHECK(kx::json::parseLimited(ok64).has_value());
     CHECK_FALSE(kx::json::parseLimited(deep65).has_value());
+    // Brackets and quotes inside strings are text, not nesting.
+    const std::string text = R"("]]]}}\"[[[[")";
+    std::string deep65WithText;
+    for (int i = 0; i < 65; ++i)
+        deep65WithText += "[" + text + ",";
+    deep65WithText += "1" + std::string(65, ']');
+    CHECK_FALSE(kx::json::parseLimited(deep65WithText).has_value());
+    const std::string brackets(1000, '[');
+    CHECK(kx::json::parseLimited("{\"a\": \"" + brackets + "\", \"b\": \"\\\"" + brackets + "\"}").has_value());
+    CHECK_FALSE(kx::json::parseLimited("[" + text + ", " + ok64 + "]").has_value());
+    CHECK(kx::json::parseLimited("[" + text + ", " + std::string(63, '[') + std::string(63, ']') + "]").has_value());
     CHECK_FALSE(kx::json::parseLimited("{\"a\": \"\xff\"}").has_value());
     CHECK_FALSE(kx::json::parseLimited("{\"a\": 1").has_value());
     CHECK_FALSE(kx::json::parseLimited("").has_value());

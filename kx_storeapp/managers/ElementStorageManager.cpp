@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <memory>
+
 namespace {
 Q_LOGGING_CATEGORY(lcStorage, "ElementStorageManager")
 
@@ -121,10 +123,14 @@ QCoro::Task<> ElementStorageManagerBase::load()
     ++m_loadsRunning;
     qCDebug(lcStorage).noquote() << "load(): awaiting readiness for file " + m_fileName;
     const QString path = filePath();
-    QFuture<ReadResult> reading = QtConcurrent::run(readListFile, path);
-    ReadResult result = co_await reading;
+    // Handed over by pointer: a future gives out copies of its result, and a copy of a large list's
+    // document costs as much as reading it.
+    QFuture<std::shared_ptr<ReadResult>> reading =
+        QtConcurrent::run([path] { return std::make_shared<ReadResult>(readListFile(path)); });
+    const std::shared_ptr<ReadResult> read = co_await reading;
     if (!self)
         co_return;
+    ReadResult& result = *read;
 
     if (result.state == ReadResult::State::missing) {
         QFuture<QString> creating = writeInBackground(path, QByteArrayLiteral("{}"));
