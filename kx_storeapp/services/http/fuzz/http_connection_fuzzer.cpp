@@ -1,6 +1,7 @@
 // Raw bytes from a client into the HTTP server over a real loopback connection: the request parser,
 // the routing and the body decodings. The first byte sets how the rest is split into writes, so that
-// requests also arrive in pieces.
+// requests also arrive in pieces; an odd first byte holds start and status calls until half of the
+// input is sent, as at start-up.
 
 #include "customer_display_payloads/CustomerDisplayMessage.h"
 #include "kx_storage_repository/KxStorageRepository.h"
@@ -83,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = data[0] == 0 ? size : data[0];
     const char* bytes = reinterpret_cast<const char*>(data + 1);
     const std::size_t length = size - 1;
+    server.service->holdTransactionCalls((data[0] & 1) != 0);
 
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, server.port);
@@ -92,7 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         socket.write(bytes + at, static_cast<qint64>(std::min(piece, length - at)));
         socket.flush();
         QCoreApplication::processEvents();
+        if (at >= length / 2)
+            server.service->holdTransactionCalls(false);
     }
+    server.service->holdTransactionCalls(false);
     // End of input: the server must finish the connection rather than wait for more.
     socket.flush();
     ::shutdown(static_cast<int>(socket.socketDescriptor()), SHUT_WR);
