@@ -12,6 +12,7 @@ private slots:
     void firstStart_storesAutostartAndRegistersTheExecutable();
     void secondStart_handsItsArgumentsOverAndExits();
     void afterAKill_theNextStartRunsAsTheOnlyInstance();
+    void callsAtOnceAfterStart_probeIsAnsweredAndStatusWaitsForTheStoredList();
 
 };
 
@@ -69,6 +70,41 @@ void StartupTest::afterAKill_theNextStartRunsAsTheOnlyInstance()
     QVERIFY(waitForLog(*next, nextLog, "main: onSecondWindow: [again]"));
     next->kill();
     next->waitForFinished();
+}
+
+// The port opens before the stored transactions are read: a status call that comes at once must get
+// the stored result, never "Transaction not found" or "pending".
+void StartupTest::callsAtOnceAfterStart_probeIsAnsweredAndStatusWaitsForTheStoredList()
+{
+    AppHome home;
+    const quint16 port = freePort();
+    QDir().mkpath(home.path("config/kx_storeapp"));
+    writeFile(home.path("config/kx_storeapp/preferences.json"), "{\"http_port\": " + QByteArray::number(port) + "}");
+    QProcess maker;
+    maker.start(QStringLiteral(KX_MAKE_TRANSACTIONS_BINARY), {home.path("Documents"), QStringLiteral("500")});
+    QVERIFY(maker.waitForFinished(30000));
+    const QList<QByteArray> made = maker.readAllStandardOutput().split('\n');
+    QVERIFY(made.size() >= 2);
+    const QByteArray statusBody = made[0];
+    const QString storedId = QString::fromUtf8(made[1]);
+
+    auto app = home.start();
+    QVERIFY(app->waitForStarted());
+    HttpAnswer status;
+    QElapsedTimer timer;
+    timer.start();
+    while (status.status == 0 && timer.elapsed() < 10000) {
+        status = exchange(port, postRequest("/T1/transaction_status", statusBody) + postRequest("/x/server_status", {}));
+        if (status.status == 0)
+            QTest::qWait(2);
+    }
+    QCOMPARE(status.status, 200);
+    const QJsonObject answer = QJsonDocument::fromJson(status.body).object();
+    QCOMPARE(answer.value(QStringLiteral("id")).toString(), storedId);
+    QCOMPARE(answer.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
+    QCOMPARE(exchange(port, postRequest("/x/server_status", {})).body, QByteArray("server ok"));
+    app->kill();
+    app->waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(StartupTest)
