@@ -249,8 +249,6 @@ bool HttpService::isTransactionCall(const HttpRequest& request)
 std::optional<HttpResponse> HttpService::decideAtHeader(const HttpRequest& request) const
 {
     // A start or status call must declare its length; a body that is not coming is never waited for.
-    if (lower(request.method) != "post")
-        return std::nullopt;
     if (isTransactionCall(request) && (!request.contentLength || *request.contentLength == 0))
         return notAcceptable();
     return std::nullopt;
