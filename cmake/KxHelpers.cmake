@@ -34,6 +34,30 @@ macro(kx_find_header_only_deps)
     endif()
 endmacro()
 
+# Two Wine programs started at once on a new, empty prefix race while it is made ("wine: chdir to
+# …/server-… : No such file or directory"). One test makes the prefix and waits for Wine to settle; every
+# test that runs under Wine requires it, so `ctest -j` on a fresh machine starts them only afterwards.
+function(kx_add_wine_prefix_fixture)
+    if(NOT KX_WINE_PREFIX)
+        return()
+    endif()
+    add_test(NAME wine_prefix_setup
+             COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/wine_prefix_setup.sh" "${KX_WINE_PREFIX}"
+                     ${CMAKE_CROSSCOMPILING_EMULATOR})
+    set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine_prefix)
+    # Shows that no test was registered without the fixture.
+    add_test(NAME wine_prefix_required_by_all_test
+             COMMAND ${CMAKE_COMMAND} "-DCTEST=${CMAKE_CTEST_COMMAND}" "-DBUILD_DIR=${CMAKE_BINARY_DIR}"
+                     -P "${PROJECT_SOURCE_DIR}/cmake/check_wine_fixture.cmake")
+endfunction()
+
+# Marks tests that run under Wine in a cross build.
+function(kx_runs_under_wine)
+    if(KX_WINE_PREFIX)
+        set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED wine_prefix)
+    endif()
+endfunction()
+
 # A Qt-free test built with doctest; under a cross build CTest runs it through the emulator (Wine).
 function(kx_add_doctest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -41,6 +65,7 @@ function(kx_add_doctest name)
     target_link_libraries(${name} PRIVATE doctest::doctest ${ARG_LIBS})
     kx_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
+    kx_runs_under_wine(${name})
 endfunction()
 
 # A QtTest executable, one per unit.
