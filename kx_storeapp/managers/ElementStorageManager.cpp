@@ -166,7 +166,7 @@ QCoro::Task<> ElementStorageManagerBase::save()
 {
     if (m_writeMutex) {
         qCDebug(lcStorage).noquote() << "save(): hit write-mutex for file " + m_fileName;
-        QTimer::singleShot(200, this, [this] { save(); });
+        QTimer::singleShot(m_writeRetryDelay, this, [this] { save(); });
         co_return;
     }
     const QPointer<ElementStorageManagerBase> self(this);

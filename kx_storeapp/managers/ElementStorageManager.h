@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     const QString& fileName() const { return m_fileName; }
     QString filePath() const;
     bool isWriting() const { return m_writeMutex; }
+    // How long a save that meets a running write waits before it tries again.
+    void setWriteRetryDelay(std::chrono::milliseconds delay) { m_writeRetryDelay = delay; }
 
     // The archive name for a file name at a moment: "transactions-2025-03-14-09-05-07.json".
     static QString archiveFileName(const QString& fileName, const QDateTime& at);
@@ -54,6 +57,7 @@ private:
     Callback m_cleared;
     QString m_folder;
     bool m_writeMutex = false;
+    std::chrono::milliseconds m_writeRetryDelay{200};
     int m_loadsRunning = 0;
     // Set when a file could not be read nor moved aside: saving would destroy what is still in it.
     bool m_refuseWrites = false;

@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 
 namespace {
 // The application with the easyZVT stand-in installed as easyZVT, the given terminals and a free port.
@@ -43,6 +45,7 @@ private slots:
     void oneJob_answersThePos_data();
     void oneJob_answersThePos();
     void twoTerminalsAtOnce_runOneAfterTheOther();
+    void retriedStart_chargesOnce();
 
 };
 
@@ -160,6 +163,75 @@ void CardPaymentTest::twoTerminalsAtOnce_runOneAfterTheOther()
     const qsizetype secondMade = log.indexOf("_queueProcessNext(): processing next transaction", firstMade + 1);
     QVERIFY(firstMade >= 0 && firstDone > firstMade);
     QVERIFY(secondMade > firstDone);
+}
+
+// A POS that retries a start (a slow answer, a double click at the till) must not charge the card twice.
+void CardPaymentTest::retriedStart_chargesOnce()
+{
+    CardApp app(R"({"all":[{"terminalId":"T1","ip":"192.0.2.10"}]})", {QStringLiteral("KX_STANDIN_WORK_MS=1500")});
+    const QByteArray start = R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})";
+    const auto startAnswer = [&](const QByteArray& body) {
+        return post(app.port, "/T1/transaction_start", body).value(QStringLiteral("status")).toString();
+    };
+    const auto jobs = [&] {
+        app.log += app.process.readAllStandardError();
+        return app.log.count("easyzvt_standin: job ");
+    };
+    const auto storedStarts = [&] {
+        QList<QJsonObject> starts;
+        const QJsonArray all =
+            QJsonDocument::fromJson(readAllFrom(app.home.path("Documents/transactions.json"))).object().value(QStringLiteral("all")).toArray();
+        for (const QJsonValue& transaction : all)
+            starts.append(transaction.toObject().value(QStringLiteral("startRequest")).toObject());
+        return starts;
+    };
+    const auto waitForJobs = [&](int count) {
+        QElapsedTimer timer;
+        timer.start();
+        while (jobs() < count && timer.elapsed() < 10000)
+            QTest::qWait(50);
+        return jobs() == count;
+    };
+
+    // Twice while the first is queued, twice while it runs on the terminal: all answered, one job.
+    QCOMPARE(startAnswer(start), QStringLiteral("success"));
+    QCOMPARE(startAnswer(start), QStringLiteral("success"));
+    QVERIFY(waitForJobs(1));
+    QCOMPARE(storedStarts().size(), 1);
+    QCOMPARE(post(app.port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})").value(QStringLiteral("status")).toString(),
+             QStringLiteral("pending"));
+    QCOMPARE(startAnswer(start), QStringLiteral("success"));
+    QCOMPARE(startAnswer(start), QStringLiteral("success"));
+    QVERIFY2(app.log.contains("queueNewTransaction(): duplicate start request ignored; start-request: "
+                              "TransactionStartRequest{id: P1"),
+             app.log.constData());
+    // The same id for another amount is another payment (a split bill).
+    QCOMPARE(startAnswer(R"({"id":"P1","price":990,"type":"payment","cashPoint":1})"), QStringLiteral("success"));
+
+    const QJsonObject paid = waitForFinalStatus(app.port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})");
+    QCOMPARE(paid.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
+    QCOMPARE(jobs(), 2);
+    QList<QJsonObject> starts = storedStarts();
+    QCOMPARE(starts.size(), 2);
+    QList<int> prices;
+    for (const QJsonObject& stored : starts)
+        prices.append(stored.value(QStringLiteral("price")).toInt());
+    std::sort(prices.begin(), prices.end());
+    QCOMPARE(prices, (QList<int>{990, 1250}));
+
+    // Once the first has its result, the same request is a new payment, and a refund of the id runs.
+    QCOMPARE(startAnswer(start), QStringLiteral("success"));
+    QVERIFY(waitForJobs(3));
+    QCOMPARE(waitForFinalStatus(app.port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})")
+                 .value(QStringLiteral("status")).toString(),
+             QStringLiteral("success"));
+    QCOMPARE(startAnswer(R"({"id":"P1","price":1250,"type":"refund","cashPoint":1})"), QStringLiteral("success"));
+    QVERIFY(waitForJobs(4));
+    QCOMPARE(waitForFinalStatus(app.port, "/T1/transaction_status", R"({"id":"P1","type":"refund"})")
+                 .value(QStringLiteral("status")).toString(),
+             QStringLiteral("success"));
+    QCOMPARE(storedStarts().size(), 4);
+    QVERIFY(app.log.contains("easyzvt_standin: job StornoEC, amount 1250"));
 }
 
 QTEST_GUILESS_MAIN(CardPaymentTest)

@@ -23,11 +23,19 @@ const AppLocalizations& englishTexts()
     static const std::unique_ptr<AppLocalizations> english = lookupAppLocalizations(u"en");
     return *english;
 }
+
+// A POS that retries a start after a slow answer, or a double click at the till, sends the same request
+// again. The queue's own refund field (`transactionId`) is not part of what the POS asks for.
+bool sameStart(const TransactionStartRequest& a, const TransactionStartRequest& b, bool onPaymentTerminal)
+{
+    return a.id == b.id && a.type == b.type && a.price == b.price && a.terminalId == b.terminalId &&
+           (!onPaymentTerminal || a.cashPoint == b.cashPoint);
+}
 } // namespace
 
 TransactionService::TransactionService(Collaborators c, QObject* parent)
     : QObject(parent), _easyzvt(c.easyzvt), _terminals(c.terminals), _cashGuard(c.cashGuard), _uuid(c.uuid),
-      _settings(c.storage), _texts(std::move(c.texts)),
+      _settings(c.storage), _texts(std::move(c.texts)), _timings(c.timings), _now(std::move(c.now)),
       _storageManager(
           [this](const Json& element) { _replaceTransaction(Transaction::fromJson(element)); },
           QStringLiteral("transactions.json"),
@@ -51,6 +59,7 @@ TransactionService::TransactionService(Collaborators c, QObject* parent)
           c.documentsFolder)
 {
     connect(&_storageManager, &ElementStorageManagerBase::saveFinished, this, &TransactionService::_onSaveFinished);
+    _storageManager.setWriteRetryDelay(_timings.writeMutexRetry);
     _ezActive = _easyzvt.active();
     _storageManager.load();
     _easyzvt.addActivityAwareListener(this);
@@ -109,7 +118,7 @@ void TransactionService::_onSaveFinished(bool written)
         // Results that are not on disk are not answered; keep trying rather than leave the POS waiting.
         qCWarning(lcTransactions) << "transactions.json could not be written; retrying in a second";
         _retryScheduled = true;
-        QTimer::singleShot(1000, this, [this] {
+        QTimer::singleShot(_timings.saveRetry, this, [this] {
             _retryScheduled = false;
             if (_storedChangeCount < _changeCount)
                 _storageManager.save();
@@ -237,6 +246,19 @@ std::optional<TransactionService::Device> TransactionService::getDeviceWith(cons
     return std::nullopt;
 }
 
+bool TransactionService::_isQueuedOrPending(const TransactionStartRequest& request, bool onPaymentTerminal) const
+{
+    for (const TransactionStartRequest& queued : _requestQueue)
+        if (sameStart(queued, request, onPaymentTerminal))
+            return true;
+    for (const OrderKey& key : _unfinished) {
+        const Transaction& transaction = _transactionsById.at(key.second);
+        if (transaction.valid() && sameStart(transaction.startRequest, request, onPaymentTerminal))
+            return true;
+    }
+    return false;
+}
+
 TransactionStartResponse TransactionService::queueNewTransaction(TransactionStartRequest request)
 {
     const QString requestText = QString::fromStdString(request.toString());
@@ -245,6 +267,12 @@ TransactionStartResponse TransactionService::queueNewTransaction(TransactionStar
         qCDebug(lcTransactions).noquote() << "queueNewTransaction(): device not found for start-request: " + requestText;
         return TransactionStartResponse::error(request.id,
                                                text(&AppLocalizations::transactionServiceTerminalNotFound).toStdString());
+    }
+    // Queued twice it would be charged twice; the POS polls the one transaction for its result.
+    if (_isQueuedOrPending(request, std::holds_alternative<EcTerminal>(*device))) {
+        qCDebug(lcTransactions).noquote() << "queueNewTransaction(): duplicate start request ignored; start-request: " +
+                                                 requestText;
+        return TransactionStartResponse::success(request.id);
     }
     if (request.type == TransactionType::refund) {
         const Transaction source = findTransaction(request.id);
@@ -278,7 +306,7 @@ TransactionStartResponse TransactionService::queueNewTransaction(TransactionStar
 QCoro::Task<> TransactionService::_queueProcessNext()
 {
     QPointer<TransactionService> self(this);
-    QCoro::Task<> waiting = QCoro::sleepFor(std::chrono::milliseconds(1500));
+    QCoro::Task<> waiting = QCoro::sleepFor(_timings.queuePass);
     co_await waiting;
     if (!self || _requestQueue.empty())
         co_return;
@@ -293,7 +321,7 @@ QCoro::Task<> TransactionService::_queueProcessNext()
     _requestQueue.pop_front();
     const std::optional<Device> device = getDeviceWith(request.terminalId);
 
-    Transaction transaction(_uuid.v1().toStdString(), QDateTime::currentDateTime(),
+    Transaction transaction(_uuid.v1().toStdString(), _now(),
                             device && std::holds_alternative<EcTerminal>(*device)
                                 ? std::optional<EcTerminal>(std::get<EcTerminal>(*device))
                                 : std::nullopt,

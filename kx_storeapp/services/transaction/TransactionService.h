@@ -10,6 +10,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -36,6 +37,19 @@ public:
     // The catalogue of the window's language, or nothing while no window exists.
     using TextSource = std::function<const AppLocalizations*()>;
 
+    using Clock = std::function<QDateTime()>;
+
+    // The queue's pauses; tests shorten them.
+    struct Timings
+    {
+        std::chrono::milliseconds queuePass{1500};
+        std::chrono::milliseconds cashFirstPoll{2000};
+        std::chrono::milliseconds cashPoll{200};
+        std::chrono::milliseconds saveRetry{1000};
+        // A save that meets the list file's running write.
+        std::chrono::milliseconds writeMutexRetry{200};
+    };
+
     struct Collaborators
     {
         KxEasyzvt& easyzvt;
@@ -45,6 +59,9 @@ public:
         KxStorageRepository& storage;
         TextSource texts;
         QString documentsFolder;
+        Timings timings = {};
+        // Local time: creation times and the receipt numbers of cash transactions.
+        Clock now = [] { return QDateTime::currentDateTime(); };
     };
 
     explicit TransactionService(Collaborators collaborators, QObject* parent = nullptr);
@@ -86,6 +103,8 @@ private:
     void _setFinalResult(const std::string& transactionId, TransactionStatusResponse result, bool newOutcome = true);
     const Transaction* _pending() const;
     const Transaction* _newestFinished(const std::string& requestId) const;
+    // The same start is already waiting in the queue or running on its device.
+    bool _isQueuedOrPending(const TransactionStartRequest& request, bool onPaymentTerminal) const;
     // Saves, and retries after a failed write, until every change up to now is on disk.
     QCoro::Task<> _storeDurably();
     void _onSaveFinished(bool written);
@@ -106,6 +125,8 @@ private:
     KxUuid& _uuid;
     KxStorageRepository& _settings;
     TextSource _texts;
+    Timings _timings;
+    Clock _now;
 
     std::deque<TransactionStartRequest> _requestQueue;
     std::unordered_map<std::string, Transaction> _transactionsById;

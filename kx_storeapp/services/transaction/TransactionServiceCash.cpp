@@ -54,7 +54,7 @@ QCoro::Task<> TransactionService::_startCashGuardProcessing(CashGuardDevice devi
                                              (started ? QStringLiteral("true") : QStringLiteral("false"));
         }
         if (started)
-            QTimer::singleShot(2000, this, [this] { _processPendingCashGuardTransaction(); });
+            QTimer::singleShot(_timings.cashFirstPoll, this, [this] { _processPendingCashGuardTransaction(); });
         else
             _finalizePendingCashGuardTransaction(transaction, false, QStringLiteral("Payment process could not be started."));
         co_return;
@@ -87,7 +87,7 @@ QCoro::Task<> TransactionService::_processPendingCashGuardTransaction()
         co_return;
     switch (status.status()) {
     case CashGuardDeviceStatus::paymentOngoing:
-        QTimer::singleShot(200, this, [this] { _processPendingCashGuardTransaction(); });
+        QTimer::singleShot(_timings.cashPoll, this, [this] { _processPendingCashGuardTransaction(); });
         break;
     case CashGuardDeviceStatus::deviceReady:
     case CashGuardDeviceStatus::paymentSuccess:
@@ -106,7 +106,7 @@ void TransactionService::_finalizePendingCashGuardTransaction(const Transaction&
     qCDebug(lcCash).noquote() << QStringLiteral("_finalizePendingCashGuardTransaction(): success=") +
                                      (success ? QStringLiteral("true")
                                               : QStringLiteral("false, errorMessage=") + errorMessage);
-    const std::int64_t receipt = _generateTransactionId(QDateTime::currentDateTime());
+    const std::int64_t receipt = _generateTransactionId(_now());
     const TransactionStatusRequest internal =
         TransactionStatusRequest::fromJson(kx::json::Json::object(), transaction.deviceId());
     TransactionStatusResponse result = success ? TransactionStatusResponse::success(internal, receipt)

@@ -1,0 +1,315 @@
+#include "QueueFixture.h"
+
+#include "transaction/TransactionStatusRequest.h"
+
+namespace {
+using kx::json::Json;
+
+TransactionStartRequest startRequest(const QByteArray& json)
+{
+    return TransactionStartRequest::fromJson(Json::parse(json.toStdString()));
+}
+
+TransactionStatusResponse statusOf(TransactionService& service, const std::string& id)
+{
+    return service.queryTransactionStatus(TransactionStatusRequest::fromJson(Json{{"id", id}, {"type", "payment"}}, "T1"));
+}
+
+QString statusName(const TransactionStatusResponse& response)
+{
+    return QString::fromStdString(std::string(name(response.status)));
+}
+
+// The answer once it is no longer "pending": a result is answered only once it is on disk.
+TransactionStatusResponse finalStatusOf(TransactionService& service, const std::string& id)
+{
+    TransactionStatusResponse answer = statusOf(service, id);
+    (void)QTest::qWaitFor([&] {
+        answer = statusOf(service, id);
+        return answer.status != TransactionStatus::pending;
+    });
+    return answer;
+}
+
+QString statusName(const TransactionStartResponse& response)
+{
+    return QString::fromStdString(std::string(name(response.status)));
+}
+
+// A finished transaction as a stored list holds it.
+Json storedTransaction(const std::string& transactionId, const QDateTime& created, const Json& device,
+                       const Json& start, const Json& result = nullptr)
+{
+    Json json{{"transactionId", transactionId},
+              {"timeCreated", Transaction::timeCreatedText(created)},
+              {"terminal", nullptr},
+              {"cashGuardDevice", nullptr},
+              {"startRequest", start}};
+    json[device.contains("terminalId") ? "terminal" : "cashGuardDevice"] = device;
+    if (!result.is_null())
+        json["finalStatusResponse"] = result;
+    return json;
+}
+
+const Json cardTerminal{{"terminalId", "T1"}, {"name", "Counter"}, {"ip", "192.0.2.10"}};
+const Json cashDevice{{"id", "CG1"}, {"name", "Kasse"}, {"cId", "C1"}};
+} // namespace
+
+// The transaction queue on its own: real list files, simulated easyZVT and CashGuard, short pauses.
+class TransactionServiceTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void retriedStart_queuesOnce_data();
+    void retriedStart_queuesOnce();
+    void retriedRefund_runsOnce();
+    void refund_findsTheSuccessfulPayment_data();
+    void refund_findsTheSuccessfulPayment();
+    void result_answeredOnlyOnceStored();
+    void pendingAfterRestart_isCancelled_data();
+    void pendingAfterRestart_isCancelled();
+    void cashSimulation_alternatesSuccessAndFailure();
+    void reloadAfterArchive_keepsNewerState();
+};
+
+void TransactionServiceTest::retriedStart_queuesOnce_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<QString>("sentWhileFirstIs");
+    QTest::addColumn<int>("transactions");
+
+    const QByteArray card = R"({"id":"P1","terminalId":"T1","price":1250,"type":"payment","cashPoint":1})";
+    const QByteArray cash = R"({"id":"P1","terminalId":"CG1","price":1250,"type":"payment","cashPoint":1})";
+    QTest::newRow("card, same while queued") << card << card << "queued" << 1;
+    QTest::newRow("card, same while pending") << card << card << "pending" << 1;
+    QTest::newRow("card, same after its result") << card << card << "finished" << 2;
+    QTest::newRow("card, other price while queued")
+        << card << QByteArray(R"({"id":"P1","terminalId":"T1","price":990,"type":"payment","cashPoint":1})")
+        << "queued" << 2;
+    QTest::newRow("card, other cash point while pending")
+        << card << QByteArray(R"({"id":"P1","terminalId":"T1","price":1250,"type":"payment","cashPoint":2})")
+        << "pending" << 2;
+    QTest::newRow("card and cash device, same id and price")
+        << card << cash << "queued" << 2;
+    QTest::newRow("cash, same while queued") << cash << cash << "queued" << 1;
+    QTest::newRow("cash, same while pending") << cash << cash << "pending" << 1;
+    QTest::newRow("cash, cash point does not matter")
+        << cash << QByteArray(R"({"id":"P1","terminalId":"CG1","price":1250,"type":"payment","cashPoint":7})")
+        << "pending" << 1;
+    QTest::newRow("cash, other price while pending")
+        << cash << QByteArray(R"({"id":"P1","terminalId":"CG1","price":1300,"type":"payment","cashPoint":1})")
+        << "pending" << 2;
+    QTest::newRow("cash, same after its result") << cash << cash << "finished" << 2;
+}
+
+void TransactionServiceTest::retriedStart_queuesOnce()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(QString, sentWhileFirstIs);
+    QFETCH(int, transactions);
+
+    QueueFixture fixture;
+    QVERIFY(fixture.start());
+    TransactionService& service = *fixture.service;
+    QCOMPARE(statusName(service.queueNewTransaction(startRequest(first))), QStringLiteral("success"));
+    std::optional<TransactionStartResponse> answer;
+    if (sentWhileFirstIs == QLatin1String("queued")) {
+        answer = service.queueNewTransaction(startRequest(second));
+    } else if (sentWhileFirstIs == QLatin1String("pending")) {
+        // Sent the moment the first becomes pending, however short its job is.
+        connect(&service, &TransactionService::changed, &service, [&] {
+            if (!answer && service.hasPendingTransaction())
+                answer = service.queueNewTransaction(startRequest(second));
+        });
+    } else {
+        QVERIFY(fixture.idle());
+        answer = service.queueNewTransaction(startRequest(second));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return answer.has_value(); }));
+    QCOMPARE(QString::fromStdString(answer->id), QStringLiteral("P1"));
+    QCOMPARE(statusName(*answer), QStringLiteral("success"));
+    QVERIFY(fixture.idle());
+
+    QCOMPARE(int(fixture.transactionsFor("P1").size()), transactions);
+    QCOMPARE(int(fixture.storedTransactions().size()), transactions);
+}
+
+void TransactionServiceTest::retriedRefund_runsOnce()
+{
+    QueueFixture fixture;
+    QVERIFY(fixture.start());
+    TransactionService& service = *fixture.service;
+    service.queueNewTransaction(startRequest(R"({"id":"P9","terminalId":"T1","price":500,"type":"payment"})"));
+    QVERIFY(fixture.idle());
+    QCOMPARE(statusName(finalStatusOf(service, "P9")), QStringLiteral("success"));
+
+    const QByteArray refund = R"({"id":"P9","terminalId":"T1","price":500,"type":"refund"})";
+    for (int attempt = 0; attempt < 3; ++attempt)
+        QCOMPARE(statusName(service.queueNewTransaction(startRequest(refund))), QStringLiteral("success"));
+    QVERIFY(fixture.idle());
+    const std::vector<Transaction> both = fixture.transactionsFor("P9");
+    QCOMPARE(int(both.size()), 2);
+    QVERIFY(both.front().startRequest.type == TransactionType::refund);
+}
+
+void TransactionServiceTest::refund_findsTheSuccessfulPayment_data()
+{
+    QTest::addColumn<QString>("paymentStatus");
+    QTest::addColumn<bool>("queued");
+    QTest::newRow("successful payment") << "success" << true;
+    QTest::newRow("failed payment") << "error" << false;
+    QTest::newRow("no payment") << "" << false;
+}
+
+void TransactionServiceTest::refund_findsTheSuccessfulPayment()
+{
+    QFETCH(QString, paymentStatus);
+    QFETCH(bool, queued);
+
+    QueueFixture fixture;
+    if (!paymentStatus.isEmpty()) {
+        const Json payment{{"id", "R1"}, {"terminalId", "T1"}, {"price", 700}, {"type", "payment"}, {"cashPoint", 1}};
+        const Json result{{"id", "R1"},        {"status", paymentStatus.toStdString()},
+                          {"transactionId", 455}, {"message", ""},
+                          {"kasseDruck", false}, {"canPrint", true}};
+        const Json list{{"all", Json::array({storedTransaction("t-1", QueueFixture::firstReading.addDays(-1),
+                                                                cardTerminal, payment, result)})}};
+        QueueFixture::writeFile(fixture.listFile(QStringLiteral("transactions.json")), QByteArray::fromStdString(list.dump()));
+    }
+    QVERIFY(fixture.start());
+    const TransactionStartResponse answer = fixture.service->queueNewTransaction(
+        startRequest(R"({"id":"R1","terminalId":"T1","price":700,"type":"refund","cashPoint":1})"));
+    QCOMPARE(statusName(answer) == QLatin1String("success"), queued);
+    QCOMPARE(fixture.service->hasQueuedRequests(), queued);
+    if (queued) {
+        // easyZVT is told which receipt to cancel.
+        QCOMPARE(fixture.service->findQueuedStartRequest("R1").transactionId, 455);
+    } else {
+        QCOMPARE(QString::fromStdString(answer.message), QStringLiteral("Source transaction for refund not found."));
+    }
+}
+
+void TransactionServiceTest::result_answeredOnlyOnceStored()
+{
+    QueueFixture fixture;
+    QVERIFY(fixture.start());
+    TransactionService& service = *fixture.service;
+    const QString listFile = fixture.listFile(QStringLiteral("transactions.json"));
+    service.queueNewTransaction(startRequest(R"({"id":"C1","terminalId":"CG1","price":500,"type":"payment"})"));
+    QVERIFY(QTest::qWaitFor([&] { return service.hasPendingTransaction(); }));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.storedTransactions().size() == 1; }));
+
+    // A folder where the list file is renamed to: every write fails until it goes.
+    QFile::remove(listFile);
+    QVERIFY(QDir().mkpath(listFile + QStringLiteral("/occupied")));
+    QVERIFY(QTest::qWaitFor([&] { return !service.hasPendingTransaction(); }));
+    QTest::qWait(100);
+    QCOMPARE(statusName(statusOf(service, "C1")), QStringLiteral("pending"));
+
+    QVERIFY(QDir(listFile).removeRecursively());
+    QVERIFY(QTest::qWaitFor([&] { return statusName(statusOf(service, "C1")) != QLatin1String("pending"); }));
+    QCOMPARE(statusName(statusOf(service, "C1")), QStringLiteral("success"));
+    const std::vector<Transaction> stored = fixture.storedTransactions();
+    QCOMPARE(int(stored.size()), 1);
+    QVERIFY(stored.front().finalStatusResponse.has_value());
+}
+
+void TransactionServiceTest::pendingAfterRestart_isCancelled_data()
+{
+    QTest::addColumn<bool>("card");
+    QTest::newRow("cash transaction") << false;
+    QTest::newRow("card transaction, easyZVT not running") << true;
+}
+
+void TransactionServiceTest::pendingAfterRestart_isCancelled()
+{
+    QFETCH(bool, card);
+
+    QueueFixture fixture;
+    const Json start{{"id", "X1"}, {"terminalId", card ? "T1" : "CG1"}, {"price", 300}, {"type", "payment"},
+                     {"cashPoint", 1}};
+    const Json list{{"all", Json::array({storedTransaction("t-1", QueueFixture::firstReading.addSecs(-60),
+                                                            card ? cardTerminal : cashDevice, start)})}};
+    QueueFixture::writeFile(fixture.listFile(QStringLiteral("transactions.json")), QByteArray::fromStdString(list.dump()));
+    QVERIFY(fixture.start());
+
+    QVERIFY(!fixture.service->hasPendingTransaction());
+    const TransactionStatusResponse answer = finalStatusOf(*fixture.service, "X1");
+    QCOMPARE(statusName(answer), QStringLiteral("error"));
+    QCOMPARE(answer.transactionId, -1);
+    QCOMPARE(QString::fromStdString(answer.message), QStringLiteral("Cancelled by MORVA app."));
+    QVERIFY(QTest::qWaitFor([&] {
+        const std::vector<Transaction> stored = fixture.storedTransactions();
+        return stored.size() == 1 && stored.front().finalStatusResponse.has_value();
+    }));
+}
+
+void TransactionServiceTest::cashSimulation_alternatesSuccessAndFailure()
+{
+    QueueFixture fixture;
+    QVERIFY(fixture.start());
+    TransactionService& service = *fixture.service;
+    const QStringList expected{QStringLiteral("success"), QStringLiteral("error"), QStringLiteral("success")};
+    for (int i = 0; i < expected.size(); ++i) {
+        const std::string id = "S" + std::to_string(i);
+        service.queueNewTransaction(TransactionStartRequest(id, "CG1", 100 + i, TransactionType::payment, 1));
+        QVERIFY(fixture.idle());
+        const TransactionStatusResponse answer = finalStatusOf(service, id);
+        QCOMPARE(statusName(answer), expected.at(i));
+        if (expected.at(i) == QLatin1String("error"))
+            QCOMPARE(QString::fromStdString(answer.message),
+                     QStringLiteral("CashGuard processing error (simulation mode)."));
+        // The receipt number of a cash transaction is the local time's digits.
+        const QDateTime finishedAt = QueueFixture::firstReading.addSecs(fixture.clockReadings - 1);
+        QCOMPARE(answer.transactionId, finishedAt.toString(QStringLiteral("yyyyMMddHHmmss")).toLongLong());
+    }
+}
+
+// 1999 stored transactions and one new one make an archive; the reload that follows must keep what
+// memory holds newer than the file: here the new card transaction, pending all along and then finished.
+void TransactionServiceTest::reloadAfterArchive_keepsNewerState()
+{
+    QueueFixture fixture;
+    Json all = Json::array();
+    for (int i = 0; i < 1999; ++i) {
+        const std::string id = "old-" + std::to_string(i);
+        const Json start{{"id", id}, {"terminalId", "CG1"}, {"price", 100}, {"type", "payment"}, {"cashPoint", 1}};
+        const Json result{{"id", id}, {"status", "success"}, {"transactionId", i + 1}, {"message", ""},
+                          {"kasseDruck", false}, {"canPrint", false}};
+        all.push_back(storedTransaction("t-" + std::to_string(i), QueueFixture::firstReading.addDays(-1).addSecs(-i),
+                                        cashDevice, start, result));
+    }
+    QueueFixture::writeFile(fixture.listFile(QStringLiteral("transactions.json")),
+                            QByteArray::fromStdString(Json{{"all", all}}.dump()));
+    QVERIFY(fixture.start());
+    TransactionService& service = *fixture.service;
+    QCOMPARE(int(service.cgTransactions().size()), 1999);
+    fixture.holdCardJobs();
+
+    service.queueNewTransaction(startRequest(R"({"id":"NEW","terminalId":"T1","price":800,"type":"payment"})"));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !QDir(fixture.documents()).entryList({QStringLiteral("transactions-*.json")}).isEmpty(); }));
+    // The reload has replaced memory by the file's 1000, the new transaction among them, still pending.
+    QVERIFY(QTest::qWaitFor([&] { return service.cgTransactions().size() == 999; }));
+    QCOMPARE(int(service.ezTransactions().size()), 1);
+    QCOMPARE(QString::fromStdString(service.pendingTransaction().startRequest.id), QStringLiteral("NEW"));
+    QCOMPARE(statusName(statusOf(service, "NEW")), QStringLiteral("pending"));
+
+    fixture.releaseCardJobs();
+    QCOMPARE(statusName(finalStatusOf(service, "NEW")), QStringLiteral("success"));
+    QCOMPARE(finalStatusOf(service, "NEW").transactionId, 812);
+    QCOMPARE(statusName(statusOf(service, "old-0")), QStringLiteral("success"));
+    QCOMPARE(statusName(statusOf(service, "old-1998")), QStringLiteral("error")); // archived: not found here
+    QVERIFY(QTest::qWaitFor([&] {
+        const std::vector<Transaction> stored = fixture.storedTransactions();
+        return !stored.empty() && stored.front().finalStatusResponse.has_value();
+    }));
+    const std::vector<Transaction> stored = fixture.storedTransactions();
+    QCOMPARE(int(stored.size()), 1000);
+    QCOMPARE(QString::fromStdString(stored.front().startRequest.id), QStringLiteral("NEW"));
+}
+
+QTEST_GUILESS_MAIN(TransactionServiceTest)
+#include "TransactionServiceTest.moc"
