@@ -7,10 +7,15 @@
 #include <doctest/doctest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +26,28 @@ namespace {
 void writeFile(const std::string& text)
 {
     std::ofstream(registryFilePath(), std::ios::binary | std::ios::trunc) << text;
+}
+
+// Runs `work` in a child whose files may not grow beyond `limit` bytes, with SIGXFSZ ignored so that a
+// write past it fails as on a full disk; returns the child's exit code, or -1 when it did not exit.
+int runLimited(rlim_t limit, const std::function<int()>& work)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit fileSize = {};
+        ::getrlimit(RLIMIT_FSIZE, &fileSize);
+        fileSize.rlim_cur = limit;
+        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+            ::_exit(3);
+        ::_exit(work());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 } // namespace
 
@@ -122,4 +149,43 @@ TEST_CASE("tools create keys through the file's lock; the folder and file appear
     }));
     CHECK(setRegistryValueString(hkeyCurrentUser, "SOFTWARE\\Gub\\Zvt", "START", "/opt/easyzvt"));
     CHECK(getRegistryValueString(hkeyCurrentUser, "SOFTWARE\\Gub\\Zvt", "START") == "/opt/easyzvt");
+}
+
+TEST_CASE("a write the disk refuses keeps the old file, fails, and goes through once there is room")
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t valueSize;
+        std::optional<rlim_t> limit; // none: the old file's size
+    };
+    const Case cases[] = {{"nothing fits", 100, 0},
+                          {"the file grows past its old size", 100, std::nullopt},
+                          {"part of the file fits", 4000, 1024}};
+    for (const Case& c : cases) {
+        INFO(c.name);
+        RegistrySandbox registry;
+        registry.createKey("SOFTWARE\\Gub\\Zvt");
+        REQUIRE(setRegistryValueString(hkeyCurrentUser, "SOFTWARE\\Gub\\Zvt", "Alt", "old"));
+        const std::optional<std::string> old = registry.fileBytes();
+        REQUIRE(old.has_value());
+        const std::string value(c.valueSize, 'v');
+
+        const int outcome = runLimited(c.limit.value_or(old->size()), [&] {
+            return setRegistryValueString(hkeyCurrentUser, "SOFTWARE\\Gub\\Zvt", "Neu", value) ? 1 : 0;
+        });
+        CHECK(outcome == 0);
+        CHECK(registry.fileBytes() == old);
+        // Nothing but the file and its lock is left in the folder.
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(registryFilePath()).parent_path())) {
+            INFO(entry.path().string());
+            CHECK((entry.path().filename() == "registry.json" || entry.path().filename() == "registry.json.lock"));
+        }
+
+        CHECK(setRegistryValueString(hkeyCurrentUser, "SOFTWARE\\Gub\\Zvt", "Neu", value));
+        const bool newValueRead = getRegistryValueString(hkeyCurrentUser, "SOFTWARE\\Gub\\Zvt", "Neu") == value;
+        CHECK(newValueRead);
+        CHECK(getRegistryValueString(hkeyCurrentUser, "SOFTWARE\\Gub\\Zvt", "Alt") == "old");
+    }
 }

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 
 #ifndef Q_OS_WIN
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -23,12 +25,24 @@ bool writeDurably(const QString& path, const QByteArray& bytes, QString* errorTe
             *errorText = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    // QSaveFile keeps a small write in its buffer, and a flush that fails inside commit() does not stop
+    // the rename: a full disk would replace the file with a short or empty one. So the buffer is flushed
+    // and checked before commit(); a failure here leaves the old file untouched.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         if (errorText)
             *errorText = file.errorString();
         file.cancelWriting();
         return false;
     }
+#ifndef Q_OS_WIN
+    // commit() ignores a failed sync as well; some file systems report a full disk only here.
+    if (::fsync(file.handle()) != 0) {
+        if (errorText)
+            *errorText = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        return false;
+    }
+#endif
     if (!file.commit()) {
         if (errorText)
             *errorText = file.errorString();
