@@ -28,7 +28,7 @@ void KeychainSecureStore::fallBackToMemory(const QString& reason)
                                           "); secrets are kept in memory for this session only";
 }
 
-QCoro::Task<std::optional<QString>> KeychainSecureStore::read(const QString& key)
+QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
     if (!m_useMemory) {
         QKeychain::ReadPasswordJob job(m_service);
@@ -50,7 +50,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(const QString& key
     co_return m_memory.contains(key) ? std::optional<QString>(m_memory.value(key)) : std::nullopt;
 }
 
-QCoro::Task<bool> KeychainSecureStore::write(const QString& key, const QString& value)
+QCoro::Task<bool> KeychainSecureStore::write(QString key, QString value)
 {
     if (!m_useMemory) {
         QKeychain::WritePasswordJob job(m_service);
@@ -74,7 +74,7 @@ QCoro::Task<bool> KeychainSecureStore::write(const QString& key, const QString& 
     co_return true;
 }
 
-QCoro::Task<bool> KeychainSecureStore::remove(const QString& key)
+QCoro::Task<bool> KeychainSecureStore::remove(QString key)
 {
     m_memory.remove(key);
     if (m_useMemory)

@@ -12,8 +12,8 @@ public:
     virtual ~SecureStore() = default;
 
     // Nothing when no entry exists under the key.
-    virtual QCoro::Task<std::optional<QString>> read(const QString& key) = 0;
-    virtual QCoro::Task<bool> write(const QString& key, const QString& value) = 0;
+    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    virtual QCoro::Task<bool> write(QString key, QString value) = 0;
     // True also when there was nothing to remove.
-    virtual QCoro::Task<bool> remove(const QString& key) = 0;
+    virtual QCoro::Task<bool> remove(QString key) = 0;
 };

@@ -12,7 +12,7 @@
 class MemorySecureStore : public SecureStore
 {
 public:
-    QCoro::Task<std::optional<QString>> read(const QString& key) override
+    QCoro::Task<std::optional<QString>> read(QString key) override
     {
         ++reads;
         if (readDelay.count() > 0) {
@@ -26,13 +26,13 @@ public:
         co_return entries.value(key);
     }
 
-    QCoro::Task<bool> write(const QString& key, const QString& value) override
+    QCoro::Task<bool> write(QString key, QString value) override
     {
         entries.insert(key, value);
         co_return true;
     }
 
-    QCoro::Task<bool> remove(const QString& key) override
+    QCoro::Task<bool> remove(QString key) override
     {
         entries.remove(key);
         co_return true;
