@@ -50,7 +50,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
     co_return m_memory.contains(key) ? std::optional<QString>(m_memory.value(key)) : std::nullopt;
 }
 
-QCoro::Task<bool> KeychainSecureStore::write(QString key, QString value)
+QCoro::Task<SecureStore::WriteResult> KeychainSecureStore::write(QString key, QString value)
 {
     if (!m_useMemory) {
         QKeychain::WritePasswordJob job(m_service);
@@ -62,16 +62,16 @@ QCoro::Task<bool> KeychainSecureStore::write(QString key, QString value)
         co_await finished;
         if (job.error() == QKeychain::NoError) {
             m_memory.remove(key);
-            co_return true;
+            co_return WriteResult::stored;
         }
         if (!serviceUnavailable(job.error())) {
             qCWarning(lcSecrets).noquote() << "write(): " + job.errorString();
-            co_return false;
+            co_return WriteResult::failed;
         }
         fallBackToMemory(job.errorString());
     }
     m_memory.insert(key, value);
-    co_return true;
+    co_return WriteResult::inMemoryOnly;
 }
 
 QCoro::Task<bool> KeychainSecureStore::remove(QString key)

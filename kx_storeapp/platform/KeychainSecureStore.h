@@ -14,7 +14,7 @@ public:
     explicit KeychainSecureStore(QString service = QStringLiteral("kx_storeapp"));
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
-    QCoro::Task<bool> write(QString key, QString value) override;
+    QCoro::Task<WriteResult> write(QString key, QString value) override;
     QCoro::Task<bool> remove(QString key) override;
 
     // True once the secret service has failed and memory stands in for it.

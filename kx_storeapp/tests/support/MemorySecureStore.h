@@ -26,10 +26,11 @@ public:
         co_return entries.value(key);
     }
 
-    QCoro::Task<bool> write(QString key, QString value) override
+    // Plays a working secret store: what is written here outlives the service under test.
+    QCoro::Task<WriteResult> write(QString key, QString value) override
     {
         entries.insert(key, value);
-        co_return true;
+        co_return WriteResult::stored;
     }
 
     QCoro::Task<bool> remove(QString key) override
