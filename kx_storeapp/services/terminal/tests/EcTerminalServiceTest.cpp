@@ -206,7 +206,9 @@ void EcTerminalServiceTest::passwordFoundInTheFile_staysThereWithoutASecretServi
     restarted->saveTerminal(edited);
     QVERIFY(saved(*restarted));
     QCOMPARE(restarted->getTerminal("T1")->password, std::string("typed"));
-    for (const Json& terminal : readFile(file())["all"])
+    const Json rewritten = readFile(file());
+    QCOMPARE(rewritten["all"].size(), std::size_t(2));
+    for (const Json& terminal : rewritten["all"])
         QVERIFY(terminal["password"] == Json(""));
     QVERIFY(readFile(file()).dump().find("plain") == std::string::npos);
     QVERIFY(readFile(file()).dump().find("typed") == std::string::npos);
