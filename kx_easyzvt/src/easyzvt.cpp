@@ -224,7 +224,7 @@ std::int64_t KxEasyzvt::windowsBuildNumber()
     return kx::easyzvt::windowsBuildNumber();
 }
 
-QCoro::Task<KxPlatformVersion> KxEasyzvt::platformVersion(kx::plugin::KxBinaryMessenger& messenger)
+QCoro::Task<KxPlatformVersion> KxEasyzvt::platformVersion(kx::plugin::KxBinaryMessenger* messenger)
 {
     using kx::plugin::MethodResponse;
 
@@ -233,11 +233,15 @@ QCoro::Task<KxPlatformVersion> KxEasyzvt::platformVersion(kx::plugin::KxBinaryMe
     auto promise = std::make_shared<QPromise<MethodResponse>>();
     QFuture<MethodResponse> answer = promise->future();
     promise->start();
-    kx::plugin::KxMethodChannel channel(messenger, kx::plugin::kxEasyzvtChannel);
-    channel.invokeMethod("getPlatformVersion", {}, [promise](MethodResponse response) {
-        promise->addResult(std::move(response));
-        promise->finish();
-    });
+    {
+        // The channel refers to the messenger: it ends before the first wait, so nothing after resuming
+        // touches the caller's object.
+        kx::plugin::KxMethodChannel channel(*messenger, kx::plugin::kxEasyzvtChannel);
+        channel.invokeMethod("getPlatformVersion", {}, [promise](MethodResponse response) {
+            promise->addResult(std::move(response));
+            promise->finish();
+        });
+    }
     const MethodResponse response = co_await answer;
 
     KxPlatformVersion result;

@@ -545,7 +545,7 @@ void KxEasyzvtTest::platformVersion_throughThePlugin()
     {
         kx::plugin::KxPluginHost host;
         QVERIFY(host.registerPlugin(KX_EASYZVT_PLUGIN_PATH, kx::plugin::kxEasyzvtPluginRegisterFunction));
-        const KxPlatformVersion answer = QCoro::waitFor(KxEasyzvt::platformVersion(host.messenger()));
+        const KxPlatformVersion answer = QCoro::waitFor(KxEasyzvt::platformVersion(&host.messenger()));
         QVERIFY2(answer.version.has_value(), qPrintable(answer.error));
         QVERIFY(!answer.version->isEmpty());
         QVERIFY(answer.error.isEmpty());
@@ -553,7 +553,7 @@ void KxEasyzvtTest::platformVersion_throughThePlugin()
     {
         kx::plugin::KxPluginHost host;
         QVERIFY(!host.registerPlugin(KX_EASYZVT_PLUGIN_PATH ".missing", kx::plugin::kxEasyzvtPluginRegisterFunction));
-        const KxPlatformVersion answer = QCoro::waitFor(KxEasyzvt::platformVersion(host.messenger()));
+        const KxPlatformVersion answer = QCoro::waitFor(KxEasyzvt::platformVersion(&host.messenger()));
         QVERIFY(!answer.version.has_value());
         QVERIFY2(answer.error.startsWith(QStringLiteral("missing-plugin")), qPrintable(answer.error));
     }

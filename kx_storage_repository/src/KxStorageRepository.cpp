@@ -2,11 +2,11 @@
 
 KxStorageRepository::KxStorageRepository(KeyValueStore& store)
     : m_ints([&store](const QString& key) { return store.getInt(key); },
-             [&store](const QString& key, const qint64& value) { return store.setInt(key, value); }),
+             [&store](QString key, qint64 value) { return store.setInt(std::move(key), value); }),
       m_bools([&store](const QString& key) { return store.getBool(key); },
-              [&store](const QString& key, const bool& value) { return store.setBool(key, value); }),
+              [&store](QString key, bool value) { return store.setBool(std::move(key), value); }),
       m_strings([&store](const QString& key) { return store.getString(key); },
-                [&store](const QString& key, const QString& value) { return store.setString(key, value); })
+                [&store](QString key, QString value) { return store.setString(std::move(key), std::move(value)); })
 {
 }
 
@@ -25,22 +25,23 @@ qint64 KxStorageRepository::initAndGetInt(const QString& key, qint64 defaultValu
     return m_ints.initAndGet(key, defaultValue);
 }
 
-QCoro::Task<bool> KxStorageRepository::setString(const QString& key, const QString& value)
+QCoro::Task<bool> KxStorageRepository::setString(QString key, QString value)
 {
-    return m_strings.set(key, value);
+    return m_strings.set(std::move(key), std::move(value));
 }
 
-QCoro::Task<bool> KxStorageRepository::setBool(const QString& key, bool value)
+QCoro::Task<bool> KxStorageRepository::setBool(QString key, bool value)
 {
-    return m_bools.set(key, value);
+    return m_bools.set(std::move(key), value);
 }
 
-QCoro::Task<bool> KxStorageRepository::setInt(const QString& key, qint64 value)
+QCoro::Task<bool> KxStorageRepository::setInt(QString key, qint64 value)
 {
-    return m_ints.set(key, value);
+    return m_ints.set(std::move(key), value);
 }
 
-QCoro::Task<bool> KxStorageRepository::setIntAndWait(const QString& key, qint64 value)
+QCoro::Task<bool> KxStorageRepository::setIntAndWait(QString key, qint64 value)
 {
-    co_return co_await m_ints.set(key, value);
+    QCoro::Task<bool> storing = m_ints.set(std::move(key), value);
+    co_return co_await storing;
 }

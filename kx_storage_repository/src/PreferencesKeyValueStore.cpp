@@ -108,22 +108,22 @@ StoredValue<qint64> PreferencesKeyValueStore::getInt(const QString& key) const
     return typedRead<qint64>(m_values, key, QMetaType::LongLong);
 }
 
-QCoro::Task<bool> PreferencesKeyValueStore::setString(const QString& key, const QString& value)
+QCoro::Task<bool> PreferencesKeyValueStore::setString(QString key, QString value)
 {
-    return store(key, value);
+    return store(std::move(key), std::move(value));
 }
 
-QCoro::Task<bool> PreferencesKeyValueStore::setBool(const QString& key, bool value)
+QCoro::Task<bool> PreferencesKeyValueStore::setBool(QString key, bool value)
 {
-    return store(key, value);
+    return store(std::move(key), value);
 }
 
-QCoro::Task<bool> PreferencesKeyValueStore::setInt(const QString& key, qint64 value)
+QCoro::Task<bool> PreferencesKeyValueStore::setInt(QString key, qint64 value)
 {
-    return store(key, QVariant::fromValue(value));
+    return store(std::move(key), QVariant::fromValue(value));
 }
 
-QCoro::Task<bool> PreferencesKeyValueStore::store(const QString& key, QVariant value)
+QCoro::Task<bool> PreferencesKeyValueStore::store(QString key, QVariant value)
 {
     m_values[key] = std::move(value);
     Json document = Json::object();

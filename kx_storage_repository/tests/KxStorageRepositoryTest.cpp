@@ -20,9 +20,9 @@ public:
     StoredValue<QString> getString(const QString& key) const override { return read<QString>(key, QMetaType::QString); }
     StoredValue<bool> getBool(const QString& key) const override { return read<bool>(key, QMetaType::Bool); }
     StoredValue<qint64> getInt(const QString& key) const override { return read<qint64>(key, QMetaType::LongLong); }
-    QCoro::Task<bool> setString(const QString& key, const QString& v) override { return write(key, v); }
-    QCoro::Task<bool> setBool(const QString& key, bool v) override { return write(key, v); }
-    QCoro::Task<bool> setInt(const QString& key, qint64 v) override { return write(key, QVariant::fromValue(v)); }
+    QCoro::Task<bool> setString(QString key, QString v) override { return write(std::move(key), std::move(v)); }
+    QCoro::Task<bool> setBool(QString key, bool v) override { return write(std::move(key), v); }
+    QCoro::Task<bool> setInt(QString key, qint64 v) override { return write(std::move(key), QVariant::fromValue(v)); }
 
 signals:
     void released();

@@ -28,7 +28,7 @@ void KeychainSecureStore::fallBackToMemory(const QString& reason)
                                           "); secrets are kept in memory for this session only";
 }
 
-QCoro::Task<std::optional<QString>> KeychainSecureStore::read(const QString& key)
+QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
     if (!m_useMemory) {
         QKeychain::ReadPasswordJob job(m_service);
@@ -50,7 +50,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(const QString& key
     co_return m_memory.contains(key) ? std::optional<QString>(m_memory.value(key)) : std::nullopt;
 }
 
-QCoro::Task<bool> KeychainSecureStore::write(const QString& key, const QString& value)
+QCoro::Task<SecureStore::WriteResult> KeychainSecureStore::write(QString key, QString value)
 {
     if (!m_useMemory) {
         QKeychain::WritePasswordJob job(m_service);
@@ -62,19 +62,19 @@ QCoro::Task<bool> KeychainSecureStore::write(const QString& key, const QString& 
         co_await finished;
         if (job.error() == QKeychain::NoError) {
             m_memory.remove(key);
-            co_return true;
+            co_return WriteResult::stored;
         }
         if (!serviceUnavailable(job.error())) {
             qCWarning(lcSecrets).noquote() << "write(): " + job.errorString();
-            co_return false;
+            co_return WriteResult::failed;
         }
         fallBackToMemory(job.errorString());
     }
     m_memory.insert(key, value);
-    co_return true;
+    co_return WriteResult::inMemoryOnly;
 }
 
-QCoro::Task<bool> KeychainSecureStore::remove(const QString& key)
+QCoro::Task<bool> KeychainSecureStore::remove(QString key)
 {
     m_memory.remove(key);
     if (m_useMemory)

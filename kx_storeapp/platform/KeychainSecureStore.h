@@ -13,9 +13,9 @@ class KeychainSecureStore : public SecureStore
 public:
     explicit KeychainSecureStore(QString service = QStringLiteral("kx_storeapp"));
 
-    QCoro::Task<std::optional<QString>> read(const QString& key) override;
-    QCoro::Task<bool> write(const QString& key, const QString& value) override;
-    QCoro::Task<bool> remove(const QString& key) override;
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<WriteResult> write(QString key, QString value) override;
+    QCoro::Task<bool> remove(QString key) override;
 
     // True once the secret service has failed and memory stands in for it.
     bool isUsingMemory() const { return m_useMemory; }

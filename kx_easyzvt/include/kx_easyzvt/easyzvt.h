@@ -78,7 +78,9 @@ public:
     static std::int64_t windowsBuildNumber();
     // Asks the plug-in on the channel "kx_easyzvt" with "getPlatformVersion" ("Windows 10+", "Windows 8" …).
     // A null answer is the empty text; a missing plug-in, an error or not implemented come back as an error.
-    static QCoro::Task<KxPlatformVersion> platformVersion(kx::plugin::KxBinaryMessenger& messenger);
+    // The messenger is the plug-in host's own long-lived object, so it comes as a pointer rather than a copy;
+    // the task touches it only before it first waits, never after resuming.
+    static QCoro::Task<KxPlatformVersion> platformVersion(kx::plugin::KxBinaryMessenger* messenger);
 
 signals:
     void changed();

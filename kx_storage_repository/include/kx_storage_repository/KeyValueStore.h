@@ -34,9 +34,9 @@ public:
     virtual ~KeyValueStore() = default;
 
     virtual StoredValue<QString> getString(const QString& key) const = 0;
-    virtual QCoro::Task<bool> setString(const QString& key, const QString& value) = 0;
+    virtual QCoro::Task<bool> setString(QString key, QString value) = 0;
     virtual StoredValue<bool> getBool(const QString& key) const = 0;
-    virtual QCoro::Task<bool> setBool(const QString& key, bool value) = 0;
+    virtual QCoro::Task<bool> setBool(QString key, bool value) = 0;
     virtual StoredValue<qint64> getInt(const QString& key) const = 0;
-    virtual QCoro::Task<bool> setInt(const QString& key, qint64 value) = 0;
+    virtual QCoro::Task<bool> setInt(QString key, qint64 value) = 0;
 };

@@ -14,7 +14,7 @@ class CachedInitAndGet
 {
 public:
     using Reader = std::function<StoredValue<T>(const QString&)>;
-    using Writer = std::function<QCoro::Task<bool>(const QString&, const T&)>;
+    using Writer = std::function<QCoro::Task<bool>(QString, T)>;
 
     CachedInitAndGet(Reader reader, Writer writer) : m_reader(std::move(reader)), m_writer(std::move(writer)) {}
 
@@ -33,10 +33,10 @@ public:
     }
 
     // The cache is updated before the write starts, so an init-and-get right after sees the value.
-    QCoro::Task<bool> set(const QString& key, const T& value)
+    QCoro::Task<bool> set(QString key, T value)
     {
         m_cache.insert(key, value);
-        return m_writer(key, value);
+        return m_writer(std::move(key), std::move(value));
     }
 
 private:
@@ -56,11 +56,11 @@ public:
     qint64 initAndGetInt(const QString& key, qint64 defaultValue = 0);
 
     // The caches see the value at once; the returned task tells whether the store kept it.
-    QCoro::Task<bool> setString(const QString& key, const QString& value);
-    QCoro::Task<bool> setBool(const QString& key, bool value);
-    QCoro::Task<bool> setInt(const QString& key, qint64 value);
+    QCoro::Task<bool> setString(QString key, QString value);
+    QCoro::Task<bool> setBool(QString key, bool value);
+    QCoro::Task<bool> setInt(QString key, qint64 value);
     // Completes only once the store has finished writing.
-    QCoro::Task<bool> setIntAndWait(const QString& key, qint64 value);
+    QCoro::Task<bool> setIntAndWait(QString key, qint64 value);
 
 private:
     CachedInitAndGet<qint64> m_ints;

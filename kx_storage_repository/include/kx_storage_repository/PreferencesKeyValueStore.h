@@ -21,16 +21,16 @@ public:
     static QString defaultFilePath();
 
     StoredValue<QString> getString(const QString& key) const override;
-    QCoro::Task<bool> setString(const QString& key, const QString& value) override;
+    QCoro::Task<bool> setString(QString key, QString value) override;
     StoredValue<bool> getBool(const QString& key) const override;
-    QCoro::Task<bool> setBool(const QString& key, bool value) override;
+    QCoro::Task<bool> setBool(QString key, bool value) override;
     StoredValue<qint64> getInt(const QString& key) const override;
-    QCoro::Task<bool> setInt(const QString& key, qint64 value) override;
+    QCoro::Task<bool> setInt(QString key, qint64 value) override;
 
     const QString& filePath() const { return m_filePath; }
 
 private:
-    QCoro::Task<bool> store(const QString& key, QVariant value);
+    QCoro::Task<bool> store(QString key, QVariant value);
     void load();
 
     QString m_filePath;

@@ -11,9 +11,16 @@ class KeychainSecureStoreTest : public QObject
 private slots:
     void initTestCase();
     void writeReadRemove();
+    void temporaryArguments_areGoneBeforeTheTaskResumes();
     void valuesOutliveTheStoreObjectOnlyInARealKeyring();
 
 private:
+    // A write says whether the secret outlives the process: only a real secret service keeps it.
+    SecureStore::WriteResult expectedWrite() const
+    {
+        return m_realService ? SecureStore::WriteResult::stored : SecureStore::WriteResult::inMemoryOnly;
+    }
+
     bool m_realService = false;
     QString m_service = QStringLiteral("kx_storeapp_test");
 };
@@ -30,15 +37,33 @@ void KeychainSecureStoreTest::writeReadRemove()
     KeychainSecureStore store(m_service);
     if (!m_realService)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no secret service available")));
-    QVERIFY(QCoro::waitFor(store.write(QStringLiteral("terminal-1"), QStringLiteral("s3cr€t"))));
+    QCOMPARE(QCoro::waitFor(store.write(QStringLiteral("terminal-1"), QStringLiteral("s3cr€t"))), expectedWrite());
     QCOMPARE(store.isUsingMemory(), !m_realService);
     QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("terminal-1"))), std::optional<QString>(QStringLiteral("s3cr€t")));
-    QVERIFY(QCoro::waitFor(store.write(QStringLiteral("terminal-1"), QStringLiteral("changed"))));
+    QCOMPARE(QCoro::waitFor(store.write(QStringLiteral("terminal-1"), QStringLiteral("changed"))), expectedWrite());
     QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("terminal-1"))), std::optional<QString>(QStringLiteral("changed")));
     QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("never-written"))), std::nullopt);
     QVERIFY(QCoro::waitFor(store.remove(QStringLiteral("terminal-1"))));
     QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("terminal-1"))), std::nullopt);
     QVERIFY(QCoro::waitFor(store.remove(QStringLiteral("terminal-1"))));
+}
+
+void KeychainSecureStoreTest::temporaryArguments_areGoneBeforeTheTaskResumes()
+{
+    KeychainSecureStore store(m_service);
+    if (!m_realService)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no secret service available")));
+    const QString value(64, QLatin1Char('x'));
+    // Named tasks, as every awaited task of ours: the key and value built for the call are destroyed at the
+    // end of each statement, while the secret service is still at work.
+    QCoro::Task<SecureStore::WriteResult> writing =
+        store.write(QStringLiteral("terminal-%1").arg(2), QString(64, QLatin1Char('x')));
+    QCOMPARE(QCoro::waitFor(std::move(writing)), expectedWrite());
+    QCoro::Task<std::optional<QString>> reading = store.read(QStringLiteral("terminal-%1").arg(2));
+    QCOMPARE(QCoro::waitFor(std::move(reading)), std::optional<QString>(value));
+    QCoro::Task<bool> removing = store.remove(QStringLiteral("terminal-%1").arg(2));
+    QVERIFY(QCoro::waitFor(std::move(removing)));
+    QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("terminal-2"))), std::nullopt);
 }
 
 void KeychainSecureStoreTest::valuesOutliveTheStoreObjectOnlyInARealKeyring()
@@ -47,7 +72,8 @@ void KeychainSecureStoreTest::valuesOutliveTheStoreObjectOnlyInARealKeyring()
         KeychainSecureStore first(m_service);
         if (!m_realService)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no secret service available")));
-        QVERIFY(QCoro::waitFor(first.write(QStringLiteral("cashguard_password"), QStringLiteral("9071x"))));
+        QCOMPARE(QCoro::waitFor(first.write(QStringLiteral("cashguard_password"), QStringLiteral("9071x"))),
+                 expectedWrite());
     }
     KeychainSecureStore second(m_service);
     if (!m_realService)

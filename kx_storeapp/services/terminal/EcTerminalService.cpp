@@ -18,14 +18,18 @@ EcTerminalService::EcTerminalService(KxUuid& uuid, SecureStore& secrets, const Q
                 QStringLiteral("ec_terminals.json"),
                 [this] {
                     kx::json::Json list = kx::json::Json::array();
-                    for (const auto& [id, terminal] : m_terminals)
-                        list.push_back(terminal.toFileJson());
+                    for (const auto& [id, terminal] : m_terminals) {
+                        kx::json::Json element = terminal.toFileJson();
+                        if (auto kept = m_passwordsInFile.find(id); kept != m_passwordsInFile.end())
+                            element["password"] = kept->second;
+                        list.push_back(std::move(element));
+                    }
                     return list;
                 },
                 [this] { restorePasswords(); },
                 [this] {
                     m_terminals.clear();
-                    m_plainTextPasswords.clear();
+                    m_passwordsInFile.clear();
                 },
                 documentsFolder)
 {
@@ -36,7 +40,9 @@ void EcTerminalService::readElement(const kx::json::Json& element)
 {
     EcTerminal terminal = EcTerminal::fromJson(element);
     if (!terminal.password.empty())
-        m_plainTextPasswords.push_back(terminal.terminalId);
+        m_passwordsInFile.insert_or_assign(terminal.terminalId, terminal.password);
+    else
+        m_passwordsInFile.erase(terminal.terminalId);
     m_terminals.insert_or_assign(terminal.terminalId, std::move(terminal));
 }
 
@@ -56,34 +62,57 @@ QCoro::Task<> EcTerminalService::restorePasswords()
         if (password && it != m_terminals.end() && it->second.password.empty())
             it->second.password = password->toStdString();
     }
-    const std::vector<std::string> plain = std::exchange(m_plainTextPasswords, {});
-    for (const std::string& id : plain) {
-        auto it = m_terminals.find(id);
-        if (it != m_terminals.end()) {
-            QCoro::Task<> storing = storePassword(id, it->second.password);
-            co_await storing;
-            if (!self)
-                co_return;
+    std::vector<std::pair<std::string, std::string>> plain(m_passwordsInFile.begin(), m_passwordsInFile.end());
+    std::size_t moved = 0;
+    std::size_t keptInFile = 0;
+    for (const auto& [id, password] : plain) {
+        QCoro::Task<SecureStore::WriteResult> storing = storePassword(id, password);
+        const SecureStore::WriteResult result = co_await storing;
+        if (!self)
+            co_return;
+        // Only a store that outlives the process may take the password out of the file; one edited or
+        // deleted meanwhile is no longer the file's.
+        auto kept = m_passwordsInFile.find(id);
+        if (kept == m_passwordsInFile.end() || kept->second != password)
+            continue;
+        if (result == SecureStore::WriteResult::stored) {
+            m_passwordsInFile.erase(kept);
+            ++moved;
+        } else if (result == SecureStore::WriteResult::inMemoryOnly) {
+            ++keptInFile;
         }
     }
-    // Rewrites the file at once so that a password found in it does not stay on disk.
-    if (!plain.empty()) {
-        qCDebug(lcTerminals).noquote() << QStringLiteral("_storageDidLoad(): moved %1 password(s) to the secret store")
-                                              .arg(plain.size());
+    if (keptInFile > 0 && !std::exchange(m_toldPasswordsStayInFile, true))
+        qCWarning(lcTerminals).noquote()
+            << QStringLiteral("restorePasswords(): no secret store keeps passwords across a restart; %1 terminal "
+                              "password(s) stay in ec_terminals.json until one is available")
+                   .arg(keptInFile);
+    // Rewrites the file at once so that a password now in the secret store does not stay on disk.
+    if (moved > 0) {
+        qCDebug(lcTerminals).noquote()
+            << QStringLiteral("_storageDidLoad(): moved %1 password(s) to the secret store").arg(moved);
         m_storage.save();
     }
     m_loaded = true;
     emit changed();
 }
 
-QCoro::Task<> EcTerminalService::storePassword(std::string terminalId, std::string password)
+QCoro::Task<SecureStore::WriteResult> EcTerminalService::storePassword(std::string terminalId, std::string password)
 {
     const QString key = QString::fromStdString(terminalId);
-    QCoro::Task<bool> writing = password.empty() ? m_secrets.remove(key)
-                                                 : m_secrets.write(key, QString::fromStdString(password));
-    if (!co_await writing)
+    SecureStore::WriteResult result = SecureStore::WriteResult::stored;
+    if (password.empty()) {
+        QCoro::Task<bool> removing = m_secrets.remove(key);
+        if (!co_await removing)
+            result = SecureStore::WriteResult::failed;
+    } else {
+        QCoro::Task<SecureStore::WriteResult> writing = m_secrets.write(key, QString::fromStdString(password));
+        result = co_await writing;
+    }
+    if (result == SecureStore::WriteResult::failed)
         qCWarning(lcTerminals).noquote() << "saveTerminal(): the password of terminal " + key +
                                                 " could not be kept in the secret store";
+    co_return result;
 }
 
 std::vector<EcTerminal> EcTerminalService::allTerminals() const
@@ -114,6 +143,10 @@ void EcTerminalService::saveTerminal(EcTerminal& terminal)
         terminal.terminalId = m_uuid.v1().toStdString();
     if (!terminal.valid())
         return;
+    // A password typed here never goes into the file; only the one the file already held may stay there.
+    if (auto kept = m_passwordsInFile.find(terminal.terminalId);
+        kept != m_passwordsInFile.end() && kept->second != terminal.password)
+        m_passwordsInFile.erase(kept);
     m_terminals.insert_or_assign(terminal.terminalId, terminal);
     storePassword(terminal.terminalId, terminal.password);
     emit changed();
@@ -124,6 +157,7 @@ void EcTerminalService::deleteTerminal(const EcTerminal& terminal)
 {
     if (m_terminals.erase(terminal.terminalId) == 0)
         return;
+    m_passwordsInFile.erase(terminal.terminalId);
     // The entry goes with the terminal: transactions keep their own copies without a password.
     storePassword(terminal.terminalId, {});
     emit changed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "managers/ElementStorageManager.h"
+#include "platform/SecureStore.h"
 #include "terminal/EcTerminal.h"
 
 #include <QObject>
@@ -10,10 +11,11 @@
 #include <vector>
 
 class KxUuid;
-class SecureStore;
 
 // The card terminals, kept in "ec_terminals.json". Their passwords live in the secret store, one entry
-// per terminal identifier; the file always carries "password": "".
+// per terminal identifier; the file carries "password": "". The one exception is a password that the
+// file itself held (an older file, a hand edit): it stays there until the secret store keeps it across
+// a restart, so that a machine without a secret service does not lose it.
 class EcTerminalService : public QObject
 {
     Q_OBJECT
@@ -42,13 +44,16 @@ signals:
 private:
     void readElement(const kx::json::Json& element);
     QCoro::Task<> restorePasswords();
-    QCoro::Task<> storePassword(std::string terminalId, std::string password);
+    // An empty password removes the entry (a removal counts as stored).
+    QCoro::Task<SecureStore::WriteResult> storePassword(std::string terminalId, std::string password);
 
     KxUuid& m_uuid;
     SecureStore& m_secrets;
     std::unordered_map<std::string, EcTerminal> m_terminals;
-    // Terminals whose password stood in the file in plain text: moved to the secret store after loading.
-    std::vector<std::string> m_plainTextPasswords;
+    // Passwords that stood in the file in plain text, by terminal identifier. Every save writes them back
+    // until the secret store has kept them durably; a password edited since is no longer the file's.
+    std::unordered_map<std::string, std::string> m_passwordsInFile;
     bool m_loaded = false;
+    bool m_toldPasswordsStayInFile = false;
     ElementStorageManagerBase m_storage;
 };

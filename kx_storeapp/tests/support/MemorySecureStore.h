@@ -12,7 +12,7 @@
 class MemorySecureStore : public SecureStore
 {
 public:
-    QCoro::Task<std::optional<QString>> read(const QString& key) override
+    QCoro::Task<std::optional<QString>> read(QString key) override
     {
         ++reads;
         if (readDelay.count() > 0) {
@@ -26,13 +26,14 @@ public:
         co_return entries.value(key);
     }
 
-    QCoro::Task<bool> write(const QString& key, const QString& value) override
+    // Plays a working secret store: what is written here outlives the service under test.
+    QCoro::Task<WriteResult> write(QString key, QString value) override
     {
         entries.insert(key, value);
-        co_return true;
+        co_return WriteResult::stored;
     }
 
-    QCoro::Task<bool> remove(const QString& key) override
+    QCoro::Task<bool> remove(QString key) override
     {
         entries.remove(key);
         co_return true;

@@ -2,10 +2,12 @@
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
 #include "kx_uuid/KxUuid.h"
+#include "platform/KeychainSecureStore.h"
 #include "services/terminal/EcTerminalService.h"
 #include "support/MemorySecureStore.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,18 +38,21 @@ class EcTerminalServiceTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void newValidTerminal_getsAnIdAndIsStoredWithoutItsPassword();
     void invalidTerminal_keepsItsIdButIsNotStored();
     void resave_replacesTheStoredTerminal();
     void restart_restoresPasswordsFromTheSecretStore();
     void passwordFoundInTheFile_movesToTheSecretStore();
+    void passwordFoundInTheFile_staysThereWithoutASecretService();
     void delete_removesTerminalFileEntryAndSecret();
 
 private:
-    std::unique_ptr<EcTerminalService> startService()
+    std::unique_ptr<EcTerminalService> startService() { return startService(m_secrets); }
+    std::unique_ptr<EcTerminalService> startService(SecureStore& secrets)
     {
-        auto service = std::make_unique<EcTerminalService>(*m_uuid, m_secrets, m_dir->path());
+        auto service = std::make_unique<EcTerminalService>(*m_uuid, secrets, m_dir->path());
         QSignalSpy changed(service.get(), &EcTerminalService::changed);
         if (!service->isLoaded())
             changed.wait(3000);
@@ -66,6 +71,12 @@ private:
     std::unique_ptr<KxUuid> m_uuid;
     MemorySecureStore m_secrets;
 };
+
+void EcTerminalServiceTest::initTestCase()
+{
+    // The real secret store of the tests below must find no secret service, as on a machine without one.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
 
 void EcTerminalServiceTest::init()
 {
@@ -146,6 +157,61 @@ void EcTerminalServiceTest::passwordFoundInTheFile_movesToTheSecretStore()
     QCOMPARE(service->getTerminal("T1")->password, std::string("plain"));
     QCOMPARE(m_secrets.entries.value(QStringLiteral("T1")), QStringLiteral("plain"));
     QTRY_VERIFY_WITH_TIMEOUT(readFile(file())["all"][0]["password"] == Json(""), 3000);
+}
+
+void EcTerminalServiceTest::passwordFoundInTheFile_staysThereWithoutASecretService()
+{
+    QFile old(file());
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(
+        R"({"all":[{"terminalId":"T1","ip":"192.0.2.1","password":"plain"},{"terminalId":"T2","ip":"192.0.2.2"}]})");
+    old.close();
+    const auto expectFallbackWarnings = [] {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no secret service available")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^restorePasswords\\(\\): .*1 terminal password\\(s\\) stay in "
+                                               "ec_terminals.json until one is available$")));
+    };
+    {
+        KeychainSecureStore noService(QStringLiteral("kx_storeapp_test"));
+        expectFallbackWarnings();
+        auto service = startService(noService);
+        QVERIFY(service->isLoaded());
+        QCOMPARE(service->getTerminal("T1")->password, std::string("plain"));
+        QVERIFY(noService.isUsingMemory());
+
+        // Saving the list for another terminal, or for this one with its password unchanged, keeps it.
+        EcTerminal other = *service->getTerminal("T2");
+        other.name = "Bar";
+        service->saveTerminal(other);
+        QVERIFY(saved(*service));
+        EcTerminal same = *service->getTerminal("T1");
+        same.name = "Counter";
+        service->saveTerminal(same);
+        QVERIFY(saved(*service));
+        const Json all = readFile(file())["all"];
+        QCOMPARE(all.size(), std::size_t(2));
+        for (const Json& terminal : all)
+            QVERIFY(terminal["password"] == Json(terminal["terminalId"] == Json("T1") ? "plain" : ""));
+    }
+    KeychainSecureStore noService(QStringLiteral("kx_storeapp_test"));
+    expectFallbackWarnings();
+    auto restarted = startService(noService);
+    QCOMPARE(restarted->getTerminal("T1")->password, std::string("plain"));
+    QCOMPARE(restarted->getTerminal("T1")->name, std::string("Counter"));
+
+    // A password typed in the application is not the file's: it never goes into the file.
+    EcTerminal edited = *restarted->getTerminal("T1");
+    edited.password = "typed";
+    restarted->saveTerminal(edited);
+    QVERIFY(saved(*restarted));
+    QCOMPARE(restarted->getTerminal("T1")->password, std::string("typed"));
+    const Json rewritten = readFile(file());
+    QCOMPARE(rewritten["all"].size(), std::size_t(2));
+    for (const Json& terminal : rewritten["all"])
+        QVERIFY(terminal["password"] == Json(""));
+    QVERIFY(readFile(file()).dump().find("plain") == std::string::npos);
+    QVERIFY(readFile(file()).dump().find("typed") == std::string::npos);
 }
 
 void EcTerminalServiceTest::delete_removesTerminalFileEntryAndSecret()
