@@ -76,8 +76,8 @@ Globals* Globals::instance()
 
 AppLanguage Globals::language() const
 {
-    const QString code = m_storage->initAndGetString(QStringLiteral("lang_code"), QStringLiteral("de"));
-    const QString country = m_storage->initAndGetString(QStringLiteral("lang_country"), QStringLiteral("DE"));
+    const QString code = m_storage->initAndGet(settings::languageCode);
+    const QString country = m_storage->initAndGet(settings::languageCountry);
     return AppLanguage::withCodeAndCountry(code.toStdString(), country.toStdString());
 }
 

@@ -1,3 +1,4 @@
+#include "AppVersion.h"
 #include "Globals.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
 #include "logging/Logging.h"
@@ -20,7 +21,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kx_storeapp"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KX_STOREAPP_VERSION));
+    QCoreApplication::setApplicationVersion(
+        QString::fromUtf8(appversion::number.data(), static_cast<qsizetype>(appversion::number.size())));
     kx::logging::install(kx::logging::defaultLogFilePath());
 
     QStringList arguments = QCoreApplication::arguments();

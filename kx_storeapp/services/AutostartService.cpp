@@ -10,8 +10,6 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcAutostart, "AutostartService")
-
-const QString settingKey = QStringLiteral("autostart");
 } // namespace
 
 AutostartService::AutostartService(KxStorageRepository& storage,
@@ -39,13 +37,13 @@ void AutostartService::_init()
 
 bool AutostartService::isEnabled()
 {
-    return m_storage.initAndGetBool(settingKey, true);
+    return m_storage.initAndGet(settings::autostart);
 }
 
 void AutostartService::setEnabled(bool enabled)
 {
     const bool before = isEnabled();
-    (void)m_storage.setBool(settingKey, enabled);
+    (void)m_storage.set(settings::autostart, enabled);
     if (m_registration)
         apply(enabled);
     if (before != enabled)

@@ -9,11 +9,6 @@
 namespace {
 // From 1582-10-15 (the Gregorian reform) to 1970-01-01, in 100-nanosecond intervals.
 constexpr std::uint64_t gregorianToUnixOffset = 0x01B21DD213814000ULL;
-
-QString nodeKey(int index)
-{
-    return QStringLiteral("uuid_nodeid_b") + QString::number(index);
-}
 } // namespace
 
 KxUuid::KxUuid(KxStorageRepository& storage, Clock clock)
@@ -34,10 +29,10 @@ std::array<std::uint8_t, 6> KxUuid::nodeId()
 {
     std::array<std::uint8_t, 6> node{};
     for (int i = 0; i < 6; ++i) {
-        const QString key = nodeKey(i);
-        if (m_storage.initAndGetInt(key, -1) < 0)
-            (void)m_storage.setInt(key, QRandomGenerator::system()->bounded(256));
-        node[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(m_storage.initAndGetInt(key, 0) & 0xFF);
+        const Setting<qint64> byte = settings::uuidNodeByte(i);
+        if (m_storage.initAndGet(byte) < 0)
+            (void)m_storage.set(byte, QRandomGenerator::system()->bounded(256));
+        node[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(m_storage.initAndGet(byte) & 0xFF);
     }
     return node;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kx_storage_repository/KeyValueStore.h"
+#include "kx_storage_repository/SettingKeys.h"
 
 #include <QHash>
 
@@ -61,6 +62,14 @@ public:
     QCoro::Task<bool> setInt(QString key, qint64 value);
     // Completes only once the store has finished writing.
     QCoro::Task<bool> setIntAndWait(QString key, qint64 value);
+
+    // The same for a row of the settings catalogue, with its default.
+    QString initAndGet(const Setting<QString>& setting) { return initAndGetString(setting.key, setting.defaultValue); }
+    bool initAndGet(const Setting<bool>& setting) { return initAndGetBool(setting.key, setting.defaultValue); }
+    qint64 initAndGet(const Setting<qint64>& setting) { return initAndGetInt(setting.key, setting.defaultValue); }
+    QCoro::Task<bool> set(const Setting<QString>& setting, QString value) { return setString(setting.key, std::move(value)); }
+    QCoro::Task<bool> set(const Setting<bool>& setting, bool value) { return setBool(setting.key, value); }
+    QCoro::Task<bool> set(const Setting<qint64>& setting, qint64 value) { return setInt(setting.key, value); }
 
 private:
     CachedInitAndGet<qint64> m_ints;

@@ -56,7 +56,7 @@ CashGuardService::CashGuardService(KxStorageRepository& storage, SecureStore& se
     m_statusTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_statusTimer, &QTimer::timeout, this, &CashGuardService::_onStatusTimer);
 
-    const QByteArray stored = m_storage.initAndGetString(configKey, configDefault).toUtf8();
+    const QByteArray stored = m_storage.initAndGet(settings::cashGuardConfig).toUtf8();
     const std::optional<Json> json = kx::json::parseLimited(std::string_view(stored.constData(), stored.size()));
     if (json && json->is_object()) {
         m_config = CashGuardConfig::fromJson(*json);
@@ -92,7 +92,7 @@ void CashGuardService::persistConfig(const CashGuardConfig& config)
 {
     if (config == m_config)
         return;
-    (void)m_storage.setString(configKey, QString::fromUtf8(encode(config.toJson())));
+    (void)m_storage.set(settings::cashGuardConfig, QString::fromUtf8(encode(config.toJson())));
     m_config = config;
     qCDebug(lc).noquote() << "persistConfig(): " + qs(m_config.toString());
     emit changed();

@@ -40,8 +40,6 @@ class CashGuardService : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString configKey = QStringLiteral("cashguard_config");
-    static inline const QString configDefault = QStringLiteral("{}");
     static inline const QString passwordKey = QStringLiteral("cashguard_password");
     // The recycler's factory password, used while the secure store holds none; never written there.
     static inline const QString passwordDefault = QStringLiteral("9071");

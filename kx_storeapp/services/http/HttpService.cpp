@@ -1,5 +1,6 @@
 #include "services/http/HttpService.h"
 
+#include "AppVersion.h"
 #include "customer_display_payloads/CustomerDisplayMessage.h"
 #include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
@@ -22,8 +23,6 @@ Q_LOGGING_CATEGORY(lcHttp, "HttpService")
 
 using kx::json::Json;
 
-const QString portKey = QStringLiteral("http_port");
-constexpr int defaultPort = 3060;
 
 std::string lower(std::string text)
 {
@@ -120,7 +119,8 @@ int defaultMaxConnections()
 
 HttpService::HttpService(KxStorageRepository& storage, Handlers handlers, QObject* parent)
     : QObject(parent), m_storage(storage), m_handlers(std::move(handlers)),
-      m_defaultHeaders("Server: KxStoreApp v1.2.5 build 60\r\n"
+      m_defaultHeaders("Server: KxStoreApp " + std::string(appversion::text) +
+                       "\r\n"
                        "Access-Control-Allow-Origin: *\r\n"
                        "Access-Control-Allow-Methods: POST, OPTIONS\r\n"
                        "Access-Control-Allow-Headers: Content-Type, *\r\n"
@@ -142,7 +142,7 @@ HttpService::~HttpService() = default;
 
 int HttpService::port()
 {
-    return static_cast<int>(m_storage.initAndGetInt(portKey, defaultPort));
+    return static_cast<int>(m_storage.initAndGet(settings::httpPort));
 }
 
 QString HttpService::theLink() const
@@ -183,7 +183,7 @@ void HttpService::stopListening()
 QCoro::Task<> HttpService::setPort(int newPort)
 {
     const QPointer<HttpService> self(this);
-    QCoro::Task<bool> storing = m_storage.setIntAndWait(portKey, newPort);
+    QCoro::Task<bool> storing = m_storage.setIntAndWait(settings::httpPort.key, newPort);
     co_await storing;
     if (!self)
         co_return;

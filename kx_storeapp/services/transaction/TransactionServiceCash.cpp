@@ -14,9 +14,9 @@
 namespace {
 Q_LOGGING_CATEGORY(lcCash, "TransactionService")
 
-bool simulationMode(KxStorageRepository& settings)
+bool simulationMode(KxStorageRepository& storage)
 {
-    return settings.initAndGetBool(QStringLiteral("cashguard_sim_mode"), false);
+    return storage.initAndGet(settings::cashGuardSimulation);
 }
 } // namespace
 

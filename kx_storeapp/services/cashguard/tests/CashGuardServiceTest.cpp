@@ -63,7 +63,7 @@ void CashGuardServiceTest::construction_storesEmptyConfigAndUsesDefaults()
     ServiceFixture fixture;
     QVERIFY(fixture.start());
     QVERIFY(fixture.service->config() == CashGuardConfig());
-    QCOMPARE(storedText(*fixture.preferences, CashGuardService::configKey), QStringLiteral("{}"));
+    QCOMPARE(storedText(*fixture.preferences, settings::cashGuardConfig.key), QStringLiteral("{}"));
     QVERIFY(!fixture.service->hasDevices());
     QVERIFY(!fixture.service->isMonitoring());
 }
@@ -94,12 +94,12 @@ void CashGuardServiceTest::storedConfig_isDecoded()
     QFETCH(QString, username);
 
     ServiceFixture fixture;
-    QVERIFY(QCoro::waitFor(fixture.preferences->setString(CashGuardService::configKey, stored)));
+    QVERIFY(QCoro::waitFor(fixture.preferences->setString(settings::cashGuardConfig.key, stored)));
     QVERIFY(fixture.start());
     QVERIFY(fixture.service->config() ==
             CashGuardConfig(server.toStdString(), port, path.toStdString(), username.toStdString()));
     // What cannot be read is left for the next save to replace, not overwritten at start.
-    QCOMPARE(storedText(*fixture.preferences, CashGuardService::configKey), stored);
+    QCOMPARE(storedText(*fixture.preferences, settings::cashGuardConfig.key), stored);
 }
 
 void CashGuardServiceTest::persistConfig_storesAndNotifies_equalConfigChangesNothing()
@@ -113,14 +113,14 @@ void CashGuardServiceTest::persistConfig_storesAndNotifies_equalConfigChangesNot
     service.persistConfig(edited);
     QCOMPARE(changed.count(), 1);
     QVERIFY(service.config() == edited);
-    QCOMPARE(storedText(*fixture.preferences, CashGuardService::configKey),
+    QCOMPARE(storedText(*fixture.preferences, settings::cashGuardConfig.key),
              QStringLiteral(R"({"server":"cg.local","port":8081,"path":"/api","username":"kasse"})"));
 
     // A marker written behind the service's back shows whether an equal configuration is written again.
-    QVERIFY(QCoro::waitFor(fixture.preferences->setString(CashGuardService::configKey, QStringLiteral("marker"))));
+    QVERIFY(QCoro::waitFor(fixture.preferences->setString(settings::cashGuardConfig.key, QStringLiteral("marker"))));
     service.persistConfig(CashGuardConfig("cg.local", 8081, "/api", "kasse"));
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(storedText(*fixture.preferences, CashGuardService::configKey), QStringLiteral("marker"));
+    QCOMPARE(storedText(*fixture.preferences, settings::cashGuardConfig.key), QStringLiteral("marker"));
 
     CashGuardConfig copy = service.config();
     copy.server = "elsewhere";

@@ -49,7 +49,7 @@ struct Server
         probe.listen(QHostAddress::LocalHost, 0);
         port = probe.serverPort();
         probe.close();
-        (void)storage->setInt(QStringLiteral("http_port"), port);
+        (void)storage->set(settings::httpPort, port);
         HttpService::Handlers handlers{
             [](const TransactionStartRequest& request) { return TransactionStartResponse::success(request.id); },
             [](const TransactionStatusRequest& request) { return TransactionStatusResponse::pending(request); },
