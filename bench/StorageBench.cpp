@@ -17,10 +17,11 @@ struct Fixture
     QTemporaryDir dir;
     std::vector<StorageTestItem> items;
     ElementStorageManager<StorageTestItem> manager{
-        [this](const kx::json::Json& object) { items.push_back(StorageTestItem::fromJson(object)); },
-        QStringLiteral("transactions.json"),
-        [this] { return std::vector<std::reference_wrapper<const StorageTestItem>>(items.begin(), items.end()); },
-        [] {}, [this] { items.clear(); }, dir.path()};
+        QStringLiteral("transactions.json"), dir.path(),
+        {.supplier = [this] { return std::vector<std::reference_wrapper<const StorageTestItem>>(items.begin(), items.end()); },
+         .reader = [this](const kx::json::Json& object) { items.push_back(StorageTestItem::fromJson(object)); },
+         .cleared = [this] { items.clear(); },
+         .loaded = [] {}}};
 
     Fixture()
     {

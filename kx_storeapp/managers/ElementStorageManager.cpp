@@ -80,10 +80,9 @@ QFuture<QString> writeInBackground(const QString& path, QByteArray bytes)
 }
 } // namespace
 
-ElementStorageManagerBase::ElementStorageManagerBase(ElementReader reader, QString fileName, JsonSupplier supplier,
-                                                     Callback loaded, Callback cleared, QString folder)
-    : m_reader(std::move(reader)), m_fileName(std::move(fileName)), m_supplier(std::move(supplier)),
-      m_loaded(std::move(loaded)), m_cleared(std::move(cleared)), m_folder(std::move(folder))
+ElementStorageManagerBase::ElementStorageManagerBase(QString fileName, QString folder, Callbacks callbacks)
+    : m_reader(std::move(callbacks.reader)), m_fileName(std::move(fileName)), m_supplier(std::move(callbacks.supplier)),
+      m_loaded(std::move(callbacks.loaded)), m_cleared(std::move(callbacks.cleared)), m_folder(std::move(folder))
 {
 }
 

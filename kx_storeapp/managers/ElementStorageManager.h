@@ -25,8 +25,16 @@ public:
     static constexpr int keepCount = 1000;
     static constexpr int archiveThreshold = 2000;
 
-    ElementStorageManagerBase(ElementReader reader, QString fileName, JsonSupplier supplier, Callback loaded,
-                              Callback cleared, QString folder);
+    // What the owner hands over; named, so that two callbacks of the same type cannot change places.
+    struct Callbacks
+    {
+        JsonSupplier supplier; // the owner's current list
+        ElementReader reader;  // one stored element back into the owner
+        Callback cleared;      // a load is about to hand over its elements: empty the collection
+        Callback loaded;       // a load has handed over all its elements
+    };
+
+    ElementStorageManagerBase(QString fileName, QString folder, Callbacks callbacks);
 
     QCoro::Task<> load();
     QCoro::Task<> save();
@@ -70,10 +78,20 @@ class ElementStorageManager : public ElementStorageManagerBase
 public:
     using Supplier = std::function<std::vector<std::reference_wrapper<const T>>()>;
 
-    ElementStorageManager(ElementReader reader, QString fileName, Supplier supplier, Callback loaded,
-                          Callback cleared, QString folder)
-        : ElementStorageManagerBase(std::move(reader), std::move(fileName), encoder(std::move(supplier)),
-                                    std::move(loaded), std::move(cleared), std::move(folder))
+    struct Callbacks
+    {
+        Supplier supplier;
+        ElementReader reader;
+        Callback cleared;
+        Callback loaded;
+    };
+
+    ElementStorageManager(QString fileName, QString folder, Callbacks callbacks)
+        : ElementStorageManagerBase(std::move(fileName), std::move(folder),
+                                    {.supplier = encoder(std::move(callbacks.supplier)),
+                                     .reader = std::move(callbacks.reader),
+                                     .cleared = std::move(callbacks.cleared),
+                                     .loaded = std::move(callbacks.loaded)})
     {
     }
 

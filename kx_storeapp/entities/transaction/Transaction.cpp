@@ -102,10 +102,9 @@ bool Transaction::valid() const
 
 int Transaction::compareTo(const Transaction& other) const
 {
-    if (timeCreated != other.timeCreated)
-        return timeCreated > other.timeCreated ? -1 : 1;
-    const int byId = transactionId.compare(other.transactionId);
-    return byId < 0 ? -1 : (byId > 0 ? 1 : 0);
+    const OrderKey mine = orderKey();
+    const OrderKey theirs = other.orderKey();
+    return mine < theirs ? -1 : (theirs < mine ? 1 : 0);
 }
 
 bool Transaction::operator==(const Transaction& other) const

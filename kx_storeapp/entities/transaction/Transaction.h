@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 class Transaction : public kx::json::KxJsonEncodable
 {
@@ -35,8 +36,10 @@ public:
     bool valid() const;
     bool pending() const { return !finalStatusResponse.has_value(); }
 
-    // The queue's order: newer first, equal times by ascending transactionId. Negative when this
-    // comes first. Unlike equality it looks at the time as well.
+    // The queue's order as a key that sorts ascending: newer first, equal times by ascending transactionId.
+    using OrderKey = std::pair<qint64, std::string>;
+    OrderKey orderKey() const { return {-timeCreated.toMSecsSinceEpoch(), transactionId}; }
+    // The same order: negative when this comes first. Unlike equality it looks at the time as well.
     int compareTo(const Transaction& other) const;
     bool operator<(const Transaction& other) const { return compareTo(other) < 0; }
 

@@ -25,12 +25,21 @@ struct Owner
     explicit Owner(const QString& folder, const QString& fileName = QStringLiteral("items.json"))
     {
         manager = std::make_unique<ElementStorageManager<StorageTestItem>>(
-            [this](const Json& object) { items.push_back(StorageTestItem::fromJson(object)); }, fileName,
-            [this] {
-                std::vector<std::reference_wrapper<const StorageTestItem>> list(items.begin(), items.end());
-                return list;
-            },
-            [this] { ++loaded; }, [this] { ++cleared; items.clear(); }, folder);
+            fileName, folder,
+            ElementStorageManager<StorageTestItem>::Callbacks{
+                .supplier =
+                    [this] {
+                        std::vector<std::reference_wrapper<const StorageTestItem>> list(items.begin(), items.end());
+                        return list;
+                    },
+                .reader = [this](const Json& object) { items.push_back(StorageTestItem::fromJson(object)); },
+                .cleared =
+                    [this] {
+                        ++cleared;
+                        items.clear();
+                    },
+                .loaded = [this] { ++loaded; },
+            });
     }
 
     void fill(int count, std::int64_t generation = 0)

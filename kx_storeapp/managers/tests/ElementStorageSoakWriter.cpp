@@ -18,11 +18,11 @@ int main(int argc, char** argv)
     std::vector<StorageTestItem> items;
     std::int64_t generation = 0;
     ElementStorageManager<StorageTestItem> manager(
-        [&items](const kx::json::Json& object) { items.push_back(StorageTestItem::fromJson(object)); },
-        QStringLiteral("transactions.json"),
-        [&items] { return std::vector<std::reference_wrapper<const StorageTestItem>>(items.begin(), items.end()); },
-        [&items, &generation] { generation = items.empty() ? 0 : items.front().generation; }, [&items] { items.clear(); },
-        QString::fromLocal8Bit(argv[1]));
+        QStringLiteral("transactions.json"), QString::fromLocal8Bit(argv[1]),
+        {.supplier = [&items] { return std::vector<std::reference_wrapper<const StorageTestItem>>(items.begin(), items.end()); },
+         .reader = [&items](const kx::json::Json& object) { items.push_back(StorageTestItem::fromJson(object)); },
+         .cleared = [&items] { items.clear(); },
+         .loaded = [&items, &generation] { generation = items.empty() ? 0 : items.front().generation; }});
 
     auto nextRound = [&] {
         ++generation;

@@ -67,15 +67,20 @@ CashGuardService::CashGuardService(KxStorageRepository& storage, SecureStore& se
     }
 
     m_deviceStorage = std::make_unique<ElementStorageManager<CashGuardDevice>>(
-        [this](const Json& element) { _onDeviceRead(element); }, devicesFileName,
-        [this] {
-            std::vector<std::reference_wrapper<const CashGuardDevice>> list;
-            list.reserve(m_devices.size());
-            for (const auto& entry : m_devices)
-                list.emplace_back(entry.second);
-            return list;
-        },
-        [this] { _onDevicesLoaded(); }, [this] { _onDevicesCleared(); }, std::move(devicesFolder));
+        devicesFileName, std::move(devicesFolder),
+        ElementStorageManager<CashGuardDevice>::Callbacks{
+            .supplier =
+                [this] {
+                    std::vector<std::reference_wrapper<const CashGuardDevice>> list;
+                    list.reserve(m_devices.size());
+                    for (const auto& entry : m_devices)
+                        list.emplace_back(entry.second);
+                    return list;
+                },
+            .reader = [this](const Json& element) { _onDeviceRead(element); },
+            .cleared = [this] { _onDevicesCleared(); },
+            .loaded = [this] { _onDevicesLoaded(); },
+        });
     m_deviceStorage->load(); // not waited for: the list stays empty until it has been read
 }
 

@@ -14,24 +14,27 @@ Q_LOGGING_CATEGORY(lcTerminals, "EcTerminalService")
 EcTerminalService::EcTerminalService(KxUuid& uuid, SecureStore& secrets, const QString& documentsFolder,
                                      QObject* parent)
     : QObject(parent), m_uuid(uuid), m_secrets(secrets),
-      m_storage([this](const kx::json::Json& element) { readElement(element); },
-                QStringLiteral("ec_terminals.json"),
-                [this] {
-                    kx::json::Json list = kx::json::Json::array();
-                    for (const auto& [id, terminal] : m_terminals) {
-                        kx::json::Json element = terminal.toFileJson();
-                        if (auto kept = m_passwordsInFile.find(id); kept != m_passwordsInFile.end())
-                            element["password"] = kept->second;
-                        list.push_back(std::move(element));
-                    }
-                    return list;
-                },
-                [this] { restorePasswords(); },
-                [this] {
-                    m_terminals.clear();
-                    m_passwordsInFile.clear();
-                },
-                documentsFolder)
+      m_storage(QStringLiteral("ec_terminals.json"), documentsFolder,
+                {
+                    .supplier =
+                        [this] {
+                            kx::json::Json list = kx::json::Json::array();
+                            for (const auto& [id, terminal] : m_terminals) {
+                                kx::json::Json element = terminal.toFileJson();
+                                if (auto kept = m_passwordsInFile.find(id); kept != m_passwordsInFile.end())
+                                    element["password"] = kept->second;
+                                list.push_back(std::move(element));
+                            }
+                            return list;
+                        },
+                    .reader = [this](const kx::json::Json& element) { readElement(element); },
+                    .cleared =
+                        [this] {
+                            m_terminals.clear();
+                            m_passwordsInFile.clear();
+                        },
+                    .loaded = [this] { restorePasswords(); },
+                })
 {
     m_storage.load();
 }

@@ -1,4 +1,5 @@
 #include "services/transaction/TransactionService.h"
+#include "services/transaction/TransactionServiceLog.h"
 
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_json/kx_json.h"
@@ -13,8 +14,9 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
 Q_LOGGING_CATEGORY(lcTransactions, "TransactionService")
+
+namespace {
 
 using kx::json::Json;
 
@@ -36,27 +38,30 @@ bool sameStart(const TransactionStartRequest& a, const TransactionStartRequest& 
 TransactionService::TransactionService(Collaborators c, QObject* parent)
     : QObject(parent), _easyzvt(c.easyzvt), _terminals(c.terminals), _cashGuard(c.cashGuard), _uuid(c.uuid),
       _settings(c.storage), _texts(std::move(c.texts)), _timings(c.timings), _now(std::move(c.now)),
-      _storageManager(
-          [this](const Json& element) { _replaceTransaction(Transaction::fromJson(element)); },
-          QStringLiteral("transactions.json"),
-          // Newest first, so that an archive carries away the oldest transactions, never the current one.
-          [this] {
-              _suppliedChangeCount = _changeCount;
-              Json list = Json::array();
-              for (const auto& [key, id] : _transactions)
-                  list.push_back(_transactionsById.at(id).toJson());
-              return list;
-          },
-          [this] { _storageDidLoad(); },
-          [this] {
-              if (_loaded)
-                  _beforeReload = _transactionsById;
-              _transactionsById.clear();
-              _transactions.clear();
-              _keysByRequestId.clear();
-              _unfinished.clear();
-          },
-          c.documentsFolder)
+      _storageManager(QStringLiteral("transactions.json"), c.documentsFolder,
+                      {
+                          // Newest first, so that an archive carries away the oldest transactions, never the
+                          // current one.
+                          .supplier =
+                              [this] {
+                                  _suppliedChangeCount = _changeCount;
+                                  Json list = Json::array();
+                                  for (const auto& [key, id] : _transactions)
+                                      list.push_back(_transactionsById.at(id).toJson());
+                                  return list;
+                              },
+                          .reader = [this](const Json& element) { _replaceTransaction(Transaction::fromJson(element)); },
+                          .cleared =
+                              [this] {
+                                  if (_loaded)
+                                      _beforeReload = _transactionsById;
+                                  _transactionsById.clear();
+                                  _transactions.clear();
+                                  _keysByRequestId.clear();
+                                  _unfinished.clear();
+                              },
+                          .loaded = [this] { _storageDidLoad(); },
+                      })
 {
     connect(&_storageManager, &ElementStorageManagerBase::saveFinished, this, &TransactionService::_onSaveFinished);
     _storageManager.setWriteRetryDelay(_timings.writeMutexRetry);
@@ -70,14 +75,9 @@ TransactionService::~TransactionService()
     _easyzvt.removeActivityAwareListener(this);
 }
 
-TransactionService::OrderKey TransactionService::orderKey(const Transaction& transaction)
-{
-    return {-transaction.timeCreated.toMSecsSinceEpoch(), transaction.transactionId};
-}
-
 void TransactionService::_replaceTransaction(const Transaction& transaction)
 {
-    const OrderKey key = orderKey(transaction);
+    const OrderKey key = transaction.orderKey();
     _transactionsById.insert_or_assign(transaction.transactionId, transaction);
     _transactions.emplace(key, transaction.transactionId);
     _keysByRequestId[transaction.startRequest.id].insert(key);
@@ -152,7 +152,7 @@ void TransactionService::_storageDidLoad()
         const std::optional<OrderKey> oldestKept =
             _transactions.empty() ? std::nullopt : std::optional<OrderKey>(_transactions.rbegin()->first);
         for (const auto& [id, transaction] : before)
-            if (!oldestKept || orderKey(transaction) <= *oldestKept)
+            if (!oldestKept || transaction.orderKey() <= *oldestKept)
                 _replaceTransaction(transaction);
         emit changed();
         return;
@@ -167,8 +167,8 @@ void TransactionService::_storageDidLoad()
             qCDebug(lcTransactions) << "_storageDidLoad(): we have a pending transaction. Cancelling it.";
             const QString message = _texts && _texts() ? text(&AppLocalizations::transactionServiceCancelledByMorvaApp)
                                                        : QStringLiteral("Cancelled by MORVA app.");
-            const TransactionStatusRequest internal = TransactionStatusRequest::fromJson(Json::object(), pending.deviceId());
-            _setFinalResult(pending.transactionId, TransactionStatusResponse::error(internal, -1, message.toStdString()));
+            _setFinalResult(pending.transactionId,
+                            TransactionStatusResponse::error(_internalStatusRequest(pending), -1, message.toStdString()));
             _storageManager.save();
         }
     }
@@ -200,22 +200,28 @@ const Transaction* TransactionService::_newestFinished(const std::string& reques
     return nullptr;
 }
 
-std::vector<Transaction> TransactionService::ezTransactions() const
+std::vector<Transaction> TransactionService::transactionsWhere(const std::function<bool(const Transaction&)>& matches) const
 {
     std::vector<Transaction> list;
     for (const auto& [key, id] : _transactions)
-        if (_transactionsById.at(id).terminal)
-            list.push_back(_transactionsById.at(id));
+        if (const Transaction& transaction = _transactionsById.at(id); matches(transaction))
+            list.push_back(transaction);
     return list;
+}
+
+std::vector<Transaction> TransactionService::ezTransactions() const
+{
+    return transactionsWhere([](const Transaction& transaction) { return transaction.terminal.has_value(); });
 }
 
 std::vector<Transaction> TransactionService::cgTransactions() const
 {
-    std::vector<Transaction> list;
-    for (const auto& [key, id] : _transactions)
-        if (_transactionsById.at(id).cashGuardDevice)
-            list.push_back(_transactionsById.at(id));
-    return list;
+    return transactionsWhere([](const Transaction& transaction) { return transaction.cashGuardDevice.has_value(); });
+}
+
+TransactionStatusRequest TransactionService::_internalStatusRequest(const Transaction& transaction)
+{
+    return TransactionStatusRequest::fromJson(Json::object(), transaction.deviceId());
 }
 
 Transaction TransactionService::findTransaction(const std::string& id) const

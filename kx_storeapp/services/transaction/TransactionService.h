@@ -81,6 +81,8 @@ public:
     bool hasQueuedRequests() const { return !_requestQueue.empty(); }
     std::vector<Transaction> ezTransactions() const;
     std::vector<Transaction> cgTransactions() const;
+    // New copies of the transactions that match, in the queue's order.
+    std::vector<Transaction> transactionsWhere(const std::function<bool(const Transaction&)>& matches) const;
     bool processingMutex() const { return _processingMutex; }
     bool isLoaded() const { return _loaded; }
 
@@ -96,13 +98,14 @@ signals:
     void changed();
 
 private:
-    using OrderKey = std::pair<qint64, std::string>; // newest first, then ascending identifier
+    using OrderKey = Transaction::OrderKey;
 
-    static OrderKey orderKey(const Transaction& transaction);
     void _replaceTransaction(const Transaction& transaction);
     void _setFinalResult(const std::string& transactionId, TransactionStatusResponse result, bool newOutcome = true);
     const Transaction* _pending() const;
     const Transaction* _newestFinished(const std::string& requestId) const;
+    // The status request the queue answers itself with, before the POS has asked: its id is "".
+    static TransactionStatusRequest _internalStatusRequest(const Transaction& transaction);
     // The same start is already waiting in the queue or running on its device.
     bool _isQueuedOrPending(const TransactionStartRequest& request, bool onPaymentTerminal) const;
     // Saves, and retries after a failed write, until every change up to now is on disk.

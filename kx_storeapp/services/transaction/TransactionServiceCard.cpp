@@ -2,15 +2,12 @@
 // its outputs become the transaction's final result when easyZVT is no longer active.
 
 #include "services/transaction/TransactionService.h"
+#include "services/transaction/TransactionServiceLog.h"
 
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_json/kx_json.h"
 
 #include <QLoggingCategory>
-
-namespace {
-Q_LOGGING_CATEGORY(lcCard, "TransactionService")
-}
 
 using kx::easyzvt::EasyZvtFunktion;
 
@@ -54,7 +51,7 @@ void TransactionService::easyzvtBecameActive()
     _easyzvt.notifyWhenInactive();
     const Transaction pending = pendingTransaction();
     if (pending.valid() && pending.terminal) {
-        qCDebug(lcCard) << "_ezChanged(): active and pending transaction in ZVT processing";
+        qCDebug(lcTransactions) << "_ezChanged(): active and pending transaction in ZVT processing";
         _ezProcessing = true;
     }
 }
@@ -64,14 +61,13 @@ void TransactionService::easyzvtBecameInactive()
     _ezActive = false;
     const Transaction pending = pendingTransaction();
     if (pending.valid() && _ezProcessing && pending.terminal) {
-        qCDebug(lcCard) << "_ezChanged(): not active and pending transaction has finished";
+        qCDebug(lcTransactions) << "_ezChanged(): not active and pending transaction has finished";
         _easyzvt.readRegOutput();
         const auto output = _easyzvt.regOutput();
         const std::int64_t receipt = output->belegNr;
         const bool success =
             output->ergebnis == 0 && (receipt > 0 || pending.startRequest.type == TransactionType::reprint);
-        const TransactionStatusRequest internal =
-            TransactionStatusRequest::fromJson(kx::json::Json::object(), pending.deviceId());
+        const TransactionStatusRequest internal = _internalStatusRequest(pending);
         TransactionStatusResponse result = success ? TransactionStatusResponse::success(internal, receipt)
                                                    : TransactionStatusResponse::error(internal, receipt, output->ergebnisText);
         result.kasseDruck = pending.terminal->kasseDruck;
@@ -85,7 +81,7 @@ void TransactionService::easyzvtBecameInactive()
         emit changed();
     }
     if (_processingMutex && !hasPendingTransaction()) {
-        qCDebug(lcCard) << "_ezChanged(): not active and processing mutex set -> releasing";
+        qCDebug(lcTransactions) << "_ezChanged(): not active and processing mutex set -> releasing";
         _processingMutex = false;
         emit changed();
     }

@@ -2,6 +2,7 @@
 // the payment has ended; or, in simulation mode, alternating success and failure.
 
 #include "services/transaction/TransactionService.h"
+#include "services/transaction/TransactionServiceLog.h"
 
 #include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
@@ -12,8 +13,6 @@
 #include <QTimer>
 
 namespace {
-Q_LOGGING_CATEGORY(lcCash, "TransactionService")
-
 bool simulationMode(KxStorageRepository& storage)
 {
     return storage.initAndGet(settings::cashGuardSimulation);
@@ -23,7 +22,7 @@ bool simulationMode(KxStorageRepository& storage)
 QCoro::Task<> TransactionService::_startCashGuardProcessing(CashGuardDevice device, Transaction transaction)
 {
     if (_cgProcessing) {
-        qCDebug(lcCash) << "_startCashGuardProcessing(): already processing a transaction";
+        qCDebug(lcTransactions) << "_startCashGuardProcessing(): already processing a transaction";
         co_return;
     }
     _cgProcessing = true;
@@ -50,7 +49,7 @@ QCoro::Task<> TransactionService::_startCashGuardProcessing(CashGuardDevice devi
             started = co_await requesting;
             if (!self)
                 co_return;
-            qCDebug(lcCash).noquote() << QStringLiteral("_startCashGuardProcessing(): requestBalanceDueCG() returned ") +
+            qCDebug(lcTransactions).noquote() << QStringLiteral("_startCashGuardProcessing(): requestBalanceDueCG() returned ") +
                                              (started ? QStringLiteral("true") : QStringLiteral("false"));
         }
         if (started)
@@ -103,12 +102,11 @@ QCoro::Task<> TransactionService::_processPendingCashGuardTransaction()
 void TransactionService::_finalizePendingCashGuardTransaction(const Transaction& transaction, bool success,
                                                               const QString& errorMessage)
 {
-    qCDebug(lcCash).noquote() << QStringLiteral("_finalizePendingCashGuardTransaction(): success=") +
+    qCDebug(lcTransactions).noquote() << QStringLiteral("_finalizePendingCashGuardTransaction(): success=") +
                                      (success ? QStringLiteral("true")
                                               : QStringLiteral("false, errorMessage=") + errorMessage);
     const std::int64_t receipt = _generateTransactionId(_now());
-    const TransactionStatusRequest internal =
-        TransactionStatusRequest::fromJson(kx::json::Json::object(), transaction.deviceId());
+    const TransactionStatusRequest internal = _internalStatusRequest(transaction);
     TransactionStatusResponse result = success ? TransactionStatusResponse::success(internal, receipt)
                                                : TransactionStatusResponse::error(internal, receipt, errorMessage.toStdString());
     result.kasseDruck = false;
