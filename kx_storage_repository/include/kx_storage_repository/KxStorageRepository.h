@@ -67,9 +67,9 @@ public:
     QString initAndGet(const Setting<QString>& setting) { return initAndGetString(setting.key, setting.defaultValue); }
     bool initAndGet(const Setting<bool>& setting) { return initAndGetBool(setting.key, setting.defaultValue); }
     qint64 initAndGet(const Setting<qint64>& setting) { return initAndGetInt(setting.key, setting.defaultValue); }
-    QCoro::Task<bool> set(const Setting<QString>& setting, QString value) { return setString(setting.key, std::move(value)); }
-    QCoro::Task<bool> set(const Setting<bool>& setting, bool value) { return setBool(setting.key, value); }
-    QCoro::Task<bool> set(const Setting<qint64>& setting, qint64 value) { return setInt(setting.key, value); }
+    QCoro::Task<bool> set(Setting<QString> setting, QString value) { return setString(std::move(setting.key), std::move(value)); }
+    QCoro::Task<bool> set(Setting<bool> setting, bool value) { return setBool(std::move(setting.key), value); }
+    QCoro::Task<bool> set(Setting<qint64> setting, qint64 value) { return setInt(std::move(setting.key), value); }
 
 private:
     CachedInitAndGet<qint64> m_ints;
