@@ -22,11 +22,13 @@
 //   co_await expression (`co_await QtConcurrent::run(…)`, `co_await qCoro(obj, &C::sig)`). Hence the
 //   two lines: the task is a local, and only it is awaited. Handing a temporary task to guarded() is
 //   fine: it is moved into guarded()'s frame before anything is suspended.
-// - A coroutine takes its parameters by value (C++ Core Guidelines CP.53): it keeps references, not
-//   copies, and a temporary argument is gone before it resumes (a `const QString&` read after a
-//   co_await crashed the application at start). guarded() takes the owner and the operation by value
-//   for that reason; a long-lived object that is not meant to be copied comes as a pointer and is not
-//   touched after a resumption unless it is the guarded owner.
+// - A function that returns a task takes its parameters by value (C++ Core Guidelines CP.53): a
+//   coroutine, or a function that hands its arguments on to one, interfaces (SecureStore, KeyValueStore)
+//   and task-returning std::function types included. A coroutine keeps references, not copies, and a
+//   temporary argument is gone before it resumes (a `const QString&` read after a co_await crashed the
+//   application at start). guarded() takes the owner and the operation by value for that reason; a
+//   long-lived object that is not meant to be copied comes as a pointer and is not touched after a
+//   resumption unless it is the guarded owner. The README's "Coroutines (QCoro)" has a grep for it.
 // QCoro 0.8 moves from a member or reference given to `co_return`: return a local copy.
 
 #include <QCoroFuture>
@@ -44,20 +46,17 @@ namespace kx::async {
 namespace detail {
 
 // What co_await gives for an awaitable: a signal wait's awaiter tells it by its await_resume().
-template<typename Awaitable>
-struct AwaitResult
+template <typename Awaitable> struct AwaitResult
 {
     using type = std::remove_cvref_t<decltype(std::declval<Awaitable&>().await_resume())>;
 };
 
-template<typename T>
-struct AwaitResult<QCoro::Task<T>>
+template <typename T> struct AwaitResult<QCoro::Task<T>>
 {
     using type = T;
 };
 
-template<typename T>
-struct AwaitResult<QFuture<T>>
+template <typename T> struct AwaitResult<QFuture<T>>
 {
     using type = T;
 };
@@ -65,10 +64,9 @@ struct AwaitResult<QFuture<T>>
 } // namespace detail
 
 // std::optional<T>, empty when the owner is gone; for void, whether the owner is still there.
-template<typename T>
-using Guarded = std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>;
+template <typename T> using Guarded = std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>;
 
-template<typename Awaitable, typename T = typename detail::AwaitResult<Awaitable>::type>
+template <typename Awaitable, typename T = typename detail::AwaitResult<Awaitable>::type>
 QCoro::Task<Guarded<T>> guarded(QPointer<const QObject> owner, Awaitable awaited)
 {
     if constexpr (std::is_void_v<T>) {

@@ -14,8 +14,7 @@ class WaitingOwner : public QObject
 {
 public:
     // Appends what the operation gave to `taken`, and "done" for a void operation.
-    template<typename Awaitable>
-    QCoro::Task<> take(Awaitable operation, QStringList* taken)
+    template <typename Awaitable> QCoro::Task<> take(Awaitable operation, QStringList* taken)
     {
         auto waiting = kx::async::guarded(this, std::move(operation));
         const auto result = co_await waiting;

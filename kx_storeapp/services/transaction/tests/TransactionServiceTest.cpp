@@ -330,8 +330,7 @@ void TransactionServiceTest::destroyedWhileReadingCashPassword_asksTheDeviceNoth
             socket->close();
         }
     });
-    fixture.cashGuard->persistConfig(
-        CashGuardConfig("127.0.0.1", cashServer.serverPort(), "/CashGuardWebAPI", "user"));
+    fixture.cashGuard->persistConfig(CashGuardConfig("127.0.0.1", cashServer.serverPort(), "/CashGuardWebAPI", "user"));
     fixture.secrets.readDelay = std::chrono::milliseconds(100);
     const int readsBefore = fixture.secrets.reads;
 
