@@ -29,6 +29,9 @@
 //   application at start). guarded() takes the owner and the operation by value for that reason; a
 //   long-lived object that is not meant to be copied comes as a pointer and is not touched after a
 //   resumption unless it is the guarded owner. The README's "Coroutines (QCoro)" has a grep for it.
+// The owner is taken when guarded() is called, so call it while the owner surely lives: before the
+// coroutine's first wait or after a guarded one. A coroutine that must go on after an unguarded wait
+// (file work that finishes regardless) takes a QPointer before its first wait and hands that in.
 // QCoro 0.8 moves from a member or reference given to `co_return`: return a local copy.
 
 #include <QCoroFuture>

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -170,6 +171,8 @@ QCoro::Task<> ElementStorageManagerBase::save()
         QTimer::singleShot(m_writeRetryDelay, this, [this] { save(); });
         co_return;
     }
+    // Taken before the archive is awaited: the list is written even when the owner goes meanwhile.
+    const QPointer<const QObject> owner(this);
     m_writeMutex = true;
     qCDebug(lcStorage).noquote() << "save(): awaiting readiness for file " + m_fileName;
     // A save must never write before a running load has handed the file's elements to the owner:
@@ -199,7 +202,7 @@ QCoro::Task<> ElementStorageManagerBase::save()
             list.erase(list.begin() + keepCount, list.end());
     }
 
-    auto writing = guarded(this, writeInBackground(path, encodeListFile(list)));
+    auto writing = guarded(owner, writeInBackground(path, encodeListFile(list)));
     const std::optional<QString> outcome = co_await writing;
     if (!outcome)
         co_return;
