@@ -1,5 +1,6 @@
 #include "managers/ElementStorageManager.h"
 
+#include "async/Guarded.h"
 #include "kx_storage_repository/DurableFile.h"
 
 #include <QCoroFuture>
@@ -18,6 +19,7 @@
 namespace {
 Q_LOGGING_CATEGORY(lcStorage, "ElementStorageManager")
 
+using kx::async::guarded;
 using kx::json::Json;
 
 struct ReadResult
@@ -118,24 +120,24 @@ QCoro::Task<> ElementStorageManagerBase::load()
 {
     // The owner may be gone by the time a read or write comes back; the file work itself is
     // self-contained and finishes regardless.
-    const QPointer<ElementStorageManagerBase> self(this);
     ++m_loadsRunning;
     qCDebug(lcStorage).noquote() << "load(): awaiting readiness for file " + m_fileName;
     const QString path = filePath();
     // Handed over by pointer: a future gives out copies of its result, and a copy of a large list's
     // document costs as much as reading it.
-    QFuture<std::shared_ptr<ReadResult>> reading =
-        QtConcurrent::run([path] { return std::make_shared<ReadResult>(readListFile(path)); });
-    const std::shared_ptr<ReadResult> read = co_await reading;
-    if (!self)
+    auto reading =
+        guarded(this, QtConcurrent::run([path] { return std::make_shared<ReadResult>(readListFile(path)); }));
+    const std::optional<std::shared_ptr<ReadResult>> read = co_await reading;
+    if (!read)
         co_return;
-    ReadResult& result = *read;
+    ReadResult& result = **read;
 
     if (result.state == ReadResult::State::missing) {
-        QFuture<QString> creating = writeInBackground(path, QByteArrayLiteral("{}"));
-        const QString error = co_await creating;
-        if (!self)
+        auto creating = guarded(this, writeInBackground(path, QByteArrayLiteral("{}")));
+        const std::optional<QString> created = co_await creating;
+        if (!created)
             co_return;
+        const QString& error = *created;
         if (!error.isEmpty())
             qCWarning(lcStorage).noquote() << "load(): cannot create file " + m_fileName + ": " + error;
     } else if (result.state == ReadResult::State::unreadable) {
@@ -168,7 +170,8 @@ QCoro::Task<> ElementStorageManagerBase::save()
         QTimer::singleShot(m_writeRetryDelay, this, [this] { save(); });
         co_return;
     }
-    const QPointer<ElementStorageManagerBase> self(this);
+    // Taken before the archive is awaited: the list is written even when the owner goes meanwhile.
+    const QPointer<const QObject> owner(this);
     m_writeMutex = true;
     qCDebug(lcStorage).noquote() << "save(): awaiting readiness for file " + m_fileName;
     // A save must never write before a running load has handed the file's elements to the owner:
@@ -198,10 +201,11 @@ QCoro::Task<> ElementStorageManagerBase::save()
             list.erase(list.begin() + keepCount, list.end());
     }
 
-    QFuture<QString> writing = writeInBackground(path, encodeListFile(list));
-    const QString error = co_await writing;
-    if (!self)
+    auto writing = guarded(owner, writeInBackground(path, encodeListFile(list)));
+    const std::optional<QString> outcome = co_await writing;
+    if (!outcome)
         co_return;
+    const QString& error = *outcome;
     const bool written = error.isEmpty();
     if (written) {
         qCDebug(lcStorage).noquote() << "save(): saved and flushed file " + m_fileName;

@@ -1,5 +1,7 @@
 #include "services/cashguard/CashGuardHttpClient.h"
 
+#include "async/Guarded.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -106,10 +108,11 @@ QCoro::Task<CashGuardServerResponse> CashGuardHttpClient::post(QUrl url, QByteAr
     });
     deadline->start(connectTimeout);
 
-    ReplyDone done(reply);
-    co_await done;
+    // The reply belongs to the client's manager: while the client lives, so does the reply.
+    auto done = kx::async::guarded(this, ReplyDone(reply));
+    const bool clientLives = co_await done;
     const QString target = url.toDisplayString();
-    if (!reply) {
+    if (!clientLives) {
         qCDebug(lc).noquote() << "_performServerRequest(): " + target + " failed: the client was shut down";
         co_return CashGuardServerResponse::offlineResult();
     }

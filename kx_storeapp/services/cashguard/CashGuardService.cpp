@@ -1,5 +1,6 @@
 #include "services/cashguard/CashGuardService.h"
 
+#include "async/Guarded.h"
 #include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_uuid/KxUuid.h"
@@ -15,6 +16,7 @@
 namespace {
 Q_LOGGING_CATEGORY(lc, "CashGuardService")
 
+using kx::async::guarded;
 using kx::json::Json;
 using std::chrono::milliseconds;
 
@@ -107,16 +109,16 @@ void CashGuardService::persistConfig(const CashGuardConfig& config)
 QCoro::Task<QString> CashGuardService::getPassword()
 {
     if (!m_password) {
-        const QPointer<CashGuardService> self(this);
         std::optional<QString> stored;
         try {
-            QCoro::Task<std::optional<QString>> reading = m_secureStore.read(passwordKey);
-            stored = co_await reading;
+            auto reading = guarded(this, m_secureStore.read(passwordKey));
+            const std::optional<std::optional<QString>> read = co_await reading;
+            if (!read)
+                co_return QString();
+            stored = *read;
         } catch (...) {
             qCWarning(lc).noquote() << "getPassword(): reading the secure store failed; using the default";
         }
-        if (!self)
-            co_return QString();
         // A password set while the store was being read is newer than what the store held.
         if (!m_password)
             m_password = stored.value_or(passwordDefault);
@@ -286,12 +288,12 @@ QCoro::Task<bool> CashGuardService::requestBalanceDueCG(CashGuardDevice device, 
     params["tID"] = tID;
     params["amount"] = amount;
     const std::string cId = device.cId;
-    const QPointer<CashGuardService> self(this);
-    QCoro::Task<CashGuardServerResponse> request =
-        _performServerRequest(std::move(device), QStringLiteral("/balanceDueCG"), std::move(password), std::move(params));
-    const CashGuardServerResponse response = co_await request;
-    if (!self)
+    auto request = guarded(this, _performServerRequest(std::move(device), QStringLiteral("/balanceDueCG"),
+                                                       std::move(password), std::move(params)));
+    const std::optional<CashGuardServerResponse> answered = co_await request;
+    if (!answered)
         co_return false;
+    const CashGuardServerResponse& response = *answered;
     provokeDeviceStatusUpdate(balanceDueUpdateDelay);
     const bool accepted = response.isOk() && response.body == QLatin1String("0");
     qCDebug(lc).noquote() << "requestBalanceDueCG(): cID " + qs(cId) + ", tID " + qs(tID) + ", amount " +
@@ -303,12 +305,11 @@ QCoro::Task<bool> CashGuardService::_requestAccepted(QString operation, CashGuar
                                                      QString password)
 {
     const std::string cId = device.cId;
-    const QPointer<CashGuardService> self(this);
-    QCoro::Task<CashGuardServerResponse> request =
-        _performServerRequest(std::move(device), std::move(endpoint), std::move(password));
-    const CashGuardServerResponse response = co_await request;
-    if (!self)
+    auto request = guarded(this, _performServerRequest(std::move(device), std::move(endpoint), std::move(password)));
+    const std::optional<CashGuardServerResponse> answered = co_await request;
+    if (!answered)
         co_return false;
+    const CashGuardServerResponse& response = *answered;
     provokeDeviceStatusUpdate();
     const bool accepted = response.isOk() && response.body == QLatin1String("0");
     qCDebug(lc).noquote() << operation + "(): cID " + qs(cId) + ": " + outcome(response, accepted);
@@ -392,14 +393,14 @@ void CashGuardService::_onStatusTimer()
 
 QCoro::Task<> CashGuardService::_deviceStatusTimerTick()
 {
-    const QPointer<CashGuardService> self(this);
     m_passRunning = true;
     const std::uint64_t generation = m_watchGeneration;
 
-    QCoro::Task<QString> gettingPassword = getPassword();
-    const QString password = co_await gettingPassword;
-    if (!self)
+    auto gettingPassword = guarded(this, getPassword());
+    const std::optional<QString> gotPassword = co_await gettingPassword;
+    if (!gotPassword)
         co_return;
+    const QString password = *gotPassword;
     const std::vector<CashGuardDevice> devices = allDevices();
     milliseconds nextDelay = pollInterval;
 
@@ -407,10 +408,11 @@ QCoro::Task<> CashGuardService::_deviceStatusTimerTick()
         // Checked before each request too: nobody is left to tell, so nothing more is asked.
         if (!_stillWatched(generation))
             break;
-        QCoro::Task<CashGuardDeviceStatusData> asking = requestDeviceStatus(device, password);
-        const CashGuardDeviceStatusData data = co_await asking;
-        if (!self)
+        auto asking = guarded(this, requestDeviceStatus(device, password));
+        const std::optional<CashGuardDeviceStatusData> answered = co_await asking;
+        if (!answered)
             co_return;
+        const CashGuardDeviceStatusData& data = *answered;
         if (!_stillWatched(generation))
             break;
         if (isPaymentState(data.status()))

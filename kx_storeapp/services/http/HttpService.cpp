@@ -1,6 +1,7 @@
 #include "services/http/HttpService.h"
 
 #include "AppVersion.h"
+#include "async/Guarded.h"
 #include "customer_display_payloads/CustomerDisplayMessage.h"
 #include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
@@ -10,7 +11,6 @@
 #include "transaction/TransactionStatusResponse.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -21,6 +21,7 @@
 namespace {
 Q_LOGGING_CATEGORY(lcHttp, "HttpService")
 
+using kx::async::guarded;
 using kx::json::Json;
 
 
@@ -182,10 +183,9 @@ void HttpService::stopListening()
 
 QCoro::Task<> HttpService::setPort(int newPort)
 {
-    const QPointer<HttpService> self(this);
-    QCoro::Task<bool> storing = m_storage.setIntAndWait(settings::httpPort.key, newPort);
-    co_await storing;
-    if (!self)
+    auto storing = guarded(this, m_storage.setIntAndWait(settings::httpPort.key, newPort));
+    const std::optional<bool> stored = co_await storing;
+    if (!stored)
         co_return;
     if (!m_server.isListening())
         co_return;

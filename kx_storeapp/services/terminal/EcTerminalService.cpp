@@ -1,15 +1,17 @@
 #include "services/terminal/EcTerminalService.h"
 
+#include "async/Guarded.h"
 #include "kx_json/kx_json.h"
 #include "kx_uuid/KxUuid.h"
 #include "platform/SecureStore.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 
 namespace {
 Q_LOGGING_CATEGORY(lcTerminals, "EcTerminalService")
 }
+
+using kx::async::guarded;
 
 EcTerminalService::EcTerminalService(KxUuid& uuid, SecureStore& secrets, const QString& documentsFolder,
                                      QObject* parent)
@@ -51,16 +53,16 @@ void EcTerminalService::readElement(const kx::json::Json& element)
 
 QCoro::Task<> EcTerminalService::restorePasswords()
 {
-    const QPointer<EcTerminalService> self(this);
     std::vector<std::string> ids;
     for (const auto& [id, terminal] : m_terminals)
         if (terminal.password.empty())
             ids.push_back(id);
     for (const std::string& id : ids) {
-        QCoro::Task<std::optional<QString>> reading = m_secrets.read(QString::fromStdString(id));
-        const std::optional<QString> password = co_await reading;
-        if (!self)
+        auto reading = guarded(this, m_secrets.read(QString::fromStdString(id)));
+        const std::optional<std::optional<QString>> read = co_await reading;
+        if (!read)
             co_return;
+        const std::optional<QString>& password = *read;
         auto it = m_terminals.find(id);
         if (password && it != m_terminals.end() && it->second.password.empty())
             it->second.password = password->toStdString();
@@ -69,10 +71,11 @@ QCoro::Task<> EcTerminalService::restorePasswords()
     std::size_t moved = 0;
     std::size_t keptInFile = 0;
     for (const auto& [id, password] : plain) {
-        QCoro::Task<SecureStore::WriteResult> storing = storePassword(id, password);
-        const SecureStore::WriteResult result = co_await storing;
-        if (!self)
+        auto storing = guarded(this, storePassword(id, password));
+        const std::optional<SecureStore::WriteResult> stored = co_await storing;
+        if (!stored)
             co_return;
+        const SecureStore::WriteResult result = *stored;
         // Only a store that outlives the process may take the password out of the file; one edited or
         // deleted meanwhile is no longer the file's.
         auto kept = m_passwordsInFile.find(id);

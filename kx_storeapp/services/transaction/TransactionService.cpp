@@ -1,6 +1,7 @@
 #include "services/transaction/TransactionService.h"
 #include "services/transaction/TransactionServiceLog.h"
 
+#include "async/Guarded.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_json/kx_json.h"
 #include "kx_uuid/KxUuid.h"
@@ -11,10 +12,11 @@
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcTransactions, "TransactionService")
+
+using kx::async::guarded;
 
 namespace {
 
@@ -128,12 +130,13 @@ void TransactionService::_onSaveFinished(bool written)
 
 QCoro::Task<> TransactionService::_storeDurably()
 {
-    QPointer<TransactionService> self(this);
     const std::uint64_t wanted = _changeCount;
     _storageManager.save();
-    while (self && _storedChangeCount < wanted) {
-        auto finished = qCoro(&_storageManager, &ElementStorageManagerBase::saveFinished);
-        co_await finished;
+    while (_storedChangeCount < wanted) {
+        auto finished = guarded(this, qCoro(&_storageManager, &ElementStorageManagerBase::saveFinished));
+        const std::optional<bool> written = co_await finished;
+        if (!written)
+            co_return;
     }
 }
 
@@ -311,10 +314,9 @@ TransactionStartResponse TransactionService::queueNewTransaction(TransactionStar
 
 QCoro::Task<> TransactionService::_queueProcessNext()
 {
-    QPointer<TransactionService> self(this);
-    QCoro::Task<> waiting = QCoro::sleepFor(_timings.queuePass);
-    co_await waiting;
-    if (!self || _requestQueue.empty())
+    auto waiting = guarded(this, QCoro::sleepFor(_timings.queuePass));
+    bool serviceLives = co_await waiting;
+    if (!serviceLives || _requestQueue.empty())
         co_return;
     // A transaction made before the stored ones are back would be wiped by the load.
     if (_processingMutex || _ezActive || hasPendingTransaction() || !_loaded) {
@@ -339,18 +341,18 @@ QCoro::Task<> TransactionService::_queueProcessNext()
     _unstoredChanges.insert_or_assign(transaction.transactionId, ++_changeCount);
     emit changed();
     // On disk before the device starts: a crash must never leave a charged card without a record.
-    QCoro::Task<> storing = _storeDurably();
-    co_await storing;
-    if (!self)
+    auto storing = guarded(this, _storeDurably());
+    serviceLives = co_await storing;
+    if (!serviceLives)
         co_return;
 
     if (transaction.valid()) {
         if (transaction.terminal) {
             _processEasyZvt(*transaction.terminal, request);
         } else {
-            QCoro::Task<> starting = _startCashGuardProcessing(*transaction.cashGuardDevice, transaction);
-            co_await starting;
-            if (!self)
+            auto starting = guarded(this, _startCashGuardProcessing(*transaction.cashGuardDevice, transaction));
+            serviceLives = co_await starting;
+            if (!serviceLives)
                 co_return;
         }
     } else if (transaction.cashGuardDevice) {

@@ -4,12 +4,12 @@
 #include "services/transaction/TransactionService.h"
 #include "services/transaction/TransactionServiceLog.h"
 
+#include "async/Guarded.h"
 #include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "services/cashguard/CashGuardService.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -19,6 +19,8 @@ bool simulationMode(KxStorageRepository& storage)
 }
 } // namespace
 
+using kx::async::guarded;
+
 QCoro::Task<> TransactionService::_startCashGuardProcessing(CashGuardDevice device, Transaction transaction)
 {
     if (_cgProcessing) {
@@ -26,29 +28,34 @@ QCoro::Task<> TransactionService::_startCashGuardProcessing(CashGuardDevice devi
         co_return;
     }
     _cgProcessing = true;
-    QPointer<TransactionService> self(this);
     const bool simulation = simulationMode(_settings);
 
-    QCoro::Task<QString> gettingPassword = _cashGuard.getPassword();
-    QString password = co_await gettingPassword;
-    QCoro::Task<CashGuardAvailability> asking = _cashGuard.requestDeviceAvailability(device, password);
-    const CashGuardAvailability availability = co_await asking;
-    if (!self)
+    auto gettingPassword = guarded(this, _cashGuard.getPassword());
+    std::optional<QString> password = co_await gettingPassword;
+    if (!password)
         co_return;
+    auto asking = guarded(this, _cashGuard.requestDeviceAvailability(device, *password));
+    const std::optional<CashGuardAvailability> answered = co_await asking;
+    if (!answered)
+        co_return;
+    const CashGuardAvailability availability = *answered;
 
     if (availability == CashGuardAvailability::available || simulation) {
         bool started = true;
         if (!simulation) {
-            QCoro::Task<QString> gettingAgain = _cashGuard.getPassword();
+            auto gettingAgain = guarded(this, _cashGuard.getPassword());
             password = co_await gettingAgain;
+            if (!password)
+                co_return;
             const std::int64_t amount = transaction.startRequest.type == TransactionType::refund
                                             ? -transaction.startRequest.price
                                             : transaction.startRequest.price;
-            QCoro::Task<bool> requesting =
-                _cashGuard.requestBalanceDueCG(device, password, transaction.transactionId, amount);
-            started = co_await requesting;
-            if (!self)
+            auto requesting =
+                guarded(this, _cashGuard.requestBalanceDueCG(device, *password, transaction.transactionId, amount));
+            const std::optional<bool> accepted = co_await requesting;
+            if (!accepted)
                 co_return;
+            started = *accepted;
             qCDebug(lcTransactions).noquote() << QStringLiteral("_startCashGuardProcessing(): requestBalanceDueCG() returned ") +
                                              (started ? QStringLiteral("true") : QStringLiteral("false"));
         }
@@ -77,13 +84,15 @@ QCoro::Task<> TransactionService::_processPendingCashGuardTransaction()
         _cgSimSuccess = !_cgSimSuccess;
         co_return;
     }
-    QPointer<TransactionService> self(this);
-    QCoro::Task<QString> gettingPassword = _cashGuard.getPassword();
-    const QString password = co_await gettingPassword;
-    QCoro::Task<CashGuardDeviceStatusData> asking = _cashGuard.requestDeviceStatus(*pending.cashGuardDevice, password);
-    const CashGuardDeviceStatusData status = co_await asking;
-    if (!self)
+    auto gettingPassword = guarded(this, _cashGuard.getPassword());
+    const std::optional<QString> password = co_await gettingPassword;
+    if (!password)
         co_return;
+    auto asking = guarded(this, _cashGuard.requestDeviceStatus(*pending.cashGuardDevice, *password));
+    const std::optional<CashGuardDeviceStatusData> answered = co_await asking;
+    if (!answered)
+        co_return;
+    const CashGuardDeviceStatusData& status = *answered;
     switch (status.status()) {
     case CashGuardDeviceStatus::paymentOngoing:
         QTimer::singleShot(_timings.cashPoll, this, [this] { _processPendingCashGuardTransaction(); });

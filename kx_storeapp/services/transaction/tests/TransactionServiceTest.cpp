@@ -1,6 +1,9 @@
 #include "QueueFixture.h"
 
+#include "cashguard/CashGuardConfig.h"
 #include "transaction/TransactionStatusRequest.h"
+
+#include <QTcpServer>
 
 namespace {
 using kx::json::Json;
@@ -70,6 +73,7 @@ private slots:
     void pendingAfterRestart_isCancelled();
     void cashSimulation_alternatesSuccessAndFailure();
     void reloadAfterArchive_keepsNewerState();
+    void destroyedWhileReadingCashPassword_asksTheDeviceNothing();
 };
 
 void TransactionServiceTest::retriedStart_queuesOnce_data()
@@ -309,6 +313,35 @@ void TransactionServiceTest::reloadAfterArchive_keepsNewerState()
     const std::vector<Transaction> stored = fixture.storedTransactions();
     QCOMPARE(int(stored.size()), 1000);
     QCOMPARE(QString::fromStdString(stored.front().startRequest.id), QStringLiteral("NEW"));
+}
+
+// The service is destroyed while the CashGuard password is still being read from the secret store; the
+// cash path must not go on to ask the device (through the destroyed service) once the password comes.
+void TransactionServiceTest::destroyedWhileReadingCashPassword_asksTheDeviceNothing()
+{
+    QueueFixture fixture;
+    QVERIFY(fixture.start());
+    QTcpServer cashServer;
+    QVERIFY(cashServer.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&cashServer, &QTcpServer::newConnection, &cashServer, [&] {
+        while (QTcpSocket* socket = cashServer.nextPendingConnection()) {
+            ++connections;
+            socket->close();
+        }
+    });
+    fixture.cashGuard->persistConfig(CashGuardConfig("127.0.0.1", cashServer.serverPort(), "/CashGuardWebAPI", "user"));
+    fixture.secrets.readDelay = std::chrono::milliseconds(100);
+    const int readsBefore = fixture.secrets.reads;
+
+    fixture.service->queueNewTransaction(
+        startRequest(R"({"id":"CASH","terminalId":"CG1","price":500,"type":"payment"})"));
+    QVERIFY(QTest::qWaitFor([&] { return fixture.secrets.reads > readsBefore; }));
+    const int connectionsBefore = connections;
+    fixture.service.reset();
+
+    QTest::qWait(300);
+    QCOMPARE(connections, connectionsBefore);
 }
 
 QTEST_GUILESS_MAIN(TransactionServiceTest)
