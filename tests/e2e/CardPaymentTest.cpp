@@ -1,39 +1,26 @@
-#include "AppProcess.h"
+#include "support/HttpWire.h"
+#include "support/RunningApp.h"
+#include "support/TestFiles.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
 
 #include <algorithm>
 
 
 namespace {
-// The application with the easyZVT stand-in installed as easyZVT, the given terminals and a free port.
-struct CardApp
+// The application with the easyZVT stand-in installed as easyZVT, the given terminals and stand-in
+// settings ("NAME=value"), which it hands on to the stand-in.
+bool startCardApp(RunningApp& app, const QByteArray& terminals, const QStringList& standinSettings)
 {
-    AppHome home;
-    quint16 port = freePort();
-    QProcess process;
-    QByteArray log; // standard error read so far
-
-    CardApp(const QByteArray& terminals, const QStringList& standinSettings)
-    {
-        QProcess install;
-        install.setProcessEnvironment(home.environment());
-        install.start(QStringLiteral(KX_EASYZVT_STANDIN_BINARY), {QStringLiteral("--install")});
-        install.waitForFinished(10000);
-        QDir().mkpath(home.path("config/kx_storeapp"));
-        writeFile(home.path("config/kx_storeapp/preferences.json"), "{\"http_port\": " + QByteArray::number(port) + "}");
-        writeFile(home.path("Documents/ec_terminals.json"), terminals);
-        QProcessEnvironment env = home.environment();
-        for (const QString& setting : standinSettings)
-            env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-        QVERIFY(startServing(process, env, port, &log));
-    }
-    ~CardApp()
-    {
-        process.kill();
-        process.waitForFinished();
-    }
-};
+    if (!app.installEasyZvtStandin() || !app.writePreferences() ||
+        !app.writeDocument(QStringLiteral("ec_terminals.json"), terminals))
+        return false;
+    app.setEnvironmentVariables(standinSettings);
+    return app.start();
+}
 } // namespace
 
 // A card payment and its refund from the POS's side, with the easyZVT stand-in installed as easyZVT.
@@ -51,10 +38,11 @@ private slots:
 
 void CardPaymentTest::paymentThenRefund_throughTheStandin()
 {
-    CardApp app(R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseDruck":true}]})",
-                {QStringLiteral("KX_STANDIN_RECEIPT_NUMBER=812"), QStringLiteral("KX_STANDIN_WORK_MS=1200")});
-    const quint16 port = app.port;
-    AppHome& home = app.home;
+    RunningApp app;
+    QVERIFY2(startCardApp(app, R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseDruck":true}]})",
+                          {QStringLiteral("KX_STANDIN_RECEIPT_NUMBER=812"), QStringLiteral("KX_STANDIN_WORK_MS=1200")}),
+             qPrintable(app.lastError()));
+    const quint16 port = app.port();
     const QJsonObject started =
         postWhenUp(port, "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})");
     QCOMPARE(started.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
@@ -75,7 +63,7 @@ void CardPaymentTest::paymentThenRefund_throughTheStandin()
     QCOMPARE(refunded.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
     // easyZVT was told to cancel receipt 812.
     const QJsonObject registry =
-        QJsonDocument::fromJson(readAllFrom(home.path("data/kx_registry/registry.json"))).object();
+        QJsonDocument::fromJson(readAllFrom(app.path("data/kx_registry/registry.json"))).object();
     QJsonObject key;
     const QJsonObject hive = registry.value(QStringLiteral("HKEY_CURRENT_USER")).toObject();
     for (auto it = hive.begin(); it != hive.end(); ++it)
@@ -118,10 +106,13 @@ void CardPaymentTest::oneJob_answersThePos()
     QFETCH(int, transactionId);
     QFETCH(QString, message);
 
-    CardApp app(R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseDruck":)" +
-                    QByteArray(kasseDruck ? "true" : "false") + "}]}",
-                script + QStringList{QStringLiteral("KX_STANDIN_WORK_MS=800")});
-    const quint16 port = app.port;
+    RunningApp app;
+    QVERIFY2(startCardApp(app,
+                          R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseDruck":)" +
+                              QByteArray(kasseDruck ? "true" : "false") + "}]}",
+                          script + QStringList{QStringLiteral("KX_STANDIN_WORK_MS=800")}),
+             qPrintable(app.lastError()));
+    const quint16 port = app.port();
     QCOMPARE(postWhenUp(port, "/T1/transaction_start", start).value(QStringLiteral("status")).toString(),
              QStringLiteral("success"));
     const QJsonObject request = QJsonDocument::fromJson(start).object();
@@ -140,9 +131,12 @@ void CardPaymentTest::oneJob_answersThePos()
 
 void CardPaymentTest::twoTerminalsAtOnce_runOneAfterTheOther()
 {
-    CardApp app(R"({"all":[{"terminalId":"T1","ip":"192.0.2.10"},{"terminalId":"T2","ip":"192.0.2.11"}]})",
-                {QStringLiteral("KX_STANDIN_WORK_MS=800")});
-    const quint16 port = app.port;
+    RunningApp app;
+    QVERIFY2(startCardApp(app,
+                          R"({"all":[{"terminalId":"T1","ip":"192.0.2.10"},{"terminalId":"T2","ip":"192.0.2.11"}]})",
+                          {QStringLiteral("KX_STANDIN_WORK_MS=800")}),
+             qPrintable(app.lastError()));
+    const quint16 port = app.port();
     QCOMPARE(postWhenUp(port, "/T1/transaction_start", R"({"id":"A","price":100,"type":"payment"})")
                  .value(QStringLiteral("status")).toString(),
              QStringLiteral("success"));
@@ -157,7 +151,7 @@ void CardPaymentTest::twoTerminalsAtOnce_runOneAfterTheOther()
              QStringLiteral("success"));
 
     // The log shows the order: the second transaction is made only after the first has its result.
-    const QByteArray log = app.log + app.process.readAllStandardError();
+    const QByteArray log = app.log();
     const qsizetype firstMade = log.indexOf("_queueProcessNext(): processing next transaction");
     const qsizetype firstDone = log.indexOf("_ezChanged(): not active and pending transaction has finished");
     const qsizetype secondMade = log.indexOf("_queueProcessNext(): processing next transaction", firstMade + 1);
@@ -168,19 +162,21 @@ void CardPaymentTest::twoTerminalsAtOnce_runOneAfterTheOther()
 // A POS that retries a start (a slow answer, a double click at the till) must not charge the card twice.
 void CardPaymentTest::retriedStart_chargesOnce()
 {
-    CardApp app(R"({"all":[{"terminalId":"T1","ip":"192.0.2.10"}]})", {QStringLiteral("KX_STANDIN_WORK_MS=1500")});
+    RunningApp app;
+    QVERIFY2(startCardApp(app, R"({"all":[{"terminalId":"T1","ip":"192.0.2.10"}]})",
+                          {QStringLiteral("KX_STANDIN_WORK_MS=1500")}),
+             qPrintable(app.lastError()));
     const QByteArray start = R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})";
     const auto startAnswer = [&](const QByteArray& body) {
-        return post(app.port, "/T1/transaction_start", body).value(QStringLiteral("status")).toString();
+        return post(app.port(), "/T1/transaction_start", body).value(QStringLiteral("status")).toString();
     };
-    const auto jobs = [&] {
-        app.log += app.process.readAllStandardError();
-        return app.log.count("easyzvt_standin: job ");
-    };
+    const auto jobs = [&] { return app.log().count("easyzvt_standin: job "); };
     const auto storedStarts = [&] {
         QList<QJsonObject> starts;
-        const QJsonArray all =
-            QJsonDocument::fromJson(readAllFrom(app.home.path("Documents/transactions.json"))).object().value(QStringLiteral("all")).toArray();
+        const QJsonArray all = QJsonDocument::fromJson(readAllFrom(app.path("Documents/transactions.json")))
+                                   .object()
+                                   .value(QStringLiteral("all"))
+                                   .toArray();
         for (const QJsonValue& transaction : all)
             starts.append(transaction.toObject().value(QStringLiteral("startRequest")).toObject());
         return starts;
@@ -198,17 +194,20 @@ void CardPaymentTest::retriedStart_chargesOnce()
     QCOMPARE(startAnswer(start), QStringLiteral("success"));
     QVERIFY(waitForJobs(1));
     QCOMPARE(storedStarts().size(), 1);
-    QCOMPARE(post(app.port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})").value(QStringLiteral("status")).toString(),
+    QCOMPARE(post(app.port(), "/T1/transaction_status", R"({"id":"P1","type":"payment"})")
+                 .value(QStringLiteral("status"))
+                 .toString(),
              QStringLiteral("pending"));
     QCOMPARE(startAnswer(start), QStringLiteral("success"));
     QCOMPARE(startAnswer(start), QStringLiteral("success"));
-    QVERIFY2(app.log.contains("queueNewTransaction(): duplicate start request ignored; start-request: "
-                              "TransactionStartRequest{id: P1"),
-             app.log.constData());
+    QVERIFY2(app.log().contains("queueNewTransaction(): duplicate start request ignored; start-request: "
+                                "TransactionStartRequest{id: P1"),
+             app.log().constData());
     // The same id for another amount is another payment (a split bill).
     QCOMPARE(startAnswer(R"({"id":"P1","price":990,"type":"payment","cashPoint":1})"), QStringLiteral("success"));
 
-    const QJsonObject paid = waitForFinalStatus(app.port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})");
+    const QJsonObject paid =
+        waitForFinalStatus(app.port(), "/T1/transaction_status", R"({"id":"P1","type":"payment"})");
     QCOMPARE(paid.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
     QCOMPARE(jobs(), 2);
     QList<QJsonObject> starts = storedStarts();
@@ -222,16 +221,18 @@ void CardPaymentTest::retriedStart_chargesOnce()
     // Once the first has its result, the same request is a new payment, and a refund of the id runs.
     QCOMPARE(startAnswer(start), QStringLiteral("success"));
     QVERIFY(waitForJobs(3));
-    QCOMPARE(waitForFinalStatus(app.port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})")
-                 .value(QStringLiteral("status")).toString(),
+    QCOMPARE(waitForFinalStatus(app.port(), "/T1/transaction_status", R"({"id":"P1","type":"payment"})")
+                 .value(QStringLiteral("status"))
+                 .toString(),
              QStringLiteral("success"));
     QCOMPARE(startAnswer(R"({"id":"P1","price":1250,"type":"refund","cashPoint":1})"), QStringLiteral("success"));
     QVERIFY(waitForJobs(4));
-    QCOMPARE(waitForFinalStatus(app.port, "/T1/transaction_status", R"({"id":"P1","type":"refund"})")
-                 .value(QStringLiteral("status")).toString(),
+    QCOMPARE(waitForFinalStatus(app.port(), "/T1/transaction_status", R"({"id":"P1","type":"refund"})")
+                 .value(QStringLiteral("status"))
+                 .toString(),
              QStringLiteral("success"));
     QCOMPARE(storedStarts().size(), 4);
-    QVERIFY(app.log.contains("easyzvt_standin: job StornoEC, amount 1250"));
+    QVERIFY(app.log().contains("easyzvt_standin: job StornoEC, amount 1250"));
 }
 
 QTEST_GUILESS_MAIN(CardPaymentTest)

@@ -1,8 +1,14 @@
-#include "AppProcess.h"
+#include "support/HttpWire.h"
+#include "support/RunningApp.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 // The CashGuard server stand-in on free loopback ports, driven through its control port, which stays
@@ -103,32 +109,33 @@ private slots:
     void failure();
 
 private:
-    HttpAnswer start(const QByteArray& body) { return exchange(m_port, postRequest("/CG1/transaction_start", body)); }
-    HttpAnswer status(const QByteArray& body) { return exchange(m_port, postRequest("/CG1/transaction_status", body)); }
+    HttpAnswer start(const QByteArray& body)
+    {
+        return exchange(_app.port(), postRequest("/CG1/transaction_start", body));
+    }
+    HttpAnswer status(const QByteArray& body)
+    {
+        return exchange(_app.port(), postRequest("/CG1/transaction_status", body));
+    }
 
     CashGuardStandin m_standin;
-    AppHome m_home;
-    quint16 m_port = 0;
-    QProcess m_app;
+    RunningApp _app;
 };
 
 void CashGuardPaymentTest::initTestCase()
 {
     QVERIFY2(m_standin.port != 0, "the CashGuard stand-in did not start");
-    m_port = freePort();
     const QByteArray config = R"({\"server\":\"127.0.0.1\",\"port\":)" + QByteArray::number(m_standin.port) +
                               R"(,\"path\":\"/CashGuardWebAPI\",\"username\":\"user\"})";
-    QDir().mkpath(m_home.path("config/kx_storeapp"));
-    writeFile(m_home.path("config/kx_storeapp/preferences.json"),
-              "{\"http_port\": " + QByteArray::number(m_port) + ", \"cashguard_config\": \"" + config + "\"}");
-    writeFile(m_home.path("Documents/cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})");
-    QVERIFY(startServing(m_app, m_home.environment(), m_port));
+    QVERIFY(_app.writePreferences("\"cashguard_config\": \"" + config + "\""));
+    QVERIFY(
+        _app.writeDocument(QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"));
+    QVERIFY2(_app.start(), qPrintable(_app.lastError()));
 }
 
 void CashGuardPaymentTest::cleanupTestCase()
 {
-    m_app.kill();
-    m_app.waitForFinished();
+    _app.stop();
 }
 
 void CashGuardPaymentTest::paymentThenRefund()
@@ -139,7 +146,7 @@ void CashGuardPaymentTest::paymentThenRefund()
     QCOMPARE(status(R"({"id":"K1","type":"payment"})").body,
              QByteArray(R"({"id":"K1","status":"pending","transactionId":0,"message":"","kasseDruck":false,)"
                         R"("canPrint":true,"drucktext":"","drucktext2":"","haendlerbeleg":""})"));
-    const qint64 paid = waitForFinalStatus(m_port, "/CG1/transaction_status", R"({"id":"K1","type":"payment"})")
+    const qint64 paid = waitForFinalStatus(_app.port(), "/CG1/transaction_status", R"({"id":"K1","type":"payment"})")
                             .value(QStringLiteral("transactionId"))
                             .toInteger();
     QVERIFY2(isFinishingTime(paid), qPrintable(QString::number(paid)));
@@ -147,7 +154,7 @@ void CashGuardPaymentTest::paymentThenRefund()
 
     QCOMPARE(start(R"({"id":"K1","price":500,"type":"refund","cashPoint":1})").body,
              QByteArray(R"({"id":"K1","status":"success","message":""})"));
-    const qint64 refunded = waitForFinalStatus(m_port, "/CG1/transaction_status", R"({"id":"K1","type":"refund"})")
+    const qint64 refunded = waitForFinalStatus(_app.port(), "/CG1/transaction_status", R"({"id":"K1","type":"refund"})")
                                 .value(QStringLiteral("transactionId"))
                                 .toInteger();
     QVERIFY2(isFinishingTime(refunded), qPrintable(QString::number(refunded)));
@@ -215,8 +222,9 @@ void CashGuardPaymentTest::failure()
     QCOMPARE(start(R"({"id":")" + id + R"(","price":700,"type":"payment"})").body,
              QByteArray(R"({"id":")" + id + R"(","status":"success","message":""})"));
     const QByteArray query = R"({"id":")" + id + R"(","type":"payment"})";
-    const qint64 receipt =
-        waitForFinalStatus(m_port, "/CG1/transaction_status", query).value(QStringLiteral("transactionId")).toInteger();
+    const qint64 receipt = waitForFinalStatus(_app.port(), "/CG1/transaction_status", query)
+                               .value(QStringLiteral("transactionId"))
+                               .toInteger();
     QVERIFY2(isFinishingTime(receipt), qPrintable(QString::number(receipt)));
     QCOMPARE(status(query).body, finalAnswer(id, "error", receipt, message));
     QCOMPARE(balanceDueBodies(m_standin.requests()).size(), balanceDueSent ? 1 : 0);

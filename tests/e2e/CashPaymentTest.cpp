@@ -1,4 +1,7 @@
-#include "AppProcess.h"
+#include "support/HttpWire.h"
+#include "support/RunningApp.h"
+
+#include <QTest>
 
 // Cash payments in simulation mode from the POS's side, and what a restart does to one left pending.
 class CashPaymentTest : public QObject
@@ -9,53 +12,40 @@ private slots:
     void restartWithAPendingCashPayment_cancelsIt();
 
 private:
-    struct App
+    // The application with cash payments in simulation mode and one cash device, CG1.
+    [[nodiscard]] static bool prepare(RunningApp& app)
     {
-        AppHome home;
-        quint16 port = freePort();
-        QProcess process;
-
-        App()
-        {
-            QDir().mkpath(home.path("config/kx_storeapp"));
-            writeFile(home.path("config/kx_storeapp/preferences.json"),
-                      "{\"http_port\": " + QByteArray::number(port) + ", \"cashguard_sim_mode\": true}");
-            writeFile(home.path("Documents/cg_devices.json"),
-                      R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})");
-        }
-        void start()
-        {
-            QVERIFY(startServing(process, home.environment(), port));
-        }
-        ~App()
-        {
-            process.kill();
-            process.waitForFinished();
-        }
-    };
+        return app.writePreferences(R"("cashguard_sim_mode": true)") &&
+               app.writeDocument(QStringLiteral("cg_devices.json"),
+                                 R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})");
+    }
 };
 
 void CashPaymentTest::simulationAlternatesSuccessAndFailure()
 {
-    App app;
-    app.start();
+    RunningApp app;
+    QVERIFY(prepare(app));
+    QVERIFY2(app.start(), qPrintable(app.lastError()));
     const QByteArray status = "/CG1/transaction_status";
-    QCOMPARE(postWhenUp(app.port, "/CG1/transaction_start", R"({"id":"C1","price":500,"type":"payment"})")
-                 .value(QStringLiteral("status")).toString(),
+    QCOMPARE(postWhenUp(app.port(), "/CG1/transaction_start", R"({"id":"C1","price":500,"type":"payment"})")
+                 .value(QStringLiteral("status"))
+                 .toString(),
              QStringLiteral("success"));
-    QCOMPARE(post(app.port, "/CG1/transaction_start", R"({"id":"C2","price":700,"type":"payment"})")
-                 .value(QStringLiteral("status")).toString(),
+    QCOMPARE(post(app.port(), "/CG1/transaction_start", R"({"id":"C2","price":700,"type":"payment"})")
+                 .value(QStringLiteral("status"))
+                 .toString(),
              QStringLiteral("success"));
     // A reprint is nothing a cash device can do.
-    QCOMPARE(post(app.port, "/CG1/transaction_start", R"({"id":"C3","cashPoint":1,"type":"reprint"})")
-                 .value(QStringLiteral("message")).toString(),
+    QCOMPARE(post(app.port(), "/CG1/transaction_start", R"({"id":"C3","cashPoint":1,"type":"reprint"})")
+                 .value(QStringLiteral("message"))
+                 .toString(),
              QStringLiteral("Transactions of type TransactionType.reprint are not supported"));
 
-    const QJsonObject first = waitForFinalStatus(app.port, status, R"({"id":"C1","type":"payment"})");
+    const QJsonObject first = waitForFinalStatus(app.port(), status, R"({"id":"C1","type":"payment"})");
     QCOMPARE(first.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
     QCOMPARE(QString::number(first.value(QStringLiteral("transactionId")).toInteger()).size(), 14);
     QCOMPARE(first.value(QStringLiteral("canPrint")).toBool(), false);
-    const QJsonObject second = waitForFinalStatus(app.port, status, R"({"id":"C2","type":"payment"})");
+    const QJsonObject second = waitForFinalStatus(app.port(), status, R"({"id":"C2","type":"payment"})");
     QCOMPARE(second.value(QStringLiteral("status")).toString(), QStringLiteral("error"));
     QCOMPARE(second.value(QStringLiteral("message")).toString(),
              QStringLiteral("CashGuard processing error (simulation mode)."));
@@ -63,14 +53,17 @@ void CashPaymentTest::simulationAlternatesSuccessAndFailure()
 
 void CashPaymentTest::restartWithAPendingCashPayment_cancelsIt()
 {
-    App app;
+    RunningApp app;
+    QVERIFY(prepare(app));
     // What a crash in the middle of a cash payment leaves behind.
-    writeFile(app.home.path("Documents/transactions.json"),
-              R"({"all":[{"transactionId":"t-1","timeCreated":"2025-03-14T09:05:07.250",)"
-              R"("startRequest":{"id":"C9","terminalId":"CG1","price":500,"type":"payment","cashPoint":0,"transactionId":0},)"
-              R"("terminal":null,"cashGuardDevice":{"id":"CG1","name":"Kasse","cId":"C1"}}]})");
-    app.start();
-    const QJsonObject answer = waitForFinalStatus(app.port, "/CG1/transaction_status", R"({"id":"C9","type":"payment"})");
+    QVERIFY(app.writeDocument(
+        QStringLiteral("transactions.json"),
+        R"({"all":[{"transactionId":"t-1","timeCreated":"2025-03-14T09:05:07.250",)"
+        R"("startRequest":{"id":"C9","terminalId":"CG1","price":500,"type":"payment","cashPoint":0,"transactionId":0},)"
+        R"("terminal":null,"cashGuardDevice":{"id":"CG1","name":"Kasse","cId":"C1"}}]})"));
+    QVERIFY2(app.start(), qPrintable(app.lastError()));
+    const QJsonObject answer =
+        waitForFinalStatus(app.port(), "/CG1/transaction_status", R"({"id":"C9","type":"payment"})");
     QCOMPARE(answer.value(QStringLiteral("status")).toString(), QStringLiteral("error"));
     QCOMPARE(answer.value(QStringLiteral("transactionId")).toInt(), -1);
     QCOMPARE(answer.value(QStringLiteral("message")).toString(), QStringLiteral("Cancelled by MORVA app."));

@@ -1,4 +1,9 @@
-#include "AppProcess.h"
+#include "support/HttpWire.h"
+#include "support/RunningApp.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QTest>
 
 // The customer display link of the running binary, seen by a display program on 127.0.0.1:4567: the
 // settings message that opens every connection, and basket calls of the POS arriving as messages.
@@ -16,17 +21,10 @@ private:
     // The application with the given settings and a display connected to it.
     struct DisplayApp
     {
-        AppHome home;
-        quint16 port = freePort();
-        QProcess process;
+        RunningApp storeApp;
         QTcpSocket display;
 
-        ~DisplayApp()
-        {
-            process.kill();
-            process.waitForFinished();
-        }
-        bool start(const QByteArray& settings);
+        [[nodiscard]] bool start(const QByteArray& settings);
     };
 
     std::unique_ptr<DisplayApp> m_basketApp;
@@ -88,37 +86,28 @@ QByteArray basketMessage(const QByteArray& state)
 
 bool CustomerDisplayTest::DisplayApp::start(const QByteArray& settings)
 {
-    QDir().mkpath(home.path("config/kx_storeapp"));
-    QByteArray preferences = "{\"http_port\": " + QByteArray::number(port);
-    if (!settings.isEmpty())
-        preferences += ", " + settings;
-    writeFile(home.path("config/kx_storeapp/preferences.json"), preferences + "}");
-    process.setProcessEnvironment(home.environment());
+    if (!storeApp.writePreferences(settings))
+        return false;
     // The display port is fixed. The tests of this project take turns on it, but another program may
     // hold it for a while: then start again until it is free.
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 90000) {
-        process.start(QStringLiteral(KX_STOREAPP_BINARY));
-        if (!process.waitForStarted())
+        if (!storeApp.launch())
             return false;
         const QByteArray listening = "Customer display server listening on 127.0.0.1:" + QByteArray::number(displayPort);
         const QByteArray taken = "Could not start the customer display server";
-        QByteArray log;
         QElapsedTimer starting;
         starting.start();
-        while (!log.contains(listening) && !log.contains(taken) && starting.elapsed() < 10000) {
-            process.waitForReadyRead(100);
-            log += process.readAllStandardError();
-        }
-        if (log.contains(listening))
+        while (!storeApp.log().contains(listening) && !storeApp.log().contains(taken) && starting.elapsed() < 10000)
+            storeApp.process().waitForReadyRead(100);
+        if (storeApp.log().contains(listening))
             break;
         qWarning("display port %d is taken; starting again", displayPort);
-        process.kill();
-        process.waitForFinished();
+        storeApp.stop();
         QTest::qWait(1000);
     }
-    if (process.state() != QProcess::Running)
+    if (!storeApp.running())
         return false;
     display.connectToHost(QHostAddress::LocalHost, displayPort);
     return display.waitForConnected(5000);
@@ -175,12 +164,12 @@ void CustomerDisplayTest::basketCall_reachesTheDisplay()
     }
     DisplayApp& app = *m_basketApp;
 
-    const HttpAnswer answer = exchange(app.port, basketCall(action));
+    const HttpAnswer answer = exchange(app.storeApp.port(), basketCall(action));
     QCOMPARE(answer.status, state.isEmpty() ? 406 : 200);
     QCOMPARE(answer.body, QByteArray());
     if (state.isEmpty()) {
         // Nothing was sent: the next message on the link is the next call's.
-        QCOMPARE(exchange(app.port, basketCall("newOrder")).status, 200);
+        QCOMPARE(exchange(app.storeApp.port(), basketCall("newOrder")).status, 200);
         state = "displayStoreImages";
     }
     // Read exactly one message's length: a byte between messages would show up in the next row.

@@ -1,4 +1,12 @@
-#include "AppProcess.h"
+#include "support/HttpWire.h"
+#include "support/RunningApp.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
 
 #include <algorithm>
 #include <csignal>
@@ -16,58 +24,38 @@ private slots:
     void listCannotGrow_oldListKeptAndResultHeld();
 
 private:
-    struct App
+    // The application with cash payments in simulation mode and one cash device, CG1; its standard output
+    // and error both go to log().
+    struct App : RunningApp
     {
-        AppHome home;
-        quint16 port = freePort();
-        QProcess process;
-        QByteArray log;
-
-        App()
+        [[nodiscard]] bool prepareAndLaunch()
         {
-            QDir().mkpath(home.path("config/kx_storeapp"));
-            writeFile(home.path("config/kx_storeapp/preferences.json"),
-                      "{\"http_port\": " + QByteArray::number(port) + ", \"cashguard_sim_mode\": true}");
-            writeFile(home.path("Documents/cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})");
-            process.setProcessEnvironment(home.environment());
-            process.setProcessChannelMode(QProcess::MergedChannels);
-            process.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); });
-            process.start(QStringLiteral(KX_STOREAPP_BINARY));
+            process().setProcessChannelMode(QProcess::MergedChannels);
+            process().setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); });
+            return writePreferences(R"("cashguard_sim_mode": true)") &&
+                   writeDocument(QStringLiteral("cg_devices.json"),
+                                 R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})") &&
+                   launch();
         }
-        ~App()
-        {
-            process.kill();
-            process.waitForFinished();
-        }
-        QString listFile() const { return home.path("Documents/transactions.json"); }
+        QString listFile() const { return path("Documents/transactions.json"); }
         // No file of the application may grow beyond `bytes`; RLIM_INFINITY lifts the limit.
         bool limitFileSize(rlim_t bytes) const
         {
             rlimit limit = {};
-            if (::prlimit(static_cast<pid_t>(process.processId()), RLIMIT_FSIZE, nullptr, &limit) != 0)
+            if (::prlimit(static_cast<pid_t>(pid()), RLIMIT_FSIZE, nullptr, &limit) != 0)
                 return false;
             limit.rlim_cur = std::min(bytes, limit.rlim_max);
-            return ::prlimit(static_cast<pid_t>(process.processId()), RLIMIT_FSIZE, &limit, nullptr) == 0;
+            return ::prlimit(static_cast<pid_t>(pid()), RLIMIT_FSIZE, &limit, nullptr) == 0;
         }
         // The end of the log, for a failure message (a long message is cut short).
-        QByteArray logTail() const { return log.right(900); }
-        // Lets the application run for a while, collecting what it logs.
-        void runFor(int ms)
-        {
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < ms) {
-                process.waitForReadyRead(50);
-                log += process.readAll();
-            }
-        }
+        QByteArray logTail() { return log().right(900); }
         QJsonObject status(const QByteArray& id)
         {
-            return post(port, "/CG1/transaction_status", "{\"type\":\"payment\",\"id\":\"" + id + "\"}");
+            return post(port(), "/CG1/transaction_status", "{\"type\":\"payment\",\"id\":\"" + id + "\"}");
         }
-        QString start(const QByteArray& id)
+        QString startPayment(const QByteArray& id)
         {
-            return post(port, "/CG1/transaction_start", "{\"type\":\"payment\",\"price\":500,\"id\":\"" + id + "\"}")
+            return post(port(), "/CG1/transaction_start", "{\"type\":\"payment\",\"price\":500,\"id\":\"" + id + "\"}")
                 .value(QStringLiteral("status"))
                 .toString();
         }
@@ -86,7 +74,7 @@ private:
         // The list file and whatever else lies beside it under its name (a temporary file left behind).
         QStringList listFiles() const
         {
-            return QDir(home.path("Documents")).entryList({QStringLiteral("transactions.json*")}, QDir::Files);
+            return QDir(path("Documents")).entryList({QStringLiteral("transactions.json*")}, QDir::Files);
         }
     };
 };
@@ -94,10 +82,11 @@ private:
 void FullDiskTest::listCannotGrow_oldListKeptAndResultHeld()
 {
     App app;
-    QVERIFY(!postWhenUp(app.port, "/CG1/transaction_status", R"({"type":"payment","id":"none"})").isEmpty());
-    QCOMPARE(app.start("P1"), QStringLiteral("success"));
+    QVERIFY2(app.prepareAndLaunch(), qPrintable(app.lastError()));
+    QVERIFY(!postWhenUp(app.port(), "/CG1/transaction_status", R"({"type":"payment","id":"none"})").isEmpty());
+    QCOMPARE(app.startPayment("P1"), QStringLiteral("success"));
     const QJsonObject first =
-        waitForFinalStatus(app.port, "/CG1/transaction_status", R"({"type":"payment","id":"P1"})");
+        waitForFinalStatus(app.port(), "/CG1/transaction_status", R"({"type":"payment","id":"P1"})");
     QCOMPARE(first.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
     app.runFor(500);
     const QByteArray withFirst = readAllFrom(app.listFile());
@@ -105,13 +94,14 @@ void FullDiskTest::listCannotGrow_oldListKeptAndResultHeld()
 
     // A new transaction that cannot be stored leaves the old list as it was and does not reach its device.
     QVERIFY(app.limitFileSize(withFirst.size()));
-    qsizetype mark = app.log.size();
-    QCOMPARE(app.start("P2"), QStringLiteral("success"));
+    qsizetype mark = app.log().size();
+    QCOMPARE(app.startPayment("P2"), QStringLiteral("success"));
     app.runFor(3500);
-    QVERIFY2(app.log.mid(mark).contains("save(): writing file transactions.json failed: "), app.logTail().constData());
-    QVERIFY2(app.log.mid(mark).contains("transactions.json could not be written; retrying in a second"),
+    QVERIFY2(app.log().mid(mark).contains("save(): writing file transactions.json failed: "),
              app.logTail().constData());
-    QVERIFY(!app.log.mid(mark).contains("_finalizePendingCashGuardTransaction()"));
+    QVERIFY2(app.log().mid(mark).contains("transactions.json could not be written; retrying in a second"),
+             app.logTail().constData());
+    QVERIFY(!app.log().mid(mark).contains("_finalizePendingCashGuardTransaction()"));
     QCOMPARE(readAllFrom(app.listFile()), withFirst);
     QCOMPARE(app.listFiles(), QStringList{QStringLiteral("transactions.json")});
     QCOMPARE(app.status("P2").value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
@@ -126,10 +116,10 @@ void FullDiskTest::listCannotGrow_oldListKeptAndResultHeld()
     QVERIFY(app.limitFileSize(withSecond.size()));
     QVERIFY2(!app.stored(QStringLiteral("P2")).isEmpty(), withSecond.constData());
     QVERIFY(!app.stored(QStringLiteral("P2")).contains(QStringLiteral("finalStatusResponse")));
-    mark = app.log.size();
+    mark = app.log().size();
     app.runFor(4000);
-    QVERIFY2(app.log.mid(mark).contains("_finalizePendingCashGuardTransaction()"), app.logTail().constData());
-    QVERIFY2(app.log.mid(mark).contains("transactions.json could not be written; retrying in a second"),
+    QVERIFY2(app.log().mid(mark).contains("_finalizePendingCashGuardTransaction()"), app.logTail().constData());
+    QVERIFY2(app.log().mid(mark).contains("transactions.json could not be written; retrying in a second"),
              app.logTail().constData());
     QCOMPARE(readAllFrom(app.listFile()), withSecond);
     QCOMPARE(app.status("P2").value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
@@ -137,7 +127,7 @@ void FullDiskTest::listCannotGrow_oldListKeptAndResultHeld()
     // Once the disk takes it, the result is stored and answered.
     QVERIFY(app.limitFileSize(RLIM_INFINITY));
     const QJsonObject second =
-        waitForFinalStatus(app.port, "/CG1/transaction_status", R"({"type":"payment","id":"P2"})");
+        waitForFinalStatus(app.port(), "/CG1/transaction_status", R"({"type":"payment","id":"P2"})");
     QVERIFY2(second.value(QStringLiteral("status")).toString() != QLatin1String("pending"), app.logTail().constData());
     const QJsonObject result = app.stored(QStringLiteral("P2")).value(QStringLiteral("finalStatusResponse")).toObject();
     QCOMPARE(result.value(QStringLiteral("status")), second.value(QStringLiteral("status")));

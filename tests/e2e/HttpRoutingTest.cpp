@@ -1,4 +1,9 @@
-#include "AppProcess.h"
+#include "support/HttpWire.h"
+#include "support/RunningApp.h"
+#include "support/TestFiles.h"
+
+#include <QTcpServer>
+#include <QTest>
 
 // The POS's HTTP interface of the running binary, seen from the wire: which calls are served, which
 // are refused with 406, and the headers every answer carries.
@@ -13,9 +18,7 @@ private slots:
     void portTaken_appRunsOnWithoutHttp();
 
 private:
-    AppHome m_home;
-    quint16 m_port = 0;
-    QProcess m_app;
+    RunningApp _app;
 };
 
 namespace {
@@ -39,17 +42,15 @@ const QByteArray payment = R"({"id":"P1","price":1250,"type":"payment","cashPoin
 
 void HttpRoutingTest::initTestCase()
 {
-    m_port = freePort();
-    QDir().mkpath(m_home.path("config/kx_storeapp"));
-    writeFile(m_home.path("config/kx_storeapp/preferences.json"), "{\"http_port\": " + QByteArray::number(m_port) + "}");
-    writeFile(m_home.path("Documents/ec_terminals.json"), R"({"all":[{"terminalId":"T1","ip":"192.0.2.10"}]})");
-    QVERIFY(startServing(m_app, m_home.environment(), m_port));
+    QVERIFY(_app.writePreferences());
+    QVERIFY(
+        _app.writeDocument(QStringLiteral("ec_terminals.json"), R"({"all":[{"terminalId":"T1","ip":"192.0.2.10"}]})"));
+    QVERIFY2(_app.start(), qPrintable(_app.lastError()));
 }
 
 void HttpRoutingTest::cleanupTestCase()
 {
-    m_app.kill();
-    m_app.waitForFinished();
+    _app.stop();
 }
 
 void HttpRoutingTest::call_data()
@@ -146,7 +147,7 @@ void HttpRoutingTest::call()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
 
-    const HttpAnswer answer = exchange(m_port, request);
+    const HttpAnswer answer = exchange(_app.port(), request);
     QCOMPARE(answer.status, status);
     QCOMPARE(answer.body, body);
     // Refusals too: a browser that cannot read the answer's origin headers reports a network error instead.
@@ -161,21 +162,17 @@ void HttpRoutingTest::portTaken_appRunsOnWithoutHttp()
 {
     QTcpServer holder;
     QVERIFY(holder.listen(QHostAddress::AnyIPv4, 0));
-    AppHome home;
-    QDir().mkpath(home.path("config/kx_storeapp"));
-    writeFile(home.path("config/kx_storeapp/preferences.json"),
-              "{\"http_port\": " + QByteArray::number(holder.serverPort()) + "}");
-    auto app = home.start();
-    QByteArray log;
-    QVERIFY(waitForLog(*app, log, "HttpService: startListening(): ServerSocket.bind().onError(): "));
+    RunningApp app;
+    QVERIFY(writeFile(app.path("config/kx_storeapp/preferences.json"),
+                      "{\"http_port\": " + QByteArray::number(holder.serverPort()) + "}"));
+    QVERIFY2(app.launch(), qPrintable(app.lastError()));
+    QVERIFY(app.waitForLog("HttpService: startListening(): ServerSocket.bind().onError(): "));
     // Still serving its event loop: a second start hands its arguments over.
-    auto second = home.start({QStringLiteral("probe")});
+    auto second = app.launchAnother({QStringLiteral("probe")});
     QVERIFY(second->waitForFinished(5000));
     QCOMPARE(second->exitCode(), 0);
-    QVERIFY(waitForLog(*app, log, "main: onSecondWindow: [probe]"));
-    QCOMPARE(app->state(), QProcess::Running);
-    app->kill();
-    app->waitForFinished();
+    QVERIFY(app.waitForLog("main: onSecondWindow: [probe]"));
+    QCOMPARE(app.process().state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(HttpRoutingTest)

@@ -2,12 +2,14 @@
 // the whole registry of services runs in this process (the binary's code without its entry point),
 // the POS talks to it over real sockets, and the binary started afterwards serves on the new port.
 
-#include "AppProcess.h"
-
 #include "Globals.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
 #include "services/http/HttpService.h"
+#include "support/HttpWire.h"
+#include "support/RunningApp.h"
+#include "support/TestFiles.h"
 
+#include <QTest>
 #include <QtConcurrent>
 
 
@@ -43,22 +45,21 @@ private slots:
 
 void PortChangeTest::portChange_movesTheRunningServerAndIsKept()
 {
-    AppHome home;
-    const quint16 firstPort = freePort();
+    RunningApp app;
+    const quint16 firstPort = app.port();
     quint16 secondPort = freePort();
     while (secondPort == firstPort)
         secondPort = freePort();
-    QDir().mkpath(home.path("config/kx_storeapp"));
-    writeFile(home.path("config/kx_storeapp/preferences.json"),
-              "{\"http_port\": " + QByteArray::number(firstPort) + ", \"cashguard_sim_mode\": true}");
-    writeFile(home.path("Documents/cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})");
-    const QProcessEnvironment environment = home.environment();
+    QVERIFY(app.writePreferences(R"("cashguard_sim_mode": true)"));
+    QVERIFY(
+        app.writeDocument(QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"));
+    const QProcessEnvironment environment = app.environment();
     for (const QString& name : environment.keys())
         qputenv(name.toLocal8Bit().constData(), environment.value(name).toLocal8Bit());
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 
     // The registry lives as long as the process, as in the program; so does its preference store.
-    auto* preferences = new PreferencesKeyValueStore(home.path("config/kx_storeapp/preferences.json"));
+    auto* preferences = new PreferencesKeyValueStore(app.path("config/kx_storeapp/preferences.json"));
     Globals& globals = Globals::initialize(*preferences);
     HttpService& http = globals.httpService();
     QTRY_VERIFY_WITH_TIMEOUT(http.isRunning(), 5000);
@@ -89,18 +90,16 @@ void PortChangeTest::portChange_movesTheRunningServerAndIsKept()
     QCOMPARE(statusOf(final), QStringLiteral("success"));
 
     const QJsonObject stored =
-        QJsonDocument::fromJson(readAllFrom(home.path("config/kx_storeapp/preferences.json"))).object();
+        QJsonDocument::fromJson(readAllFrom(app.path("config/kx_storeapp/preferences.json"))).object();
     QCOMPARE(stored.value(QStringLiteral("http_port")).toInt(), int(secondPort));
 
     // The next start of the program takes the stored port.
     http.stopListening();
     QTRY_VERIFY(!http.isRunning());
-    QProcess program;
-    QVERIFY(startServing(program, home.environment(), secondPort));
+    app.setPort(secondPort);
+    QVERIFY2(app.start(), qPrintable(app.lastError()));
     QCOMPARE(statusOf(post(secondPort, "/CG1/transaction_status", R"({"id":"P1","type":"payment"})")),
              QStringLiteral("success"));
-    program.kill();
-    program.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(PortChangeTest)

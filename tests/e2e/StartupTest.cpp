@@ -1,9 +1,12 @@
-#include "AppProcess.h"
+#include "support/HttpWire.h"
+#include "support/RunningApp.h"
+#include "support/TestFiles.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 class StartupTest : public QObject
 {
@@ -18,78 +21,67 @@ private slots:
 
 void StartupTest::firstStart_storesAutostartAndRegistersTheExecutable()
 {
-    AppHome home;
-    auto app = home.start();
-    QVERIFY(app->waitForStarted());
-    const QString preferences = home.path("config/kx_storeapp/preferences.json");
+    RunningApp app;
+    QVERIFY2(app.launch(), qPrintable(app.lastError()));
+    const QString preferences = app.path("config/kx_storeapp/preferences.json");
     QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument::fromJson(readAllFrom(preferences)).object().value(QStringLiteral("autostart")) ==
                                  QJsonValue(true),
                              5000);
-    const QString entry = home.path("config/autostart/kx_storeapp.desktop");
+    const QString entry = app.path("config/autostart/kx_storeapp.desktop");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(entry), 5000);
     const QByteArray desktop = readAllFrom(entry);
-    QVERIFY2(desktop.contains("\nExec=" + QFileInfo(QStringLiteral(KX_STOREAPP_BINARY)).absoluteFilePath().toUtf8() + "\n"),
-             desktop.constData());
-    app->kill();
-    app->waitForFinished();
+    QVERIFY2(
+        desktop.contains("\nExec=" + QFileInfo(QStringLiteral(KX_STOREAPP_BINARY)).absoluteFilePath().toUtf8() + "\n"),
+        desktop.constData());
 }
 
 void StartupTest::secondStart_handsItsArgumentsOverAndExits()
 {
-    AppHome home;
-    auto first = home.start();
-    QByteArray firstLog;
-    QVERIFY(waitForLog(*first, firstLog, "main: main(): started"));
+    RunningApp first;
+    QVERIFY2(first.launch(), qPrintable(first.lastError()));
+    QVERIFY(first.waitForLog("main: main(): started"));
 
     // It hands over and exits rather than waiting or running as a second server.
-    auto second = home.start({QStringLiteral("--open"), QStringLiteral("zwei Wörter")});
+    auto second = first.launchAnother({QStringLiteral("--open"), QStringLiteral("zwei Wörter")});
     QVERIFY(second->waitForFinished(3000));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
-    QVERIFY(waitForLog(*first, firstLog, "main: onSecondWindow: [--open, zwei W\xc3\xb6rter]\n"));
-    QCOMPARE(first->state(), QProcess::Running);
-    first->kill();
-    first->waitForFinished();
+    QVERIFY(first.waitForLog("main: onSecondWindow: [--open, zwei W\xc3\xb6rter]\n"));
+    QCOMPARE(first.process().state(), QProcess::Running);
 }
 
 void StartupTest::afterAKill_theNextStartRunsAsTheOnlyInstance()
 {
-    AppHome home;
-    auto crashed = home.start();
-    QByteArray log;
-    QVERIFY(waitForLog(*crashed, log, "main: main(): started"));
-    crashed->kill(); // SIGKILL: the lock and the socket file stay behind
-    crashed->waitForFinished();
+    RunningApp app;
+    QVERIFY2(app.launch(), qPrintable(app.lastError()));
+    QVERIFY(app.waitForLog("main: main(): started"));
+    app.process().kill(); // SIGKILL: the lock and the socket file stay behind
+    app.process().waitForFinished();
 
-    auto next = home.start();
-    QByteArray nextLog;
-    QVERIFY(waitForLog(*next, nextLog, "main: main(): started"));
-    auto third = home.start({QStringLiteral("again")});
+    QVERIFY2(app.launch(), qPrintable(app.lastError()));
+    QVERIFY(app.waitForLog("main: main(): started"));
+    auto third = app.launchAnother({QStringLiteral("again")});
     QVERIFY(third->waitForFinished(3000));
     QCOMPARE(third->exitCode(), 0);
-    QVERIFY(waitForLog(*next, nextLog, "main: onSecondWindow: [again]"));
-    next->kill();
-    next->waitForFinished();
+    QVERIFY(app.waitForLog("main: onSecondWindow: [again]"));
 }
 
 // The port opens before the stored transactions are read: a status call that comes at once must get
 // the stored result, never "Transaction not found" or "pending".
 void StartupTest::callsAtOnceAfterStart_probeIsAnsweredAndStatusWaitsForTheStoredList()
 {
-    AppHome home;
-    const quint16 port = freePort();
-    QDir().mkpath(home.path("config/kx_storeapp"));
-    writeFile(home.path("config/kx_storeapp/preferences.json"), "{\"http_port\": " + QByteArray::number(port) + "}");
+    RunningApp app;
+    const quint16 port = app.port();
+    QVERIFY(app.writePreferences());
     QProcess maker;
-    maker.start(QStringLiteral(KX_MAKE_TRANSACTIONS_BINARY), {home.path("Documents"), QStringLiteral("500")});
+    maker.start(QStringLiteral(KX_MAKE_TRANSACTIONS_BINARY), {app.path("Documents"), QStringLiteral("500")});
     QVERIFY(maker.waitForFinished(30000));
     const QList<QByteArray> made = maker.readAllStandardOutput().split('\n');
     QVERIFY(made.size() >= 2);
     const QByteArray statusBody = made[0];
     const QString storedId = QString::fromUtf8(made[1]);
 
-    auto app = home.start();
-    QVERIFY(app->waitForStarted());
+    QVERIFY2(app.launch(), qPrintable(app.lastError()));
     HttpAnswer status;
     QElapsedTimer timer;
     timer.start();
@@ -103,8 +95,6 @@ void StartupTest::callsAtOnceAfterStart_probeIsAnsweredAndStatusWaitsForTheStore
     QCOMPARE(answer.value(QStringLiteral("id")).toString(), storedId);
     QCOMPARE(answer.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
     QCOMPARE(exchange(port, postRequest("/x/server_status", {})).body, QByteArray("server ok"));
-    app->kill();
-    app->waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(StartupTest)

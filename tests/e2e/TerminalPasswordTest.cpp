@@ -1,6 +1,11 @@
-#include "AppProcess.h"
+#include "support/HttpWire.h"
+#include "support/RunningApp.h"
+#include "support/TestFiles.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTest>
 
 // A terminal password found in the user's own "ec_terminals.json" (an older file, a hand edit). Every start
 // of the real binary must come up and hand easyZVT that password. Without a secret service the password
@@ -15,8 +20,8 @@ private slots:
 
 private:
     static constexpr char password[] = "Pw-4711-q9";
-    static QJsonValue filePassword(const AppHome& home, const QString& terminalId);
-    static void setRegistryPassword(const AppHome& home, const QString& value);
+    static QJsonValue filePassword(const RunningApp& app, const QString& terminalId);
+    [[nodiscard]] static bool setRegistryPassword(const RunningApp& app, const QString& value);
 };
 
 namespace {
@@ -25,10 +30,10 @@ const QByteArray stayInFileLog = "EcTerminalService: restorePasswords(): no secr
                                  "restart; 1 terminal password(s) stay in ec_terminals.json until one is available";
 } // namespace
 
-QJsonValue TerminalPasswordTest::filePassword(const AppHome& home, const QString& terminalId)
+QJsonValue TerminalPasswordTest::filePassword(const RunningApp& app, const QString& terminalId)
 {
     const QJsonArray all =
-        QJsonDocument::fromJson(readAllFrom(home.path("Documents/ec_terminals.json"))).object().value("all").toArray();
+        QJsonDocument::fromJson(readAllFrom(app.path("Documents/ec_terminals.json"))).object().value("all").toArray();
     for (const QJsonValue& terminal : all)
         if (terminal.toObject().value(QStringLiteral("terminalId")) == terminalId)
             return terminal.toObject().value(QStringLiteral("password"));
@@ -36,17 +41,18 @@ QJsonValue TerminalPasswordTest::filePassword(const AppHome& home, const QString
 }
 
 // Sets easyZVT's "Passwort" while nothing runs, so that each payment shows what it handed over itself.
-void TerminalPasswordTest::setRegistryPassword(const AppHome& home, const QString& value)
+bool TerminalPasswordTest::setRegistryPassword(const RunningApp& app, const QString& value)
 {
-    const QString path = home.path("data/kx_registry/registry.json");
+    const QString path = app.path("data/kx_registry/registry.json");
     QJsonObject root = QJsonDocument::fromJson(readAllFrom(path)).object();
     QJsonObject hive = root.value(QStringLiteral("HKEY_CURRENT_USER")).toObject();
-    QVERIFY(hive.contains(zvtKey));
+    if (!hive.contains(zvtKey))
+        return false;
     QJsonObject values = hive.value(zvtKey).toObject();
     values.insert(QStringLiteral("Passwort"), QJsonObject{{"type", "REG_SZ"}, {"data", value}});
     hive.insert(zvtKey, values);
     root.insert(QStringLiteral("HKEY_CURRENT_USER"), hive);
-    writeFile(path, QJsonDocument(root).toJson());
+    return writeFile(path, QJsonDocument(root).toJson());
 }
 
 void TerminalPasswordTest::plainTextPassword_reachesEasyZvtOnEveryStart_data()
@@ -61,30 +67,28 @@ void TerminalPasswordTest::plainTextPassword_reachesEasyZvtOnEveryStart_data()
 void TerminalPasswordTest::plainTextPassword_reachesEasyZvtOnEveryStart()
 {
     QFETCH(QList<bool>, secretServiceAtStart);
-    AppHome home;
-    QVERIFY(installEasyZvtStandin(home));
-    const quint16 port = freePort();
-    QDir().mkpath(home.path("config/kx_storeapp"));
-    writeFile(home.path("config/kx_storeapp/preferences.json"), "{\"http_port\": " + QByteArray::number(port) + "}");
-    writeFile(home.path("Documents/ec_terminals.json"),
-              R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","password":")" + QByteArray(password) +
-                  R"("},{"terminalId":"T2","name":"Bar","ip":"192.0.2.11"}]})");
+    RunningApp app;
+    QVERIFY2(app.installEasyZvtStandin(), qPrintable(app.lastError()));
+    const quint16 port = app.port();
+    QVERIFY(app.writePreferences());
+    QVERIFY(app.writeDocument(QStringLiteral("ec_terminals.json"),
+                              R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","password":")" +
+                                  QByteArray(password) + R"("},{"terminalId":"T2","name":"Bar","ip":"192.0.2.11"}]})"));
+    app.setEnvironmentVariable(QStringLiteral("KX_STANDIN_WORK_MS"), QStringLiteral("800"));
 
     bool keptBySecretService = false;
     for (qsizetype start = 0; start < secretServiceAtStart.size(); ++start) {
         const bool secretService = secretServiceAtStart.at(start);
         keptBySecretService = keptBySecretService || secretService;
         const QByteArray paymentId = "P" + QByteArray::number(start + 1);
-        setRegistryPassword(home, QStringLiteral("not handed over"));
+        QVERIFY(setRegistryPassword(app, QStringLiteral("not handed over")));
 
-        QProcessEnvironment environment = home.environment();
-        environment.insert(QStringLiteral("KX_STANDIN_WORK_MS"), QStringLiteral("800"));
         if (secretService)
-            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                               qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
-        QProcess app;
-        QByteArray log;
-        QVERIFY2(startServing(app, environment, port, &log), qPrintable("start " + QString::number(start + 1)));
+            app.setEnvironmentVariable(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                                       qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+        else
+            app.removeEnvironmentVariable(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        QVERIFY2(app.start(), qPrintable(QStringLiteral("start %1: ").arg(start + 1) + app.lastError()));
         QCOMPARE(post(port, "/T1/transaction_start",
                       R"({"id":")" + paymentId + R"(","price":990,"type":"payment","cashPoint":1})")
                      .value(QStringLiteral("status"))
@@ -93,17 +97,17 @@ void TerminalPasswordTest::plainTextPassword_reachesEasyZvtOnEveryStart()
         const QJsonObject status =
             waitForFinalStatus(port, "/T1/transaction_status", R"({"id":")" + paymentId + R"(","type":"payment"})");
         QCOMPARE(status.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
-        QCOMPARE(registryValue(home, zvtKey, QStringLiteral("Passwort")).toString(), QString::fromLatin1(password));
+        QCOMPARE(app.registryValue(zvtKey, QStringLiteral("Passwort")).toString(), QString::fromLatin1(password));
 
         // Only a secret service takes the password out of the file; the other terminal has none to write.
         const QJsonValue inFile = keptBySecretService ? QJsonValue(QString()) : QJsonValue(QLatin1String(password));
-        QTRY_COMPARE_WITH_TIMEOUT(filePassword(home, QStringLiteral("T1")), inFile, 5000);
-        QVERIFY(filePassword(home, QStringLiteral("T2")).toString().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(filePassword(app, QStringLiteral("T1")), inFile, 5000);
+        QVERIFY(filePassword(app, QStringLiteral("T2")).toString().isEmpty());
 
-        QCOMPARE(app.state(), QProcess::Running);
-        app.kill();
-        QVERIFY(app.waitForFinished());
-        log += app.readAllStandardError();
+        QCOMPARE(app.process().state(), QProcess::Running);
+        app.process().kill();
+        QVERIFY(app.process().waitForFinished());
+        const QByteArray log = app.log();
         QCOMPARE(log.count(stayInFileLog), secretService ? 0 : 1);
         QVERIFY2(!log.contains(password), "a password reached the log");
     }

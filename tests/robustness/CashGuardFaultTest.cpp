@@ -50,7 +50,7 @@ public:
 
     bool control(const QJsonObject& settings)
     {
-        const std::optional<Answer> answer =
+        const std::optional<HttpAnswer> answer =
             askOnce(m_controlPort, postRequest("/_control", QJsonDocument(settings).toJson(QJsonDocument::Compact)));
         return answer && answer->status == 200;
     }
@@ -58,7 +58,7 @@ public:
     // Status requests received for a device so far.
     int statusRequestsFor(const QString& cId)
     {
-        const std::optional<Answer> answer =
+        const std::optional<HttpAnswer> answer =
             askOnce(m_controlPort, "GET /_requests HTTP/1.1\r\nHost: till\r\nContent-Length: 0\r\n\r\n");
         if (!answer)
             return -1;
@@ -130,32 +130,36 @@ void CashGuardFaultTest::serverFailsWhileThePaymentIsPolled()
     const QJsonObject preferences{{QStringLiteral("cashguard_config"),
                                    QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact))}};
     const QByteArray members = QJsonDocument(preferences).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-    AppUnderTest app(members);
+    RunningApp app;
+    QVERIFY(prepare(app, members));
     // Two devices of one server: the second payment does not wait for the first device to be free.
-    writeFile(app.home.path("Documents/cg_devices.json"),
-              R"({"all":[{"id":"CG1","name":"Kasse 1","cId":"C1"},{"id":"CG2","name":"Kasse 2","cId":"C2"}]})");
-    QVERIFY(app.start());
+    QVERIFY(app.writeDocument(
+        QStringLiteral("cg_devices.json"),
+        R"({"all":[{"id":"CG1","name":"Kasse 1","cId":"C1"},{"id":"CG2","name":"Kasse 2","cId":"C2"}]})"));
+    QVERIFY2(app.start(), qPrintable(app.lastError()));
 
-    QCOMPARE(statusOf(startOnceDevicesAreKnown(app.port, "/CG1/transaction_start", R"({"id":"P1","price":500,"type":"payment"})")),
+    QCOMPARE(statusOf(startOnceDevicesAreKnown(app.port(), "/CG1/transaction_start",
+                                               R"({"id":"P1","price":500,"type":"payment"})")),
              QStringLiteral("success"));
-    QCOMPARE(statusOf(post(app.port, "/CG2/transaction_start", R"({"id":"P2","price":700,"type":"payment"})")),
+    QCOMPARE(statusOf(post(app.port(), "/CG2/transaction_start", R"({"id":"P2","price":700,"type":"payment"})")),
              QStringLiteral("success"));
 
     // The balance due has been accepted and the status is being polled: the payment is under way.
     QTRY_VERIFY_WITH_TIMEOUT(standin.statusRequestsFor(QStringLiteral("C1")) >= 2, 15000);
     const QByteArray firstStatus = R"({"id":"P1","type":"payment"})";
-    QCOMPARE(statusOf(post(app.port, "/CG1/transaction_status", firstStatus)), QStringLiteral("pending"));
+    QCOMPARE(statusOf(post(app.port(), "/CG1/transaction_status", firstStatus)), QStringLiteral("pending"));
 
     // Only the status requests: the next payment's start goes through whenever it comes.
     QVERIFY(standin.control({{QStringLiteral("fault"), fault}, {QStringLiteral("faultEndpoint"), QStringLiteral("/askStatusCG")}}));
-    const QJsonObject first = waitForFinalStatus(app.port, "/CG1/transaction_status", firstStatus);
+    const QJsonObject first = waitForFinalStatus(app.port(), "/CG1/transaction_status", firstStatus);
     QCOMPARE(statusOf(first), QStringLiteral("error"));
     QCOMPARE(first.value(QStringLiteral("message")).toString(), QStringLiteral("CashGuard processing error: deviceFail"));
     QCOMPARE(first.value(QStringLiteral("canPrint")).toBool(true), false);
 
     // The server recovers; the queue has moved on to the second payment, which now completes.
     QVERIFY(standin.control({{QStringLiteral("fault"), QStringLiteral("none")}, {QStringLiteral("paymentMs"), 300}}));
-    const QJsonObject second = waitForFinalStatus(app.port, "/CG2/transaction_status", R"({"id":"P2","type":"payment"})");
+    const QJsonObject second =
+        waitForFinalStatus(app.port(), "/CG2/transaction_status", R"({"id":"P2","type":"payment"})");
     QCOMPARE(statusOf(second), QStringLiteral("success"));
     QVERIFY(app.running());
 }

@@ -70,14 +70,15 @@ private slots:
 // 200 clients each send one byte of a request header per second while the POS polls.
 void ConnectionLoadTest::slowClients_doNotHoldUpThePos()
 {
-    AppUnderTest app;
-    QVERIFY(app.start());
-    std::vector<RawClient> slow = connectMany(app.port, 200, 3000);
+    RunningApp app;
+    QVERIFY(prepare(app));
+    QVERIFY2(app.start(), qPrintable(app.lastError()));
+    std::vector<RawClient> slow = connectMany(app.port(), 200, 3000);
     QCOMPARE(connectedCount(slow), 200);
 
     std::atomic<bool> stop = false;
     PollFigures figures;
-    std::thread poller([&] { figures = pollWhile(app.port, stop); });
+    std::thread poller([&] { figures = pollWhile(app.port(), stop); });
 
     const QByteArray header = "POST /x/server_status HTTP/1.1\r\nX-Slow: " + QByteArray(64, 's');
     constexpr int seconds = 15;
@@ -90,7 +91,7 @@ void ConnectionLoadTest::slowClients_doNotHoldUpThePos()
         std::this_thread::sleep_for(std::chrono::milliseconds((second + 1) * 1000 - clock.elapsed()));
     }
     // Still held by the application: the load was really there until the end.
-    const int held = heldConnections(app.pid(), app.port);
+    const int held = heldConnections(app.pid(), app.port());
     stop = true;
     poller.join();
 
@@ -108,31 +109,32 @@ void ConnectionLoadTest::thousandIdleConnections_areHeldWhileThePosIsServed()
     constexpr int count = 1000;
     if (!raiseDescriptorLimit(count + 200))
         QSKIP("the descriptor limit of this process cannot be raised above 1200");
-    AppUnderTest app; // inherits the raised limit
-    QVERIFY(app.start());
-    const qint64 baseResident = app.residentKiB();
+    RunningApp app; // inherits the raised limit
+    QVERIFY(prepare(app));
+    QVERIFY2(app.start(), qPrintable(app.lastError()));
+    const qint64 baseResident = residentKiB(app.pid());
 
     // In batches, so the listen queue of 50 never overflows and no connect waits for a SYN retry.
     std::vector<RawClient> idle;
     for (int batch = 0; batch < count / 100; ++batch) {
-        for (RawClient& client : connectMany(app.port, 100, 3000))
+        for (RawClient& client : connectMany(app.port(), 100, 3000))
             idle.push_back(std::move(client));
-        QTRY_VERIFY_WITH_TIMEOUT(heldConnections(app.pid(), app.port) >= static_cast<int>(idle.size()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(heldConnections(app.pid(), app.port()) >= static_cast<int>(idle.size()), 10000);
     }
     QCOMPARE(connectedCount(idle), count);
-    QVERIFY(answersLiveness(app.port));
+    QVERIFY(answersLiveness(app.port()));
     // Some of them speak up meanwhile and are served like anybody else.
     for (std::size_t i = 0; i < idle.size(); i += 100) {
         QVERIFY(idle[i].send(livenessProbe));
         const Received answer = idle[i].receive(1, 5000, 0);
         QCOMPARE(answer.answers.value(0).body, QByteArray("server ok"));
     }
-    const qint64 loadedResident = app.residentKiB();
+    const qint64 loadedResident = residentKiB(app.pid());
     qInfo("%d idle connections held; resident %lld -> %lld KiB", count, baseResident, loadedResident);
 
     idle.clear();
-    QTRY_COMPARE_WITH_TIMEOUT(heldConnections(app.pid(), app.port), 0, 10000);
-    QVERIFY(answersLiveness(app.port));
+    QTRY_COMPARE_WITH_TIMEOUT(heldConnections(app.pid(), app.port()), 0, 10000);
+    QVERIFY(answersLiveness(app.port()));
     QVERIFY(app.running());
 }
 
@@ -142,16 +144,18 @@ void ConnectionLoadTest::thousandIdleConnections_areHeldWhileThePosIsServed()
 void ConnectionLoadTest::descriptorsRunOut_acceptingResumesWhenSomeAreFree()
 {
     constexpr int limit = 64;
-    AppUnderTest app;
-    QVERIFY(app.start(limit));
+    RunningApp app;
+    QVERIFY(prepare(app));
+    limitDescriptors(app, limit);
+    QVERIFY2(app.start(), qPrintable(app.lastError()));
     // More than it has descriptors for, and few enough for the listen queue of 50 to take the rest.
-    std::vector<RawClient> hogs = connectMany(app.port, limit + 10, 3000);
+    std::vector<RawClient> hogs = connectMany(app.port(), limit + 10, 3000);
     QCOMPARE(connectedCount(hogs), limit + 10);
-    QTRY_VERIFY_WITH_TIMEOUT(heldConnections(app.pid(), app.port) > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(heldConnections(app.pid(), app.port()) > 0, 10000);
     QTest::qWait(500); // until it has taken all it will take
 
     // A POS request made now waits in the listen queue; meanwhile the application idles, it does not spin.
-    RawClient waiting(app.port, 3000);
+    RawClient waiting(app.port(), 3000);
     QVERIFY(waiting.connected());
     QVERIFY(waiting.send(livenessProbe));
     const qint64 cpuBefore = cpuMillis(app.pid());
@@ -167,7 +171,7 @@ void ConnectionLoadTest::descriptorsRunOut_acceptingResumesWhenSomeAreFree()
     QCOMPARE(answer.answers.size(), 1);
     QCOMPARE(answer.answers.first().body, QByteArray("server ok"));
     for (int i = 0; i < 20; ++i)
-        QVERIFY(answersLiveness(app.port));
+        QVERIFY(answersLiveness(app.port()));
     QVERIFY(app.running());
 }
 

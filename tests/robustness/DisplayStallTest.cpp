@@ -61,8 +61,9 @@ void DisplayStallTest::displayStopsReading_isDroppedAndMayReconnect()
     waited.start();
     while (!displayPortIsFree() && waited.elapsed() < 60000)
         QTest::qWait(200);
-    AppUnderTest app;
-    QVERIFY(app.start());
+    RunningApp app;
+    QVERIFY(prepare(app));
+    QVERIFY2(app.start(), qPrintable(app.lastError()));
     if (!app.log().contains("Customer display server listening on 127.0.0.1:4567"))
         QSKIP("another program holds the display port 4567");
 
@@ -72,9 +73,9 @@ void DisplayStallTest::displayStopsReading_isDroppedAndMayReconnect()
     QCOMPARE(firstMessage(display).value(QStringLiteral("state")).toString(), QStringLiteral("unknown"));
 
     // The display reads nothing from now on.
-    const qint64 before = app.residentKiB();
+    const qint64 before = residentKiB(app.pid());
     qint64 highest = before;
-    RawClient pos(app.port);
+    RawClient pos(app.port());
     QVERIFY(pos.connected());
     const QByteArray basket = postRequest("/customer_display/updateBasket", basketOf(900 * 1024));
     constexpr int baskets = 80;
@@ -82,7 +83,7 @@ void DisplayStallTest::displayStopsReading_isDroppedAndMayReconnect()
         QVERIFY(pos.send(basket));
         const Received answer = pos.receive(1, 10000, 0);
         QCOMPARE(answer.answers.value(0).status, 200);
-        highest = std::max(highest, app.residentKiB());
+        highest = std::max(highest, residentKiB(app.pid()));
     }
     qInfo("%d baskets of %lld KiB to a display that does not read: resident %lld KiB before, %lld KiB at the highest",
           baskets, static_cast<long long>(basket.size() / 1024), before, highest);

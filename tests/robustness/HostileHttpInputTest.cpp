@@ -40,10 +40,10 @@ QByteArray basket(const QByteArray& payload, const QByteArray& action = "\"updat
 const QByteArray skeletonPayload =
     R"({"basket":{"loyaltySystem":{"points":{}}},"order":{"amount":{"includes":{"shipping":{},"tip":{},"donation":{},"paymentFee":{}}}},"store":{}})";
 
-QString statusList(const QList<Answer>& answers)
+QString statusList(const QList<HttpAnswer>& answers)
 {
     QStringList statuses;
-    for (const Answer& answer : answers)
+    for (const HttpAnswer& answer : answers)
         statuses << QString::number(answer.status);
     return QLatin1Char('[') + statuses.join(QLatin1Char(',')) + QLatin1Char(']');
 }
@@ -62,26 +62,28 @@ private slots:
 private:
     void checkMemory(const char* after);
 
-    std::unique_ptr<AppUnderTest> m_app;
+    std::unique_ptr<RunningApp> m_app;
     qint64 m_baselineKiB = 0;
     qint64 m_peakKiB = 0;
 };
 
 void HostileHttpInputTest::initTestCase()
 {
-    m_app = std::make_unique<AppUnderTest>();
-    QVERIFY(m_app->start());
+    m_app = std::make_unique<RunningApp>();
+    QVERIFY(prepare(*m_app));
+    QVERIFY2(m_app->start(), qPrintable(m_app->lastError()));
     // A legitimate large request first, so that the baseline includes what normal work allocates.
-    QCOMPARE(askOnce(m_app->port, postRequest("/T1/transaction_start", QByteArray(MiB - 2, ' ') + "{}"))->status, 406);
-    QVERIFY(answersLiveness(m_app->port));
-    m_baselineKiB = m_app->residentKiB();
+    QCOMPARE(askOnce(m_app->port(), postRequest("/T1/transaction_start", QByteArray(MiB - 2, ' ') + "{}"))->status,
+             406);
+    QVERIFY(answersLiveness(m_app->port()));
+    m_baselineKiB = residentKiB(m_app->pid());
     m_peakKiB = m_baselineKiB;
     QVERIFY(m_baselineKiB > 0);
 }
 
 void HostileHttpInputTest::checkMemory(const char* after)
 {
-    const qint64 resident = m_app->residentKiB();
+    const qint64 resident = residentKiB(m_app->pid());
     m_peakKiB = std::max(m_peakKiB, resident);
     QVERIFY2(resident - m_baselineKiB < catalogueGrowthKiB,
              qPrintable(QStringLiteral("after %1: %2 KiB resident, %3 KiB at the start")
@@ -237,7 +239,7 @@ void HostileHttpInputTest::hostileInput()
     QFETCH(bool, closes);
     QFETCH(QByteArray, lastBody);
 
-    RawClient client(m_app->port);
+    RawClient client(m_app->port());
     QVERIFY(client.connected());
     // Whether all of it is taken depends on when the server stops reading; the answer is what counts.
     client.sendSome(request, 5000);
@@ -246,14 +248,14 @@ void HostileHttpInputTest::hostileInput()
     const Received received = client.receive(static_cast<int>(statuses.size()), 10000, closes ? 10000 : 300);
 
     QList<int> got;
-    for (const Answer& answer : received.answers)
+    for (const HttpAnswer& answer : received.answers)
         got << answer.status;
     QVERIFY2(got == statuses, qPrintable(QStringLiteral("answers %1").arg(statusList(received.answers))));
     QCOMPARE(received.closed, closes);
     if (!lastBody.isEmpty())
         QVERIFY2(received.answers.last().body.contains(lastBody), received.answers.last().body.constData());
     if (closes && !halfClose && !received.answers.isEmpty())
-        QVERIFY(received.answers.last().headers.contains("\r\nconnection: close\r\n"));
+        QVERIFY(received.answers.last().head.contains("\r\nconnection: close\r\n"));
 
     if (!closes) {
         // The connection still serves the next request.
@@ -262,7 +264,7 @@ void HostileHttpInputTest::hostileInput()
         QCOMPARE(next.answers.size(), 1);
         QCOMPARE(next.answers.first().body, QByteArray("server ok"));
     }
-    QVERIFY(answersLiveness(m_app->port));
+    QVERIFY(answersLiveness(m_app->port()));
     QVERIFY(m_app->running());
     checkMemory(QTest::currentDataTag());
 }
@@ -271,8 +273,8 @@ void HostileHttpInputTest::hostileInput()
 // it once some answers wait, instead of buffering answers for everything the client manages to send.
 void HostileHttpInputTest::answersNobodyReads_stopTheReadingInsteadOfPilingUp()
 {
-    const qint64 before = m_app->residentKiB();
-    RawClient flooder(m_app->port, 3000, 4096);
+    const qint64 before = residentKiB(m_app->pid());
+    RawClient flooder(m_app->port(), 3000, 4096);
     QVERIFY(flooder.connected());
     const QByteArray batch = liveness.repeated(2000);
     const qsizetype most = 64 * MiB;
@@ -287,7 +289,7 @@ void HostileHttpInputTest::answersNobodyReads_stopTheReadingInsteadOfPilingUp()
         if (taken < batch.size())
             break;
     }
-    const qint64 during = m_app->residentKiB();
+    const qint64 during = residentKiB(m_app->pid());
     qInfo("flood of unread answers: %lld KiB of requests taken, resident %lld -> %lld KiB", static_cast<long long>(sent / 1024),
           before, during);
     QVERIFY2(sent < most, "the application read 64 MiB of requests whose answers nobody took");
@@ -296,10 +298,10 @@ void HostileHttpInputTest::answersNobodyReads_stopTheReadingInsteadOfPilingUp()
     // Reading again lets the application go on with the requests it has not answered yet.
     const Received some = flooder.receive(3000, 20000, 0);
     QVERIFY(some.answers.size() >= 3000);
-    for (const Answer& answer : some.answers)
+    for (const HttpAnswer& answer : some.answers)
         QCOMPARE(answer.body, QByteArray("server ok"));
     flooder.close();
-    QVERIFY(answersLiveness(m_app->port));
+    QVERIFY(answersLiveness(m_app->port()));
 }
 
 void HostileHttpInputTest::cleanupTestCase()
@@ -307,7 +309,7 @@ void HostileHttpInputTest::cleanupTestCase()
     if (!m_app)
         return;
     qInfo("resident memory: %lld KiB at the start, %lld KiB at the highest after a row, %lld KiB at the end",
-          m_baselineKiB, m_peakKiB, m_app->residentKiB());
+          m_baselineKiB, m_peakKiB, residentKiB(m_app->pid()));
     QVERIFY(m_app->running());
 }
 

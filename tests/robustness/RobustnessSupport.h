@@ -1,10 +1,12 @@
 #pragma once
-// What the robustness tests share: the real application in a private home with its standard error in
-// a file, its resident memory, and a plain socket client that can half-close, flood and wait with
-// deadlines. The application runs in another process, so blocking waits are fine here (also from a
-// second thread of the test).
+// What the robustness tests share: the real application set up with its standard error in a file, its
+// resident memory, and a plain socket client that can half-close, flood and wait with deadlines. The
+// application runs in another process, so blocking waits are fine here (also from a second thread of
+// the test).
 
-#include "AppProcess.h"
+#include "support/HttpWire.h"
+#include "support/RunningApp.h"
+#include "support/TestFiles.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -29,35 +31,9 @@
 
 namespace robustness {
 
-struct Answer
-{
-    int status = 0;
-    QByteArray headers;
-    QByteArray body;
-};
-
-// Splits one answer off the front of a byte stream; false while none is complete.
-inline bool takeAnswer(QByteArray& stream, Answer& answer)
-{
-    const qsizetype end = stream.indexOf("\r\n\r\n");
-    if (end < 0)
-        return false;
-    const QByteArray headers = stream.left(end + 2);
-    const qsizetype at = headers.toLower().indexOf("\r\ncontent-length: ");
-    const qsizetype length =
-        at < 0 ? 0 : headers.mid(at + 18, headers.indexOf('\r', at + 2) - at - 18).trimmed().toLongLong();
-    if (stream.size() < end + 4 + length)
-        return false;
-    answer.headers = headers;
-    answer.status = headers.mid(9, 3).toInt();
-    answer.body = stream.mid(end + 4, length);
-    stream.remove(0, end + 4 + length);
-    return true;
-}
-
 struct Received
 {
-    QList<Answer> answers;
+    QList<HttpAnswer> answers;
     // The server ended the connection (orderly or by a reset).
     bool closed = false;
     // Bytes after the last complete answer.
@@ -155,10 +131,13 @@ public:
                 break;
             }
             m_stream.append(buffer, n);
-            Answer answer;
+            HttpAnswer answer;
             while (takeAnswer(m_stream, answer))
                 received.answers.append(answer);
         }
+        HttpAnswer last;
+        if (received.closed && takeAnswer(m_stream, last, true))
+            received.answers.append(last);
         received.rest = m_stream;
         return received;
     }
@@ -205,7 +184,7 @@ private:
 inline const QByteArray livenessProbe = "POST /x/server_status HTTP/1.1\r\nHost: till\r\nContent-Length: 0\r\n\r\n";
 
 // One request on a fresh connection; the first answer, if one came.
-inline std::optional<Answer> askOnce(quint16 port, const QByteArray& request, int timeoutMs = 5000)
+inline std::optional<HttpAnswer> askOnce(quint16 port, const QByteArray& request, int timeoutMs = 5000)
 {
     RawClient client(port);
     if (!client.connected() || !client.send(request, timeoutMs))
@@ -218,7 +197,7 @@ inline std::optional<Answer> askOnce(quint16 port, const QByteArray& request, in
 
 inline bool answersLiveness(quint16 port, int timeoutMs = 5000)
 {
-    const std::optional<Answer> answer = askOnce(port, livenessProbe, timeoutMs);
+    const std::optional<HttpAnswer> answer = askOnce(port, livenessProbe, timeoutMs);
     return answer && answer->status == 200 && answer->body == "server ok";
 }
 
@@ -303,76 +282,28 @@ inline bool raiseDescriptorLimit(rlim_t wanted)
     return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }
 
-// The real application in a private home, on a free port, with its standard error in a file (a pipe
-// that nobody reads would stop it at the first long log line).
-class AppUnderTest
+// Sets the application up for a robustness run: standard error in a file (a pipe that nobody reads would
+// stop it at the first long log line) and preferences.json with `extraPreferences`, further members such
+// as R"("cashguard_sim_mode": true)".
+[[nodiscard]] inline bool prepare(RunningApp& app, const QByteArray& extraPreferences = {})
 {
-public:
-    // extraPreferences: further members of preferences.json, e.g. R"("cashguard_sim_mode": true)".
-    explicit AppUnderTest(const QByteArray& extraPreferences = {})
-    {
-        QDir().mkpath(home.path("config/kx_storeapp"));
-        writeFile(home.path("config/kx_storeapp/preferences.json"),
-                  "{\"http_port\": " + QByteArray::number(port) +
-                      (extraPreferences.isEmpty() ? QByteArray() : ", " + extraPreferences) + "}");
+    app.logToFile();
+    if (qEnvironmentVariableIsSet("ASAN_OPTIONS")) {
+        // AddressSanitizer holds up to 256 MiB of freed memory back by default, which would swamp the
+        // memory bounds; a smaller hold still catches use after a recent free.
+        app.setEnvironmentVariable(QStringLiteral("ASAN_OPTIONS"),
+                                   qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":quarantine_size_mb=16"));
     }
-    ~AppUnderTest() { stop(); }
+    return app.writePreferences(extraPreferences);
+}
 
-    // Starts the application and waits until it answers the liveness probe. A descriptor limit, when
-    // given, applies to the application only.
-    bool start(std::optional<rlim_t> descriptorLimit = std::nullopt)
-    {
-        QProcessEnvironment environment = home.environment();
-        if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
-            // AddressSanitizer holds up to 256 MiB of freed memory back by default, which would swamp
-            // the memory bounds; a smaller hold still catches use after a recent free.
-            environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":quarantine_size_mb=16"));
-        }
-        m_process.setProcessEnvironment(environment);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.setStandardErrorFile(stderrPath());
-        if (descriptorLimit) {
-            const rlim_t limit = *descriptorLimit;
-            m_process.setChildProcessModifier([limit] {
-                const rlimit lowered{limit, limit};
-                ::setrlimit(RLIMIT_NOFILE, &lowered);
-            });
-        }
-        m_process.start(QStringLiteral(KX_STOREAPP_BINARY), {});
-        if (!m_process.waitForStarted(5000))
-            return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 15000) {
-            if (answersLiveness(port, 1000))
-                return true;
-            if (m_process.state() != QProcess::Running)
-                return false;
-            QThread::msleep(50);
-        }
-        return false;
-    }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-    bool running() const { return m_process.state() == QProcess::Running; }
-    qint64 pid() const { return m_process.processId(); }
-    qint64 residentKiB() const { return robustness::residentKiB(pid()); }
-    QString stderrPath() const { return home.path("stderr.log"); }
-    QByteArray log() const { return readAllFrom(stderrPath()); }
-
-    AppHome home;
-    const quint16 port = freePort();
-
-private:
-    QProcess m_process;
-};
+// A descriptor limit for the application only, from its next start on.
+inline void limitDescriptors(RunningApp& app, rlim_t limit)
+{
+    app.process().setChildProcessModifier([limit] {
+        const rlimit lowered{limit, limit};
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    });
+}
 
 } // namespace robustness

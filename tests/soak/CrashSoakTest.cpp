@@ -1,7 +1,14 @@
-#include "../e2e/AppProcess.h"
+#include "support/HttpWire.h"
+#include "support/RunningApp.h"
+#include "support/TestFiles.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QTest>
 
 #include <map>
 
@@ -68,22 +75,17 @@ void CrashSoakTest::killedAtRandomMoments_keepsEveryAnsweredResult()
     qInfo("%d kills, seed %u (KX_CRASH_SOAK_SEED repeats a run)", kills, seed);
     QRandomGenerator random(seed);
 
-    AppHome home;
-    const quint16 port = freePort();
-    {
-        QProcess install;
-        install.setProcessEnvironment(home.environment());
-        install.start(QStringLiteral(KX_EASYZVT_STANDIN_BINARY), {QStringLiteral("--install")});
-        QVERIFY(install.waitForFinished(10000));
-    }
-    QDir().mkpath(home.path("config/kx_storeapp"));
-    writeFile(home.path("config/kx_storeapp/preferences.json"),
-              "{\"http_port\": " + QByteArray::number(port) + ", \"cashguard_sim_mode\": true}");
-    writeFile(home.path("Documents/ec_terminals.json"), R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10"}]})");
-    writeFile(home.path("Documents/cg_devices.json"), R"({"all":[{"id":"CG1","name":"Drawer","cId":"C1"}]})");
-    QProcessEnvironment environment = home.environment();
-    environment.insert(QStringLiteral("KX_STANDIN_WORK_MS"), QStringLiteral("300"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
+    RunningApp app;
+    const quint16 port = app.port();
+    QVERIFY2(app.installEasyZvtStandin(), qPrintable(app.lastError()));
+    QVERIFY(app.writePreferences(R"("cashguard_sim_mode": true)"));
+    QVERIFY(app.writeDocument(QStringLiteral("ec_terminals.json"),
+                              R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10"}]})"));
+    QVERIFY(
+        app.writeDocument(QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Drawer","cId":"C1"}]})"));
+    app.setEnvironmentVariable(QStringLiteral("KX_STANDIN_WORK_MS"), QStringLiteral("300"));
+    app.setEnvironmentVariable(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
+    app.process().setProcessChannelMode(QProcess::ForwardedErrorChannel);
 
     std::map<QString, Answered> answered;
     int cardResults = 0;
@@ -94,11 +96,7 @@ void CrashSoakTest::killedAtRandomMoments_keepsEveryAnsweredResult()
     QString current; // the payment the POS waits for; it keeps asking across restarts
     QByteArray currentDevice;
     for (int kill = 0; kill < kills; ++kill) {
-        QProcess app;
-        app.setProcessEnvironment(environment);
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start(QStringLiteral(KX_STOREAPP_BINARY));
-        QVERIFY(app.waitForStarted());
+        QVERIFY2(app.launch(), qPrintable(app.lastError()));
         QElapsedTimer alive;
         alive.start();
         const qint64 killAfterMs = 50 + random.bounded(4000);
@@ -133,19 +131,19 @@ void CrashSoakTest::killedAtRandomMoments_keepsEveryAnsweredResult()
             }
             QTest::qWait(up ? 50 : 10);
         }
-        app.kill();
-        QVERIFY(app.waitForFinished(5000));
+        app.process().kill();
+        QVERIFY(app.process().waitForFinished(5000));
 
         QString problem;
-        const QJsonObject transactions = parsedListFile(home.path("Documents/transactions.json"), problem);
-        parsedListFile(home.path("Documents/ec_terminals.json"), problem);
-        parsedListFile(home.path("Documents/cg_devices.json"), problem);
+        const QJsonObject transactions = parsedListFile(app.path("Documents/transactions.json"), problem);
+        parsedListFile(app.path("Documents/ec_terminals.json"), problem);
+        parsedListFile(app.path("Documents/cg_devices.json"), problem);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         const QStringList missing = missingResults(transactions, answered);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("after kill %1, answered but not stored: %2")
                                                    .arg(kill + 1)
                                                    .arg(missing.join(QLatin1Char(' ')))));
-        const QStringList asideFiles = QDir(home.path("Documents")).entryList({QStringLiteral("*.unreadable-*")});
+        const QStringList asideFiles = QDir(app.path("Documents")).entryList({QStringLiteral("*.unreadable-*")});
         QVERIFY2(asideFiles.isEmpty(), qPrintable(asideFiles.join(QLatin1Char(' '))));
     }
     qInfo("%d kills: %zu results answered and kept (%d card, %d cash); %d requests still queued at a kill",

@@ -1,6 +1,7 @@
 #include "terminal/EcTerminal.h"
 
 #include "kx_json/kx_json.h"
+#include "support/QtTestPrinters.h"
 
 #include <QtTest>
 
@@ -10,13 +11,6 @@
 using kx::easyzvt::EasyZvtCom;
 using kx::easyzvt::EasyZvtTyp;
 using kx::json::Json;
-
-// Readable failure messages for std::string comparisons. The records' enumerations have a
-// toString() of their own that QtTest would pick up, so they are compared through it.
-template <> inline char* QTest::toString(const std::string& text)
-{
-    return qstrdup(text.c_str());
-}
 
 Q_DECLARE_METATYPE(std::function<void(EcTerminal&)>)
 

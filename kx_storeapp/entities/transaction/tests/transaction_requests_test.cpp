@@ -3,6 +3,7 @@
 #include "transaction/TransactionType.h"
 
 #include "kx_json/kx_json.h"
+#include "support/QtTestPrinters.h"
 
 #include <QtTest>
 
@@ -10,13 +11,6 @@
 #include <string>
 
 using kx::json::Json;
-
-// Readable failure messages for std::string comparisons. The records' enumerations have a
-// toString() of their own that QtTest would pick up, so they are compared through it.
-template <> inline char* QTest::toString(const std::string& text)
-{
-    return qstrdup(text.c_str());
-}
 
 using StartEdit = std::function<void(TransactionStartRequest&)>;
 using StatusEdit = std::function<void(TransactionStatusRequest&)>;

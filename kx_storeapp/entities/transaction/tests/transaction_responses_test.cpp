@@ -4,19 +4,13 @@
 #include "transaction/TransactionStatusResponse.h"
 
 #include "kx_json/kx_json.h"
+#include "support/QtTestPrinters.h"
 
 #include <QtTest>
 
 #include <string>
 
 using kx::json::Json;
-
-// Readable failure messages for std::string comparisons. The records' enumerations have a
-// toString() of their own that QtTest would pick up, so they are compared through it.
-template <> inline char* QTest::toString(const std::string& text)
-{
-    return qstrdup(text.c_str());
-}
 
 Q_DECLARE_METATYPE(TransactionStatus)
 

@@ -2,6 +2,7 @@
 #include "transaction/TransactionStatusRequest.h"
 
 #include "kx_json/kx_json.h"
+#include "support/QtTestPrinters.h"
 
 #include <QtTest>
 
@@ -11,13 +12,6 @@
 #include <vector>
 
 using kx::json::Json;
-
-// Readable failure messages for std::string comparisons. The records' enumerations have a
-// toString() of their own that QtTest would pick up, so they are compared through it.
-template <> inline char* QTest::toString(const std::string& text)
-{
-    return qstrdup(text.c_str());
-}
 
 namespace {
 

@@ -3,36 +3,16 @@
 // device list file.
 
 #include "ServiceFixture.h"
+#include "support/LogRecorder.h"
 
 #include "kx_json/kx_json.h"
 
 #include <QCoroTask>
 #include <QLoggingCategory>
-#include <QMutex>
 #include <QTest>
 
 namespace {
 using kx::json::Json;
-
-QMutex logMutex;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void captureLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    {
-        QMutexLocker lock(&logMutex);
-        logLines << QString::fromUtf8(context.category ? context.category : "default") + QStringLiteral(": ") + message;
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-QString capturedLog()
-{
-    QMutexLocker lock(&logMutex);
-    return logLines.join(QLatin1Char('\n'));
-}
 } // namespace
 
 class CashGuardSecretsTest : public QObject
@@ -42,11 +22,14 @@ private slots:
     void initTestCase()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true\nqt.*.debug=false"));
-        previousHandler = qInstallMessageHandler(captureLog);
+        _log = std::make_unique<LogRecorder>();
     }
-    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+    void cleanupTestCase() { _log.reset(); }
 
     void password_neverInLogPreferencesOrDeviceFile();
+
+private:
+    std::unique_ptr<LogRecorder> _log;
 };
 
 void CashGuardSecretsTest::password_neverInLogPreferencesOrDeviceFile()
@@ -93,7 +76,7 @@ void CashGuardSecretsTest::password_neverInLogPreferencesOrDeviceFile()
     QTRY_VERIFY(ServiceFixture::readFile(fixture.preferencesPath()).contains("kasse"));
     const QByteArray preferences = ServiceFixture::readFile(fixture.preferencesPath());
     const QByteArray devices = ServiceFixture::readFile(fixture.devicesPath());
-    const QString log = capturedLog();
+    const QString log = _log->text();
     QVERIFY(log.count(QStringLiteral("CashGuardService: ")) >= 5); // the session was logged
     QVERIFY(log.contains(QStringLiteral("failed")));               // failures included
 

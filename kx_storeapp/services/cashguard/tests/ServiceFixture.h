@@ -2,8 +2,9 @@
 // A CashGuard service over real parts: a preferences file and a device list in a temporary folder,
 // an in-memory secret store and the real identifier generator.
 
-#include "support/MemorySecureStore.h"
 #include "StandinProcess.h"
+#include "support/MemorySecureStore.h"
+#include "support/QtTestPrinters.h"
 
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
@@ -16,14 +17,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-
-// The records' enumerations have text forms but no QTest printer: compare them by name.
-template <typename Enum>
-QString nameOf(Enum value)
-{
-    return QString::fromStdString(toString(value));
-}
-#define QCOMPARE_NAMES(actual, expected) QCOMPARE(nameOf(actual), nameOf(expected))
 
 struct ServiceFixture
 {

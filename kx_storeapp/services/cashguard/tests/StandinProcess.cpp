@@ -1,6 +1,7 @@
 #include "StandinProcess.h"
 
 #include "kx_json/kx_json.h"
+#include "support/HttpWire.h"
 
 #include <QDeadlineTimer>
 #include <QHostAddress>
@@ -50,21 +51,9 @@ StandinProcess::~StandinProcess()
 QByteArray StandinProcess::call(const QByteArray& method, const QByteArray& target, const QByteArray& body)
 {
     // Blocking on purpose: the service under test must not run while the stand-in is being set up.
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, m_controlPort);
-    if (!socket.waitForConnected(5000))
-        return {};
-    socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
-                 "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
-                 body);
-    QByteArray answer;
-    while (socket.waitForReadyRead(5000))
-        answer += socket.readAll();
-    answer += socket.readAll();
-    const qsizetype bodyStart = answer.indexOf("\r\n\r\n");
-    if (!answer.startsWith("HTTP/1.1 200") || bodyStart < 0)
-        return {};
-    return answer.mid(bodyStart + 4);
+    const HttpAnswer answer =
+        exchange(m_controlPort, httpRequest(method, target, body, "Connection: close\r\n"), 10000);
+    return answer.status == 200 ? answer.body : QByteArray();
 }
 
 Json StandinProcess::control(const Json& settings)

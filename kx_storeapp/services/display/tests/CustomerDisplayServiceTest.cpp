@@ -2,8 +2,8 @@
 // connection, messages back to back, one display at a time, and displays that leave.
 
 #include "DisplayClient.h"
-#include "LogRecorder.h"
 #include "TestPayloads.h"
+#include "support/LogRecorder.h"
 
 #include "services/display/CustomerDisplayService.h"
 

@@ -1,7 +1,8 @@
+#include "services/http/HttpService.h"
 #include "customer_display_payloads/CustomerDisplayMessage.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
-#include "services/http/HttpService.h"
+#include "support/HttpWire.h"
 #include "transaction/TransactionStartRequest.h"
 #include "transaction/TransactionStartResponse.h"
 #include "transaction/TransactionStatusRequest.h"
@@ -27,67 +28,10 @@
 #endif
 
 namespace {
-struct Answer
+// The service runs on this thread's event loop, so the client only ever waits by running that loop.
+QList<HttpAnswer> exchangeHere(quint16 port, const QByteArray& request, int count = 1, int timeoutMs = 5000)
 {
-    int status = 0;
-    QByteArray headers;
-    QByteArray body;
-    bool closed = false;
-};
-
-// Splits answers off the front of a byte stream; true while a complete one was found.
-bool takeAnswer(QByteArray& stream, Answer& answer)
-{
-    const qsizetype end = stream.indexOf("\r\n\r\n");
-    if (end < 0)
-        return false;
-    answer.headers = stream.left(end + 2);
-    answer.status = answer.headers.mid(9, 3).toInt();
-    const qsizetype at = answer.headers.toLower().indexOf("content-length: ");
-    const int length = at < 0 ? 0 : answer.headers.mid(at + 16, answer.headers.indexOf('\r', at) - at - 16).toInt();
-    if (stream.size() < end + 4 + length)
-        return false;
-    answer.body = stream.mid(end + 4, length);
-    stream.remove(0, end + 4 + length);
-    return true;
-}
-
-// Sends raw bytes and collects the answers until `count` arrived or the server closed. The server runs on
-// this thread's event loop, so the client only ever waits by running that loop.
-QList<Answer> exchange(quint16 port, const QByteArray& raw, int count = 1, int timeoutMs = 5000)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    QList<Answer> answers;
-    if (!socket.waitForConnected(2000))
-        return answers;
-    socket.write(raw);
-    QByteArray stream;
-    QElapsedTimer timer;
-    timer.start();
-    while (answers.size() < count && timer.elapsed() < timeoutMs) {
-        if (socket.state() != QAbstractSocket::ConnectedState && socket.bytesAvailable() == 0)
-            break;
-        QTest::qWait(5);
-        stream += socket.readAll();
-        Answer answer;
-        while (takeAnswer(stream, answer))
-            answers.append(answer);
-    }
-    return answers;
-}
-
-QByteArray post(const QByteArray& path, const QByteArray& body, const QByteArray& method = "POST")
-{
-    return method + " " + path + " HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\n\r\n" + body;
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    return probe.serverPort();
+    return exchangeAll(port, request, count, timeoutMs, HttpWait::RunningEventLoop);
 }
 } // namespace
 
@@ -170,36 +114,45 @@ void HttpServiceTest::routing_data()
     const QByteArray startBody = R"({"id":"A1","price":1250,"type":"payment","cashPoint":1})";
     const QByteArray statusBody = R"({"id":"A1","type":"payment"})";
     QTest::newRow("GET liveness") << QByteArray("GET /x/server_status HTTP/1.1\r\nHost: h\r\n\r\n") << 406 << QByteArray();
-    QTest::newRow("POST liveness") << post("/x/server_status", "") << 200 << QByteArray("server ok");
-    QTest::newRow("lowercase method") << post("/x/server_status", "", "post") << 200 << QByteArray("server ok");
-    QTest::newRow("OPTIONS liveness") << post("/x/server_status", "", "OPTIONS") << 200 << QByteArray("server ok");
-    QTest::newRow("liveness with query") << post("/x/server_status?a=1", "") << 200 << QByteArray("server ok");
-    QTest::newRow("one segment") << post("/server_status", "") << 406 << QByteArray();
-    QTest::newRow("trailing slash") << post("/T1/transaction_start/", startBody) << 406 << QByteArray();
-    QTest::newRow("unknown operation") << post("/T1/transaction_cancel", startBody) << 406 << QByteArray();
-    QTest::newRow("DELETE") << post("/T1/transaction_start", startBody, "DELETE") << 406 << QByteArray();
-    QTest::newRow("start without body") << post("/T1/transaction_start", "") << 406 << QByteArray();
+    QTest::newRow("POST liveness") << postRequest("/x/server_status", "") << 200 << QByteArray("server ok");
+    QTest::newRow("lowercase method") << httpRequest("post", "/x/server_status", "") << 200 << QByteArray("server ok");
+    QTest::newRow("OPTIONS liveness") << httpRequest("OPTIONS", "/x/server_status", "") << 200
+                                      << QByteArray("server ok");
+    QTest::newRow("liveness with query") << postRequest("/x/server_status?a=1", "") << 200 << QByteArray("server ok");
+    QTest::newRow("one segment") << postRequest("/server_status", "") << 406 << QByteArray();
+    QTest::newRow("trailing slash") << postRequest("/T1/transaction_start/", startBody) << 406 << QByteArray();
+    QTest::newRow("unknown operation") << postRequest("/T1/transaction_cancel", startBody) << 406 << QByteArray();
+    QTest::newRow("DELETE") << httpRequest("DELETE", "/T1/transaction_start", startBody) << 406 << QByteArray();
+    QTest::newRow("start without body") << postRequest("/T1/transaction_start", "") << 406 << QByteArray();
     QTest::newRow("start chunked")
         << QByteArray("POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
                       "9\r\n{\"id\":\"A\"\r\n0\r\n\r\n")
         << 406 << QByteArray();
-    QTest::newRow("start options") << post("/anything/transaction_start", "", "OPTIONS") << 200 << QByteArray();
-    QTest::newRow("status options") << post("/T1/transaction_status", "", "OPTIONS") << 200 << QByteArray();
-    QTest::newRow("basket options") << post("/customer_display/updateBasket", "", "OPTIONS") << 200 << QByteArray();
-    QTest::newRow("start valid") << post("/T1/transaction_start", startBody) << 200
+    QTest::newRow("start options") << httpRequest("OPTIONS", "/anything/transaction_start", "") << 200 << QByteArray();
+    QTest::newRow("status options") << httpRequest("OPTIONS", "/T1/transaction_status", "") << 200 << QByteArray();
+    QTest::newRow("basket options") << httpRequest("OPTIONS", "/customer_display/updateBasket", "") << 200
+                                    << QByteArray();
+    QTest::newRow("start valid") << postRequest("/T1/transaction_start", startBody) << 200
                                  << QByteArray(R"({"id":"A1","status":"success","message":""})");
     QTest::newRow("start for an unknown device answers 200 with the error")
-        << post("/unknown/transaction_start", startBody) << 200
+        << postRequest("/unknown/transaction_start", startBody) << 200
         << QByteArray(R"({"id":"A1","status":"error","message":"Device not found"})");
-    QTest::newRow("start without type") << post("/T1/transaction_start", R"({"id":"A1","price":5})") << 406 << QByteArray();
-    QTest::newRow("start not JSON") << post("/T1/transaction_start", "{\"id\":") << 406 << QByteArray();
-    QTest::newRow("start JSON list") << post("/T1/transaction_start", "[1,2]") << 406 << QByteArray();
-    QTest::newRow("status valid") << post("/T1/transaction_status", statusBody) << 200
-                                  << QByteArray(R"({"id":"A1","status":"pending","transactionId":0,"message":"","kasseDruck":false,"canPrint":true,"drucktext":"","drucktext2":"","haendlerbeleg":""})");
-    QTest::newRow("status reprint without id") << post("/T1/transaction_status", R"({"type":"reprint"})") << 200
-                                               << QByteArray(R"({"id":"","status":"pending","transactionId":0,"message":"","kasseDruck":false,"canPrint":true,"drucktext":"","drucktext2":"","haendlerbeleg":""})");
-    QTest::newRow("status payment without id") << post("/T1/transaction_status", R"({"type":"payment"})") << 406 << QByteArray();
-    QTest::newRow("deep nesting") << post("/T1/transaction_start", QByteArray(100000, '[') + QByteArray(100000, ']'))
+    QTest::newRow("start without type") << postRequest("/T1/transaction_start", R"({"id":"A1","price":5})") << 406
+                                        << QByteArray();
+    QTest::newRow("start not JSON") << postRequest("/T1/transaction_start", "{\"id\":") << 406 << QByteArray();
+    QTest::newRow("start JSON list") << postRequest("/T1/transaction_start", "[1,2]") << 406 << QByteArray();
+    QTest::newRow("status valid")
+        << postRequest("/T1/transaction_status", statusBody) << 200
+        << QByteArray(
+               R"({"id":"A1","status":"pending","transactionId":0,"message":"","kasseDruck":false,"canPrint":true,"drucktext":"","drucktext2":"","haendlerbeleg":""})");
+    QTest::newRow("status reprint without id")
+        << postRequest("/T1/transaction_status", R"({"type":"reprint"})") << 200
+        << QByteArray(
+               R"({"id":"","status":"pending","transactionId":0,"message":"","kasseDruck":false,"canPrint":true,"drucktext":"","drucktext2":"","haendlerbeleg":""})");
+    QTest::newRow("status payment without id")
+        << postRequest("/T1/transaction_status", R"({"type":"payment"})") << 406 << QByteArray();
+    QTest::newRow("deep nesting") << postRequest("/T1/transaction_start",
+                                                 QByteArray(100000, '[') + QByteArray(100000, ']'))
                                   << 406 << QByteArray();
 }
 
@@ -208,31 +161,33 @@ void HttpServiceTest::routing()
     QFETCH(QByteArray, request);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
-    const QList<Answer> answers = exchange(m_port, request);
+    const QList<HttpAnswer> answers = exchangeHere(m_port, request);
     QCOMPARE(answers.size(), 1);
     QCOMPARE(answers.first().status, status);
     QCOMPARE(answers.first().body, body);
     // The connection is still good for a normal request afterwards, or a new one is.
-    QCOMPARE(exchange(m_port, post("/x/server_status", "")).value(0).body, QByteArray("server ok"));
+    QCOMPARE(exchangeHere(m_port, postRequest("/x/server_status", "")).value(0).body, QByteArray("server ok"));
 }
 
 void HttpServiceTest::everyAnswerCarriesTheCrossOriginHeaders()
 {
-    for (const QByteArray& request : {post("/a/transaction_start", "", "OPTIONS"), post("/x/nothing", "")}) {
-        const Answer answer = exchange(m_port, request).value(0);
-        QVERIFY(answer.headers.contains("Server: KxStoreApp v1.2.5 build 60\r\n"));
-        QVERIFY(answer.headers.contains("Access-Control-Allow-Origin: *\r\n"));
-        QVERIFY(answer.headers.contains("Access-Control-Allow-Methods: POST, OPTIONS\r\n"));
-        QVERIFY(answer.headers.contains("Access-Control-Allow-Headers: Content-Type, *\r\n"));
-        QVERIFY(answer.headers.contains("content-type: application/json; charset=utf-8\r\n"));
+    for (const QByteArray& request :
+         {httpRequest("OPTIONS", "/a/transaction_start", ""), postRequest("/x/nothing", "")}) {
+        const HttpAnswer answer = exchangeHere(m_port, request).value(0);
+        QVERIFY(answer.head.contains("Server: KxStoreApp v1.2.5 build 60\r\n"));
+        QVERIFY(answer.head.contains("Access-Control-Allow-Origin: *\r\n"));
+        QVERIFY(answer.head.contains("Access-Control-Allow-Methods: POST, OPTIONS\r\n"));
+        QVERIFY(answer.head.contains("Access-Control-Allow-Headers: Content-Type, *\r\n"));
+        QVERIFY(answer.head.contains("content-type: application/json; charset=utf-8\r\n"));
     }
 }
 
 void HttpServiceTest::startCall_usesThePathsDeviceAndReadsBytesAsLatin1()
 {
-    const Answer answer =
-        exchange(m_port, post("/T1/transaction_start",
-                              "{\"id\":\"\xc3\xa4\",\"terminalId\":\"OTHER\",\"price\":-500,\"type\":\"payment\"}"))
+    const HttpAnswer answer =
+        exchangeHere(m_port,
+                    postRequest("/T1/transaction_start",
+                                "{\"id\":\"\xc3\xa4\",\"terminalId\":\"OTHER\",\"price\":-500,\"type\":\"payment\"}"))
             .value(0);
     QCOMPARE(answer.status, 200);
     QCOMPARE(m_started.size(), std::size_t(1));
@@ -265,7 +220,7 @@ void HttpServiceTest::basketCall_sendsTheStateForTheAction()
     QFETCH(QString, state);
     const QByteArray payload = R"({"basket":{"loyaltySystem":{"points":{}}},"order":{"amount":{"includes":{"shipping":{},"tip":{},"donation":{},"paymentFee":{}}}},"store":{}})";
     const QByteArray body = "{\"action\":" + action + ",\"payload\":" + payload + "}";
-    const Answer answer = exchange(m_port, post("/customer_display/updateBasket", body)).value(0);
+    const HttpAnswer answer = exchangeHere(m_port, postRequest("/customer_display/updateBasket", body)).value(0);
     QCOMPARE(answer.status, status);
     QCOMPARE(m_sent.size(), std::size_t(state.isEmpty() ? 0 : 1));
     if (!state.isEmpty())
@@ -284,28 +239,28 @@ void HttpServiceTest::basketCall_refusesBrokenPayloads_data()
 void HttpServiceTest::basketCall_refusesBrokenPayloads()
 {
     QFETCH(QByteArray, body);
-    QCOMPARE(exchange(m_port, post("/customer_display/updateBasket", body)).value(0).status, 406);
+    QCOMPARE(exchangeHere(m_port, postRequest("/customer_display/updateBasket", body)).value(0).status, 406);
     QVERIFY(m_sent.empty());
 }
 
 void HttpServiceTest::keepAliveAndPipelinedRequests_areAnsweredInOrder()
 {
     const QByteArray keepAlive = "POST /x/server_status HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n";
-    const QByteArray status = post("/T1/transaction_status", R"({"type":"reprint"})");
-    const QList<Answer> answers = exchange(m_port, keepAlive + status + keepAlive, 3);
+    const QByteArray status = postRequest("/T1/transaction_status", R"({"type":"reprint"})");
+    const QList<HttpAnswer> answers = exchangeHere(m_port, keepAlive + status + keepAlive, 3);
     QCOMPARE(answers.size(), 3);
     QCOMPARE(answers[0].body, QByteArray("server ok"));
     QCOMPARE(answers[1].status, 200);
     QCOMPARE(answers[2].body, QByteArray("server ok"));
-    QVERIFY(!answers[0].headers.contains("connection: close"));
+    QVERIFY(!answers[0].head.contains("connection: close"));
 }
 
 void HttpServiceTest::everyAnsweredCall_notifiesTheListeners()
 {
     QSignalSpy changed(m_service.get(), &HttpService::changed);
     const QByteArray keepAlive = "POST /x/server_status HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n";
-    const QList<Answer> answers =
-        exchange(m_port, keepAlive + post("/x/nothing", "") + post("/a/transaction_status", "", "OPTIONS"), 3);
+    const QList<HttpAnswer> answers = exchangeHere(
+        m_port, keepAlive + postRequest("/x/nothing", "") + httpRequest("OPTIONS", "/a/transaction_status", ""), 3);
     QCOMPARE(answers.size(), 3);
     QCOMPARE(changed.count(), 3);
 }
@@ -317,12 +272,12 @@ void HttpServiceTest::heldTransactionCalls_waitInOrderWhileOthersAreAnswered()
     QTcpSocket pos;
     pos.connectToHost(QHostAddress::LocalHost, m_port);
     QVERIFY(pos.waitForConnected(2000));
-    pos.write(probe + post("/T1/transaction_start", R"({"id":"A1","price":100,"type":"payment"})") + probe);
+    pos.write(probe + postRequest("/T1/transaction_start", R"({"id":"A1","price":100,"type":"payment"})") + probe);
     QByteArray stream;
-    QList<Answer> answers;
+    QList<HttpAnswer> answers;
     const auto answered = [&] {
         stream += pos.readAll();
-        Answer answer;
+        HttpAnswer answer;
         while (takeAnswer(stream, answer))
             answers.append(answer);
         return answers.size();
@@ -334,8 +289,8 @@ void HttpServiceTest::heldTransactionCalls_waitInOrderWhileOthersAreAnswered()
     QCOMPARE(answered(), 1);
     QVERIFY(m_started.empty());
     // Other clients, and calls that need no list, are served meanwhile.
-    QCOMPARE(exchange(m_port, probe).value(0).body, QByteArray("server ok"));
-    QCOMPARE(exchange(m_port, post("/T1/transaction_status", "", "OPTIONS")).value(0).status, 200);
+    QCOMPARE(exchangeHere(m_port, probe).value(0).body, QByteArray("server ok"));
+    QCOMPARE(exchangeHere(m_port, httpRequest("OPTIONS", "/T1/transaction_status", "")).value(0).status, 200);
 
     m_service->holdTransactionCalls(false);
     QTRY_COMPARE(answered(), 3);
@@ -359,8 +314,8 @@ void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
     m_service->setConnectionLimits(limits);
     QByteArray requests;
     for (char letter = 'a'; letter < 'a' + 16; ++letter)
-        requests += post("/T1/transaction_status",
-                         "{\"id\":\"" + QByteArray(1'000'000, letter) + "\",\"type\":\"payment\"}");
+        requests += postRequest("/T1/transaction_status",
+                                "{\"id\":\"" + QByteArray(1'000'000, letter) + "\",\"type\":\"payment\"}");
     requests += "POST /x/server_status HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n";
 
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -402,8 +357,8 @@ void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
     ::close(fd);
     QVERIFY(sent);
 
-    QList<Answer> answers;
-    Answer answer;
+    QList<HttpAnswer> answers;
+    HttpAnswer answer;
     while (takeAnswer(stream, answer))
         answers.append(answer);
     QCOMPARE(answers.size(), 17);
@@ -432,9 +387,9 @@ void HttpServiceTest::oversizedOrEndlessInput_isRefusedWithoutBuffering_data()
 void HttpServiceTest::oversizedOrEndlessInput_isRefusedWithoutBuffering()
 {
     QFETCH(QByteArray, request);
-    const QList<Answer> answers = exchange(m_port, request);
+    const QList<HttpAnswer> answers = exchangeHere(m_port, request);
     QVERIFY(answers.isEmpty() || answers.first().status == 406);
-    QCOMPARE(exchange(m_port, post("/x/server_status", "")).value(0).body, QByteArray("server ok"));
+    QCOMPARE(exchangeHere(m_port, postRequest("/x/server_status", "")).value(0).body, QByteArray("server ok"));
 }
 
 void HttpServiceTest::idleConnection_isClosed()
@@ -461,7 +416,7 @@ void HttpServiceTest::connectionLimit_furtherClientsWaitUntilOneCloses()
     QTRY_VERIFY(first.state() == QAbstractSocket::ConnectedState && second.state() == QAbstractSocket::ConnectedState);
     QTest::qWait(100);
 
-    const QByteArray probe = post("/x/server_status", "");
+    const QByteArray probe = postRequest("/x/server_status", "");
     third.connectToHost(QHostAddress::LocalHost, m_port);
     third.write(probe);
     QTest::qWait(300);
@@ -484,8 +439,8 @@ void HttpServiceTest::portChange_movesARunningServer()
     QCoro::waitFor(m_service->setPort(newPort));
     QVERIFY(m_service->isRunning());
     QCOMPARE(m_service->theLink(), QStringLiteral("http://127.0.0.1:%1/").arg(newPort));
-    QCOMPARE(exchange(newPort, post("/x/server_status", "")).value(0).body, QByteArray("server ok"));
-    QVERIFY(exchange(m_port, post("/x/server_status", ""), 1, 500).isEmpty());
+    QCOMPARE(exchangeHere(newPort, postRequest("/x/server_status", "")).value(0).body, QByteArray("server ok"));
+    QVERIFY(exchangeHere(m_port, postRequest("/x/server_status", ""), 1, 500).isEmpty());
 
     m_service->stopListening();
     QCOMPARE(m_service->theLink(), QString());
