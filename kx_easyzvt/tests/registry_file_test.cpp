@@ -15,9 +15,7 @@
 #include <optional>
 #include <string>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/FileSizeLimit.h"
 
 using namespace kx::easyzvt;
 using kx::easyzvt::test::RegistrySandbox;
@@ -26,28 +24,6 @@ namespace {
 void writeFile(const std::string& text)
 {
     std::ofstream(registryFilePath(), std::ios::binary | std::ios::trunc) << text;
-}
-
-// Runs `work` in a child whose files may not grow beyond `limit` bytes, with SIGXFSZ ignored so that a
-// write past it fails as on a full disk; returns the child's exit code, or -1 when it did not exit.
-int runLimited(rlim_t limit, const std::function<int()>& work)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit fileSize = {};
-        ::getrlimit(RLIMIT_FSIZE, &fileSize);
-        fileSize.rlim_cur = limit;
-        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
-            ::_exit(3);
-        ::_exit(work());
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
 }
 } // namespace
 
@@ -171,7 +147,7 @@ TEST_CASE("a write the disk refuses keeps the old file, fails, and goes through 
         REQUIRE(old.has_value());
         const std::string value(c.valueSize, 'v');
 
-        const int outcome = runLimited(c.limit.value_or(old->size()), [&] {
+        const int outcome = kx::test::runWithFileSizeLimit(c.limit.value_or(old->size()), [&] {
             return setRegistryValueString(hkeyCurrentUser, "SOFTWARE\\Gub\\Zvt", "Neu", value) ? 1 : 0;
         });
         CHECK(outcome == 0);

@@ -12,10 +12,7 @@
 
 #include <functional>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/FileSizeLimit.h"
 
 namespace {
 enum class Writer
@@ -64,27 +61,6 @@ bool write(Writer writer, const QString& path, const QByteArray& bytes, QByteArr
     return written;
 }
 
-// Runs `work` in a child whose files may not grow beyond `limit` bytes; returns its exit code, or -1 when
-// it did not exit.
-int runLimited(qint64 limit, const std::function<int()>& work)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit fileSize = {};
-        ::getrlimit(RLIMIT_FSIZE, &fileSize);
-        fileSize.rlim_cur = static_cast<rlim_t>(limit);
-        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
-            ::_exit(3);
-        ::_exit(work());
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
 } // namespace
 
 Q_DECLARE_METATYPE(Writer)
@@ -134,7 +110,7 @@ void DurableFileTest::refusedWriteKeepsOldFile()
     }
 
     // 0: refused with a reason; 1: claimed to be written; 2: refused without a word.
-    const int outcome = runLimited(limit, [&] {
+    const int outcome = kx::test::runWithFileSizeLimit(static_cast<rlim_t>(limit), [&] {
         qInstallMessageHandler(collectWarnings);
         QByteArray reason;
         if (write(writer, path, newBytes, &reason))
