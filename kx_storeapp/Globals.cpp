@@ -76,8 +76,8 @@ Globals* Globals::instance()
 
 AppLanguage Globals::language() const
 {
-    const QString code = m_storage->initAndGet(settings::languageCode);
-    const QString country = m_storage->initAndGet(settings::languageCountry);
+    const QString code = _storage->initAndGet(settings::languageCode);
+    const QString country = _storage->initAndGet(settings::languageCountry);
     return AppLanguage::withCodeAndCountry(code.toStdString(), country.toStdString());
 }
 
@@ -89,12 +89,12 @@ Globals& Globals::initialize(KeyValueStore& store)
     // half-built registry; the loads started here deliver on later events.
     auto globals = std::unique_ptr<Globals>(new Globals);
     Globals& g = *globals;
-    g.m_secureStore = std::make_unique<KeychainSecureStore>();
-    g.m_storage = std::make_unique<KxStorageRepository>(store);
-    g.m_easyzvt = std::make_unique<KxEasyzvt>();
-    g.m_autostartService = std::make_unique<AutostartService>(*g.m_storage);
-    g.m_httpService = std::make_unique<HttpService>(
-        *g.m_storage,
+    g._secureStore = std::make_unique<KeychainSecureStore>();
+    g._storage = std::make_unique<KxStorageRepository>(store);
+    g._easyzvt = std::make_unique<KxEasyzvt>();
+    g._autostartService = std::make_unique<AutostartService>(*g._storage);
+    g._httpService = std::make_unique<HttpService>(
+        *g._storage,
         HttpService::Handlers{
             [](const TransactionStartRequest& request) {
                 return theInstance->transactionService().queueNewTransaction(request);
@@ -106,30 +106,30 @@ Globals& Globals::initialize(KeyValueStore& store)
     // The identifier generator and the CashGuard service are made a little earlier than their places in
     // the registry, because the services before them hold references to them; neither does anything
     // at construction that the order could show.
-    g.m_uuid = std::make_unique<KxUuid>(*g.m_storage);
-    g.m_ecTerminalService = std::make_unique<EcTerminalService>(*g.m_uuid, *g.m_secureStore, documentsFolder());
-    g.m_cashGuardService =
-        std::make_unique<CashGuardService>(*g.m_storage, *g.m_secureStore, *g.m_uuid, documentsFolder());
-    g.m_contextService = std::make_unique<ContextService>();
-    g.m_transactionService = std::make_unique<TransactionService>(TransactionService::Collaborators{
-        *g.m_easyzvt, *g.m_ecTerminalService, *g.m_cashGuardService, *g.m_uuid, *g.m_storage,
+    g._uuid = std::make_unique<KxUuid>(*g._storage);
+    g._ecTerminalService = std::make_unique<EcTerminalService>(*g._uuid, *g._secureStore, documentsFolder());
+    g._cashGuardService =
+        std::make_unique<CashGuardService>(*g._storage, *g._secureStore, *g._uuid, documentsFolder());
+    g._contextService = std::make_unique<ContextService>();
+    g._transactionService = std::make_unique<TransactionService>(TransactionService::Collaborators{
+        *g._easyzvt, *g._ecTerminalService, *g._cashGuardService, *g._uuid, *g._storage,
         [] { return theInstance ? theInstance->contextService().buildContext() : nullptr; }, documentsFolder()});
-    g.m_customerDisplayService = std::make_unique<CustomerDisplayService>(
+    g._customerDisplayService = std::make_unique<CustomerDisplayService>(
         CustomerDisplayService::defaultPort, [] { return theInstance->language(); },
         [] { return theInstance->autostartService().isEnabled(); });
 
-    g.m_pluginHost = std::make_unique<kx::plugin::KxPluginHost>();
+    g._pluginHost = std::make_unique<kx::plugin::KxPluginHost>();
     const QString plugin = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kx::plugin::kxEasyzvtPluginFileName));
     std::string error;
-    if (!g.m_pluginHost->registerPlugin(QDir::toNativeSeparators(plugin).toStdString(), kx::plugin::kxEasyzvtPluginRegisterFunction,
+    if (!g._pluginHost->registerPlugin(QDir::toNativeSeparators(plugin).toStdString(), kx::plugin::kxEasyzvtPluginRegisterFunction,
                                         &error))
         qCWarning(lcGlobals).noquote() << "initialize(): the easyZVT plug-in is not available: " +
                                               QString::fromStdString(error);
 
     theInstance = globals.release();
-    theInstance->m_easyzvt->readRegInput();
-    theInstance->m_easyzvt->readRegOutput();
+    theInstance->_easyzvt->readRegInput();
+    theInstance->_easyzvt->readRegOutput();
     startHttpHoldingTransactionCallsUntilListsAreLoaded(*theInstance);
-    theInstance->m_customerDisplayService->startServer();
+    theInstance->_customerDisplayService->startServer();
     return *theInstance;
 }

@@ -30,19 +30,19 @@ public:
     // Nothing before initialize().
     static Globals* instance();
 
-    ContextService& contextService() const { return *m_contextService; }
-    KxStorageRepository& storage() const { return *m_storage; }
-    AutostartService& autostartService() const { return *m_autostartService; }
-    KxEasyzvt& easyzvt() const { return *m_easyzvt; }
-    HttpService& httpService() const { return *m_httpService; }
-    EcTerminalService& ecTerminalService() const { return *m_ecTerminalService; }
-    KxUuid& uuid() const { return *m_uuid; }
-    TransactionService& transactionService() const { return *m_transactionService; }
-    CustomerDisplayService& customerDisplayService() const { return *m_customerDisplayService; }
-    CashGuardService& cashGuardService() const { return *m_cashGuardService; }
+    ContextService& contextService() const { return *_contextService; }
+    KxStorageRepository& storage() const { return *_storage; }
+    AutostartService& autostartService() const { return *_autostartService; }
+    KxEasyzvt& easyzvt() const { return *_easyzvt; }
+    HttpService& httpService() const { return *_httpService; }
+    EcTerminalService& ecTerminalService() const { return *_ecTerminalService; }
+    KxUuid& uuid() const { return *_uuid; }
+    TransactionService& transactionService() const { return *_transactionService; }
+    CustomerDisplayService& customerDisplayService() const { return *_customerDisplayService; }
+    CashGuardService& cashGuardService() const { return *_cashGuardService; }
 
-    SecureStore& secureStore() const { return *m_secureStore; }
-    kx::plugin::KxPluginHost& pluginHost() const { return *m_pluginHost; }
+    SecureStore& secureStore() const { return *_secureStore; }
+    kx::plugin::KxPluginHost& pluginHost() const { return *_pluginHost; }
 
     // The user-interface language from the settings "lang_code" and "lang_country" (default de, DE).
     AppLanguage language() const;
@@ -53,18 +53,18 @@ private:
     Globals();
 
     // The registry's members, in its order.
-    std::unique_ptr<ContextService> m_contextService;
-    std::unique_ptr<KxStorageRepository> m_storage;
-    std::unique_ptr<AutostartService> m_autostartService;
-    std::unique_ptr<KxEasyzvt> m_easyzvt;
-    std::unique_ptr<HttpService> m_httpService;
-    std::unique_ptr<EcTerminalService> m_ecTerminalService;
-    std::unique_ptr<KxUuid> m_uuid;
-    std::unique_ptr<TransactionService> m_transactionService;
-    std::unique_ptr<CustomerDisplayService> m_customerDisplayService;
-    std::unique_ptr<CashGuardService> m_cashGuardService;
+    std::unique_ptr<ContextService> _contextService;
+    std::unique_ptr<KxStorageRepository> _storage;
+    std::unique_ptr<AutostartService> _autostartService;
+    std::unique_ptr<KxEasyzvt> _easyzvt;
+    std::unique_ptr<HttpService> _httpService;
+    std::unique_ptr<EcTerminalService> _ecTerminalService;
+    std::unique_ptr<KxUuid> _uuid;
+    std::unique_ptr<TransactionService> _transactionService;
+    std::unique_ptr<CustomerDisplayService> _customerDisplayService;
+    std::unique_ptr<CashGuardService> _cashGuardService;
 
     // Platform facilities the services are built over.
-    std::unique_ptr<SecureStore> m_secureStore;
-    std::unique_ptr<kx::plugin::KxPluginHost> m_pluginHost;
+    std::unique_ptr<SecureStore> _secureStore;
+    std::unique_ptr<kx::plugin::KxPluginHost> _pluginHost;
 };

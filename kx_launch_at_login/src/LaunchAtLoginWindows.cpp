@@ -41,14 +41,14 @@ std::optional<std::wstring> readRunValue(const std::wstring& name)
 } // namespace
 
 LaunchAtLogin::LaunchAtLogin(std::string appName, std::string executablePath)
-    : m_appName(std::move(appName)), m_executablePath(std::move(executablePath))
+    : _appName(std::move(appName)), _executablePath(std::move(executablePath))
 {
 }
 
 bool LaunchAtLogin::isEnabled() const
 {
-    const std::optional<std::wstring> value = readRunValue(widen(m_appName));
-    return value && *value == widen(m_executablePath);
+    const std::optional<std::wstring> value = readRunValue(widen(_appName));
+    return value && *value == widen(_executablePath);
 }
 
 bool LaunchAtLogin::enable()
@@ -57,8 +57,8 @@ bool LaunchAtLogin::enable()
     if (RegCreateKeyExW(HKEY_CURRENT_USER, runKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)
         return false;
-    const std::wstring path = widen(m_executablePath);
-    const LONG status = RegSetValueExW(key, widen(m_appName).c_str(), 0, REG_SZ,
+    const std::wstring path = widen(_executablePath);
+    const LONG status = RegSetValueExW(key, widen(_appName).c_str(), 0, REG_SZ,
                                        reinterpret_cast<const BYTE*>(path.c_str()),
                                        static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
@@ -72,7 +72,7 @@ bool LaunchAtLogin::disable()
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, runKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
         return false;
-    const LONG status = RegDeleteValueW(key, widen(m_appName).c_str());
+    const LONG status = RegDeleteValueW(key, widen(_appName).c_str());
     RegCloseKey(key);
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }

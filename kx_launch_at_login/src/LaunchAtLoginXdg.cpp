@@ -90,14 +90,14 @@ std::string desktopExecValue(const std::string& executablePath)
 }
 
 LaunchAtLogin::LaunchAtLogin(std::string appName, std::string executablePath)
-    : m_appName(std::move(appName)), m_executablePath(std::move(executablePath))
+    : _appName(std::move(appName)), _executablePath(std::move(executablePath))
 {
 }
 
 bool LaunchAtLogin::isEnabled() const
 {
-    const std::optional<std::string> exec = execLine(entryPath(m_appName));
-    return exec && *exec == desktopExecValue(m_executablePath);
+    const std::optional<std::string> exec = execLine(entryPath(_appName));
+    return exec && *exec == desktopExecValue(_executablePath);
 }
 
 bool LaunchAtLogin::enable()
@@ -105,11 +105,11 @@ bool LaunchAtLogin::enable()
     std::ostringstream entry;
     entry << "[Desktop Entry]\n"
           << "Type=Application\n"
-          << "Name=" << m_appName << "\n"
-          << "Exec=" << desktopExecValue(m_executablePath) << "\n"
+          << "Name=" << _appName << "\n"
+          << "Exec=" << desktopExecValue(_executablePath) << "\n"
           << "Terminal=false\n"
           << "X-GNOME-Autostart-enabled=true\n";
-    return writeAtomically(entryPath(m_appName), entry.str());
+    return writeAtomically(entryPath(_appName), entry.str());
 }
 
 bool LaunchAtLogin::disable()
@@ -117,7 +117,7 @@ bool LaunchAtLogin::disable()
     if (!isEnabled())
         return true;
     std::error_code error;
-    fs::remove(entryPath(m_appName), error);
+    fs::remove(entryPath(_appName), error);
     return !error;
 }
 

@@ -52,15 +52,15 @@ StoredValue<T> typedRead(const std::map<QString, QVariant>& values, const QStrin
 }
 } // namespace
 
-PreferencesKeyValueStore::PreferencesKeyValueStore(QString filePath) : m_filePath(std::move(filePath))
+PreferencesKeyValueStore::PreferencesKeyValueStore(QString filePath) : _filePath(std::move(filePath))
 {
-    m_writer.setMaxThreadCount(1); // one writer: a later snapshot can never be overtaken by an earlier one
+    _writer.setMaxThreadCount(1); // one writer: a later snapshot can never be overtaken by an earlier one
     load();
 }
 
 PreferencesKeyValueStore::~PreferencesKeyValueStore()
 {
-    m_writer.waitForDone();
+    _writer.waitForDone();
 }
 
 QString PreferencesKeyValueStore::defaultFilePath()
@@ -70,42 +70,42 @@ QString PreferencesKeyValueStore::defaultFilePath()
 
 void PreferencesKeyValueStore::load()
 {
-    QFile file(m_filePath);
+    QFile file(_filePath);
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcPreferences).noquote() << "load(): cannot read " << m_filePath << ": " << file.errorString();
+        qCWarning(lcPreferences).noquote() << "load(): cannot read " << _filePath << ": " << file.errorString();
         return;
     }
     const QByteArray bytes = file.readAll();
     file.close();
     std::optional<Json> document = kx::json::parseLimited(std::string_view(bytes.constData(), bytes.size()));
     if (!document || !document->is_object()) {
-        const QString aside = kx::files::moveAside(m_filePath);
-        qCWarning(lcPreferences).noquote() << "load(): " << m_filePath << " is not a JSON object, moved to "
+        const QString aside = kx::files::moveAside(_filePath);
+        qCWarning(lcPreferences).noquote() << "load(): " << _filePath << " is not a JSON object, moved to "
                                            << (aside.isEmpty() ? QStringLiteral("<rename failed>") : aside);
         return;
     }
     for (const auto& [key, value] : document->items()) {
         QVariant typed = fromJsonValue(value);
         if (typed.isValid())
-            m_values[QString::fromStdString(key)] = std::move(typed);
+            _values[QString::fromStdString(key)] = std::move(typed);
     }
 }
 
 StoredValue<QString> PreferencesKeyValueStore::getString(const QString& key) const
 {
-    return typedRead<QString>(m_values, key, QMetaType::QString);
+    return typedRead<QString>(_values, key, QMetaType::QString);
 }
 
 StoredValue<bool> PreferencesKeyValueStore::getBool(const QString& key) const
 {
-    return typedRead<bool>(m_values, key, QMetaType::Bool);
+    return typedRead<bool>(_values, key, QMetaType::Bool);
 }
 
 StoredValue<qint64> PreferencesKeyValueStore::getInt(const QString& key) const
 {
-    return typedRead<qint64>(m_values, key, QMetaType::LongLong);
+    return typedRead<qint64>(_values, key, QMetaType::LongLong);
 }
 
 QCoro::Task<bool> PreferencesKeyValueStore::setString(QString key, QString value)
@@ -125,14 +125,14 @@ QCoro::Task<bool> PreferencesKeyValueStore::setInt(QString key, qint64 value)
 
 QCoro::Task<bool> PreferencesKeyValueStore::store(QString key, QVariant value)
 {
-    m_values[key] = std::move(value);
+    _values[key] = std::move(value);
     Json document = Json::object();
-    for (const auto& [k, v] : m_values)
+    for (const auto& [k, v] : _values)
         document[k.toStdString()] = toJsonValue(v);
     const QByteArray bytes = QByteArray::fromStdString(document.dump(2));
-    const QString path = m_filePath;
+    const QString path = _filePath;
     // A named future: GCC 12 mishandles temporaries inside a co_await expression.
-    QFuture<QString> write = QtConcurrent::run(&m_writer, [path, bytes] {
+    QFuture<QString> write = QtConcurrent::run(&_writer, [path, bytes] {
         QString errorText;
         return kx::files::writeDurably(path, bytes, &errorText) ? QString() : errorText;
     });

@@ -83,14 +83,14 @@ QFuture<QString> writeInBackground(const QString& path, QByteArray bytes)
 } // namespace
 
 ElementStorageManagerBase::ElementStorageManagerBase(QString fileName, QString folder, Callbacks callbacks)
-    : m_reader(std::move(callbacks.reader)), m_fileName(std::move(fileName)), m_supplier(std::move(callbacks.supplier)),
-      m_loaded(std::move(callbacks.loaded)), m_cleared(std::move(callbacks.cleared)), m_folder(std::move(folder))
+    : _reader(std::move(callbacks.reader)), _fileName(std::move(fileName)), _supplier(std::move(callbacks.supplier)),
+      _loaded(std::move(callbacks.loaded)), _cleared(std::move(callbacks.cleared)), _folder(std::move(folder))
 {
 }
 
 QString ElementStorageManagerBase::filePath() const
 {
-    return QDir(m_folder).filePath(m_fileName);
+    return QDir(_folder).filePath(_fileName);
 }
 
 QString ElementStorageManagerBase::archiveFileName(const QString& fileName, const QDateTime& at)
@@ -103,10 +103,10 @@ QString ElementStorageManagerBase::archiveFileName(const QString& fileName, cons
     return fileName.left(dot) + QLatin1Char('-') + stamp + fileName.mid(dot);
 }
 
-QString ElementStorageManagerBase::uniqueArchivePath() const
+QString ElementStorageManagerBase::_uniqueArchivePath() const
 {
-    const QString name = archiveFileName(m_fileName, QDateTime::currentDateTime());
-    const QDir folder(m_folder);
+    const QString name = archiveFileName(_fileName, QDateTime::currentDateTime());
+    const QDir folder(_folder);
     QString candidate = name;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     for (int n = 2; QFileInfo::exists(folder.filePath(candidate)); ++n) {
@@ -120,8 +120,8 @@ QCoro::Task<> ElementStorageManagerBase::load()
 {
     // The owner may be gone by the time a read or write comes back; the file work itself is
     // self-contained and finishes regardless.
-    ++m_loadsRunning;
-    qCDebug(lcStorage).noquote() << "load(): awaiting readiness for file " + m_fileName;
+    ++_loadsRunning;
+    qCDebug(lcStorage).noquote() << "load(): awaiting readiness for file " + _fileName;
     const QString path = filePath();
     // Handed over by pointer: a future gives out copies of its result, and a copy of a large list's
     // document costs as much as reading it.
@@ -139,63 +139,63 @@ QCoro::Task<> ElementStorageManagerBase::load()
             co_return;
         const QString& error = *created;
         if (!error.isEmpty())
-            qCWarning(lcStorage).noquote() << "load(): cannot create file " + m_fileName + ": " + error;
+            qCWarning(lcStorage).noquote() << "load(): cannot create file " + _fileName + ": " + error;
     } else if (result.state == ReadResult::State::unreadable) {
         const QString aside = kx::files::moveAside(path);
         if (aside.isEmpty()) {
-            m_refuseWrites = true;
-            qCWarning(lcStorage).noquote() << "load(): file " + m_fileName + " is unusable (" + result.problem +
+            _refuseWrites = true;
+            qCWarning(lcStorage).noquote() << "load(): file " + _fileName + " is unusable (" + result.problem +
                                                   ") and cannot be moved aside; it will not be written";
         } else {
-            qCWarning(lcStorage).noquote() << "load(): file " + m_fileName + " is unusable (" + result.problem +
+            qCWarning(lcStorage).noquote() << "load(): file " + _fileName + " is unusable (" + result.problem +
                                                   "), moved to " + QFileInfo(aside).fileName();
         }
     }
 
-    qCDebug(lcStorage).noquote() << "load(): got data from file " + m_fileName;
-    m_cleared();
+    qCDebug(lcStorage).noquote() << "load(): got data from file " + _fileName;
+    _cleared();
     for (const Json& element : result.list) {
         if (element.is_object())
-            m_reader(element);
+            _reader(element);
     }
-    m_loaded();
-    --m_loadsRunning;
+    _loaded();
+    --_loadsRunning;
     emit loadFinished();
 }
 
 QCoro::Task<> ElementStorageManagerBase::save()
 {
-    if (m_writeMutex) {
-        qCDebug(lcStorage).noquote() << "save(): hit write-mutex for file " + m_fileName;
-        QTimer::singleShot(m_writeRetryDelay, this, [this] { save(); });
+    if (_writeMutex) {
+        qCDebug(lcStorage).noquote() << "save(): hit write-mutex for file " + _fileName;
+        QTimer::singleShot(_writeRetryDelay, this, [this] { save(); });
         co_return;
     }
     // Taken before the archive is awaited: the list is written even when the owner goes meanwhile.
     const QPointer<const QObject> owner(this);
-    m_writeMutex = true;
-    qCDebug(lcStorage).noquote() << "save(): awaiting readiness for file " + m_fileName;
+    _writeMutex = true;
+    qCDebug(lcStorage).noquote() << "save(): awaiting readiness for file " + _fileName;
     // A save must never write before a running load has handed the file's elements to the owner:
     // it would replace the stored list with whatever the owner held so far.
-    while (m_loadsRunning > 0) {
+    while (_loadsRunning > 0) {
         auto loaded = qCoro(this, &ElementStorageManagerBase::loadFinished);
         co_await loaded;
     }
 
-    if (m_refuseWrites) {
-        qCWarning(lcStorage).noquote() << "save(): file " + m_fileName + " is kept as it is; not written";
-        m_writeMutex = false;
+    if (_refuseWrites) {
+        qCWarning(lcStorage).noquote() << "save(): file " + _fileName + " is kept as it is; not written";
+        _writeMutex = false;
         emit saveFinished(false);
         co_return;
     }
 
     const QString path = filePath();
-    Json list = m_supplier();
+    Json list = _supplier();
     bool archived = false;
     if (list.size() >= static_cast<std::size_t>(archiveThreshold)) {
         Json rest(list.begin() + keepCount, list.end());
         // The archive is written before the shortened list: if it cannot be written, the elements
         // stay in the list file rather than being lost.
-        QCoro::Task<bool> archiving = writeArchive(std::move(rest));
+        QCoro::Task<bool> archiving = _writeArchive(std::move(rest));
         archived = co_await archiving; // only locals are touched until the list is written
         if (archived)
             list.erase(list.begin() + keepCount, list.end());
@@ -208,19 +208,19 @@ QCoro::Task<> ElementStorageManagerBase::save()
     const QString& error = *outcome;
     const bool written = error.isEmpty();
     if (written) {
-        qCDebug(lcStorage).noquote() << "save(): saved and flushed file " + m_fileName;
+        qCDebug(lcStorage).noquote() << "save(): saved and flushed file " + _fileName;
         if (archived)
             load();
     } else {
-        qCWarning(lcStorage).noquote() << "save(): writing file " + m_fileName + " failed: " + error;
+        qCWarning(lcStorage).noquote() << "save(): writing file " + _fileName + " failed: " + error;
     }
-    m_writeMutex = false;
+    _writeMutex = false;
     emit saveFinished(written);
 }
 
-QCoro::Task<bool> ElementStorageManagerBase::writeArchive(Json elements)
+QCoro::Task<bool> ElementStorageManagerBase::_writeArchive(Json elements)
 {
-    const QString path = uniqueArchivePath();
+    const QString path = _uniqueArchivePath();
     const std::size_t count = elements.size();
     QFuture<QString> writing = writeInBackground(path, encodeListFile(elements));
     const QString error = co_await writing;

@@ -39,11 +39,11 @@ public:
     QCoro::Task<> load();
     QCoro::Task<> save();
 
-    const QString& fileName() const { return m_fileName; }
+    const QString& fileName() const { return _fileName; }
     QString filePath() const;
-    bool isWriting() const { return m_writeMutex; }
+    bool isWriting() const { return _writeMutex; }
     // How long a save that meets a running write waits before it tries again.
-    void setWriteRetryDelay(std::chrono::milliseconds delay) { m_writeRetryDelay = delay; }
+    void setWriteRetryDelay(std::chrono::milliseconds delay) { _writeRetryDelay = delay; }
 
     // The archive name for a file name at a moment: "transactions-2025-03-14-09-05-07.json".
     static QString archiveFileName(const QString& fileName, const QDateTime& at);
@@ -55,20 +55,20 @@ signals:
     void saveFinished(bool written);
 
 private:
-    QCoro::Task<bool> writeArchive(kx::json::Json elements);
-    QString uniqueArchivePath() const;
+    QCoro::Task<bool> _writeArchive(kx::json::Json elements);
+    QString _uniqueArchivePath() const;
 
-    ElementReader m_reader;
-    QString m_fileName;
-    JsonSupplier m_supplier;
-    Callback m_loaded;
-    Callback m_cleared;
-    QString m_folder;
-    bool m_writeMutex = false;
-    std::chrono::milliseconds m_writeRetryDelay{200};
-    int m_loadsRunning = 0;
+    ElementReader _reader;
+    QString _fileName;
+    JsonSupplier _supplier;
+    Callback _loaded;
+    Callback _cleared;
+    QString _folder;
+    bool _writeMutex = false;
+    std::chrono::milliseconds _writeRetryDelay{200};
+    int _loadsRunning = 0;
     // Set when a file could not be read nor moved aside: saving would destroy what is still in it.
-    bool m_refuseWrites = false;
+    bool _refuseWrites = false;
 };
 
 // The typed face of the manager: the supplier hands out the owner's records, which write themselves.
@@ -88,7 +88,7 @@ public:
 
     ElementStorageManager(QString fileName, QString folder, Callbacks callbacks)
         : ElementStorageManagerBase(std::move(fileName), std::move(folder),
-                                    {.supplier = encoder(std::move(callbacks.supplier)),
+                                    {.supplier = _encoder(std::move(callbacks.supplier)),
                                      .reader = std::move(callbacks.reader),
                                      .cleared = std::move(callbacks.cleared),
                                      .loaded = std::move(callbacks.loaded)})
@@ -96,7 +96,7 @@ public:
     }
 
 private:
-    static JsonSupplier encoder(Supplier supplier)
+    static JsonSupplier _encoder(Supplier supplier)
     {
         return [supplier = std::move(supplier)] {
             kx::json::Json list = kx::json::Json::array();

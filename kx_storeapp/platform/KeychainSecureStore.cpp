@@ -17,21 +17,21 @@ bool serviceUnavailable(QKeychain::Error error)
 }
 } // namespace
 
-KeychainSecureStore::KeychainSecureStore(QString service) : m_service(std::move(service)) {}
+KeychainSecureStore::KeychainSecureStore(QString service) : _service(std::move(service)) {}
 
-void KeychainSecureStore::fallBackToMemory(const QString& reason)
+void KeychainSecureStore::_fallBackToMemory(const QString& reason)
 {
-    if (m_useMemory)
+    if (_useMemory)
         return;
-    m_useMemory = true;
+    _useMemory = true;
     qCWarning(lcSecrets).noquote() << "no secret service available (" + reason +
                                           "); secrets are kept in memory for this session only";
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
-    if (!m_useMemory) {
-        QKeychain::ReadPasswordJob job(m_service);
+    if (!_useMemory) {
+        QKeychain::ReadPasswordJob job(_service);
         job.setAutoDelete(false);
         job.setKey(key);
         auto finished = qCoro(&job, &QKeychain::Job::finished);
@@ -40,20 +40,20 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
         if (job.error() == QKeychain::NoError)
             co_return job.textData();
         if (job.error() == QKeychain::EntryNotFound)
-            co_return m_memory.contains(key) ? std::optional<QString>(m_memory.value(key)) : std::nullopt;
+            co_return _memory.contains(key) ? std::optional<QString>(_memory.value(key)) : std::nullopt;
         if (!serviceUnavailable(job.error())) {
             qCWarning(lcSecrets).noquote() << "read(): " + job.errorString();
             co_return std::nullopt;
         }
-        fallBackToMemory(job.errorString());
+        _fallBackToMemory(job.errorString());
     }
-    co_return m_memory.contains(key) ? std::optional<QString>(m_memory.value(key)) : std::nullopt;
+    co_return _memory.contains(key) ? std::optional<QString>(_memory.value(key)) : std::nullopt;
 }
 
 QCoro::Task<SecureStore::WriteResult> KeychainSecureStore::write(QString key, QString value)
 {
-    if (!m_useMemory) {
-        QKeychain::WritePasswordJob job(m_service);
+    if (!_useMemory) {
+        QKeychain::WritePasswordJob job(_service);
         job.setAutoDelete(false);
         job.setKey(key);
         job.setTextData(value);
@@ -61,25 +61,25 @@ QCoro::Task<SecureStore::WriteResult> KeychainSecureStore::write(QString key, QS
         job.start();
         co_await finished;
         if (job.error() == QKeychain::NoError) {
-            m_memory.remove(key);
+            _memory.remove(key);
             co_return WriteResult::stored;
         }
         if (!serviceUnavailable(job.error())) {
             qCWarning(lcSecrets).noquote() << "write(): " + job.errorString();
             co_return WriteResult::failed;
         }
-        fallBackToMemory(job.errorString());
+        _fallBackToMemory(job.errorString());
     }
-    m_memory.insert(key, value);
+    _memory.insert(key, value);
     co_return WriteResult::inMemoryOnly;
 }
 
 QCoro::Task<bool> KeychainSecureStore::remove(QString key)
 {
-    m_memory.remove(key);
-    if (m_useMemory)
+    _memory.remove(key);
+    if (_useMemory)
         co_return true;
-    QKeychain::DeletePasswordJob job(m_service);
+    QKeychain::DeletePasswordJob job(_service);
     job.setAutoDelete(false);
     job.setKey(key);
     auto finished = qCoro(&job, &QKeychain::Job::finished);
@@ -88,7 +88,7 @@ QCoro::Task<bool> KeychainSecureStore::remove(QString key)
     if (job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound)
         co_return true;
     if (serviceUnavailable(job.error())) {
-        fallBackToMemory(job.errorString());
+        _fallBackToMemory(job.errorString());
         co_return true;
     }
     qCWarning(lcSecrets).noquote() << "remove(): " + job.errorString();

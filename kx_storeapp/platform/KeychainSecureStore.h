@@ -18,12 +18,12 @@ public:
     QCoro::Task<bool> remove(QString key) override;
 
     // True once the secret service has failed and memory stands in for it.
-    bool isUsingMemory() const { return m_useMemory; }
+    bool isUsingMemory() const { return _useMemory; }
 
 private:
-    void fallBackToMemory(const QString& reason);
+    void _fallBackToMemory(const QString& reason);
 
-    QString m_service;
-    bool m_useMemory = false;
-    QHash<QString, QString> m_memory;
+    QString _service;
+    bool _useMemory = false;
+    QHash<QString, QString> _memory;
 };

@@ -26,10 +26,10 @@ QString runtimeFolder()
 }
 } // namespace
 
-SingleInstanceGuard::SingleInstanceGuard(QString id, QObject* parent) : QObject(parent), m_id(std::move(id))
+SingleInstanceGuard::SingleInstanceGuard(QString id, QObject* parent) : QObject(parent), _id(std::move(id))
 {
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstanceGuard::onNewConnection);
+    _server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&_server, &QLocalServer::newConnection, this, &SingleInstanceGuard::_onNewConnection);
 }
 
 SingleInstanceGuard::~SingleInstanceGuard() = default;
@@ -37,25 +37,25 @@ SingleInstanceGuard::~SingleInstanceGuard() = default;
 QString SingleInstanceGuard::serverName() const
 {
 #ifdef Q_OS_WIN
-    return m_id;
+    return _id;
 #else
-    return QDir(runtimeFolder()).filePath(m_id);
+    return QDir(runtimeFolder()).filePath(_id);
 #endif
 }
 
 bool SingleInstanceGuard::tryBecomePrimary()
 {
     QDir().mkpath(runtimeFolder());
-    m_lock = std::make_unique<QLockFile>(QDir(runtimeFolder()).filePath(m_id + QStringLiteral(".lock")));
+    _lock = std::make_unique<QLockFile>(QDir(runtimeFolder()).filePath(_id + QStringLiteral(".lock")));
     // Only a live holder counts: QLockFile takes over the lock of a process that no longer runs.
-    if (!m_lock->tryLock(0)) {
-        m_lock.reset();
+    if (!_lock->tryLock(0)) {
+        _lock.reset();
         return false;
     }
     QLocalServer::removeServer(serverName()); // what is there belongs to a crashed instance
-    if (!m_server.listen(serverName()))
+    if (!_server.listen(serverName()))
         qCWarning(lcInstance).noquote() << "tryBecomePrimary(): cannot listen on " + serverName() + ": " +
-                                               m_server.errorString();
+                                               _server.errorString();
     return true;
 }
 
@@ -82,9 +82,9 @@ bool SingleInstanceGuard::sendToPrimary(const QStringList& arguments, int timeou
     return false;
 }
 
-void SingleInstanceGuard::onNewConnection()
+void SingleInstanceGuard::_onNewConnection()
 {
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+    while (QLocalSocket* socket = _server.nextPendingConnection()) {
         socket->setParent(this);
         auto buffer = std::make_shared<QByteArray>();
         QTimer::singleShot(5000, socket, &QLocalSocket::abort); // a peer that never finishes is dropped

@@ -29,9 +29,9 @@ signals:
     void secondInstance(const QStringList& arguments);
 
 private:
-    void onNewConnection();
+    void _onNewConnection();
 
-    QString m_id;
-    std::unique_ptr<QLockFile> m_lock;
-    QLocalServer m_server;
+    QString _id;
+    std::unique_ptr<QLockFile> _lock;
+    QLocalServer _server;
 };

@@ -14,7 +14,7 @@ Q_LOGGING_CATEGORY(lcAutostart, "AutostartService")
 
 AutostartService::AutostartService(KxStorageRepository& storage,
                                    std::unique_ptr<kx::autostart::LaunchAtLogin> registration, QObject* parent)
-    : QObject(parent), m_storage(storage), m_registration(std::move(registration))
+    : QObject(parent), _storage(storage), _registration(std::move(registration))
 {
     // Started, not waited for: start-up goes on while the registration is checked.
     QTimer::singleShot(0, this, &AutostartService::_init);
@@ -24,37 +24,37 @@ AutostartService::~AutostartService() = default;
 
 void AutostartService::_init()
 {
-    if (!m_registration) {
+    if (!_registration) {
         const QString name = QCoreApplication::applicationName();
         const QString executable = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
-        m_registration = std::make_unique<kx::autostart::LaunchAtLogin>(name.toStdString(), executable.toStdString());
+        _registration = std::make_unique<kx::autostart::LaunchAtLogin>(name.toStdString(), executable.toStdString());
     }
     const bool wanted = isEnabled();
-    if (m_registration->isEnabled() != wanted)
-        apply(wanted);
+    if (_registration->isEnabled() != wanted)
+        _apply(wanted);
     emit initialized();
 }
 
 bool AutostartService::isEnabled()
 {
-    return m_storage.initAndGet(settings::autostart);
+    return _storage.initAndGet(settings::autostart);
 }
 
 void AutostartService::setEnabled(bool enabled)
 {
     const bool before = isEnabled();
-    (void)m_storage.set(settings::autostart, enabled);
-    if (m_registration)
-        apply(enabled);
+    (void)_storage.set(settings::autostart, enabled);
+    if (_registration)
+        _apply(enabled);
     if (before != enabled)
         emit changed();
 }
 
-void AutostartService::apply(bool enabled)
+void AutostartService::_apply(bool enabled)
 {
-    const bool done = enabled ? m_registration->enable() : m_registration->disable();
+    const bool done = enabled ? _registration->enable() : _registration->disable();
     if (!done)
         qCWarning(lcAutostart).noquote() << QStringLiteral("apply(): could not %1 the launch-at-login entry for ")
                                                     .arg(enabled ? QStringLiteral("write") : QStringLiteral("remove")) +
-                                                QString::fromStdString(m_registration->executablePath());
+                                                QString::fromStdString(_registration->executablePath());
 }

@@ -30,8 +30,8 @@ signals:
 
 private:
     void _init();
-    void apply(bool enabled);
+    void _apply(bool enabled);
 
-    KxStorageRepository& m_storage;
-    std::unique_ptr<kx::autostart::LaunchAtLogin> m_registration;
+    KxStorageRepository& _storage;
+    std::unique_ptr<kx::autostart::LaunchAtLogin> _registration;
 };

@@ -8,9 +8,9 @@ class ContextService
 {
 public:
     // The window's catalogue, or nothing before the window exists.
-    const AppLocalizations* buildContext() const { return m_localizations; }
-    void registerContext(const AppLocalizations* localizations) { m_localizations = localizations; }
+    const AppLocalizations* buildContext() const { return _localizations; }
+    void registerContext(const AppLocalizations* localizations) { _localizations = localizations; }
 
 private:
-    const AppLocalizations* m_localizations = nullptr;
+    const AppLocalizations* _localizations = nullptr;
 };

@@ -12,8 +12,8 @@ constexpr std::uint64_t gregorianToUnixOffset = 0x01B21DD213814000ULL;
 } // namespace
 
 KxUuid::KxUuid(KxStorageRepository& storage, Clock clock)
-    : m_storage(storage), m_clock(std::move(clock)),
-      m_clockSequence(static_cast<std::uint16_t>(QRandomGenerator::system()->bounded(0x4000)))
+    : _storage(storage), _clock(std::move(clock)),
+      _clockSequence(static_cast<std::uint16_t>(QRandomGenerator::system()->bounded(0x4000)))
 {
 }
 
@@ -30,9 +30,9 @@ std::array<std::uint8_t, 6> KxUuid::nodeId()
     std::array<std::uint8_t, 6> node{};
     for (int i = 0; i < 6; ++i) {
         const Setting<qint64> byte = settings::uuidNodeByte(i);
-        if (m_storage.initAndGet(byte) < 0)
-            (void)m_storage.set(byte, QRandomGenerator::system()->bounded(256));
-        node[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(m_storage.initAndGet(byte) & 0xFF);
+        if (_storage.initAndGet(byte) < 0)
+            (void)_storage.set(byte, QRandomGenerator::system()->bounded(256));
+        node[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(_storage.initAndGet(byte) & 0xFF);
     }
     return node;
 }
@@ -41,16 +41,16 @@ QString KxUuid::v1()
 {
     // Identifiers made within one clock tick, or after the clock stepped back, still differ: the
     // timestamp only ever moves forward within the process.
-    std::uint64_t timestamp = static_cast<std::uint64_t>(m_clock()) + gregorianToUnixOffset;
-    if (timestamp <= m_lastTimestamp)
-        timestamp = m_lastTimestamp + 1;
-    m_lastTimestamp = timestamp;
+    std::uint64_t timestamp = static_cast<std::uint64_t>(_clock()) + gregorianToUnixOffset;
+    if (timestamp <= _lastTimestamp)
+        timestamp = _lastTimestamp + 1;
+    _lastTimestamp = timestamp;
 
     const auto node = nodeId();
     const std::uint32_t timeLow = static_cast<std::uint32_t>(timestamp & 0xFFFFFFFFULL);
     const std::uint16_t timeMid = static_cast<std::uint16_t>((timestamp >> 32) & 0xFFFF);
     const std::uint16_t timeHiAndVersion = static_cast<std::uint16_t>(((timestamp >> 48) & 0x0FFF) | 0x1000);
-    const std::uint16_t clockSeq = static_cast<std::uint16_t>((m_clockSequence & 0x3FFF) | 0x8000);
+    const std::uint16_t clockSeq = static_cast<std::uint16_t>((_clockSequence & 0x3FFF) | 0x8000);
 
     char text[37];
     std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%02x%02x%02x%02x%02x%02x", timeLow, timeMid,

@@ -19,12 +19,12 @@ private slots:
 
 private:
     static QString nodeOf(const QString& uuid) { return uuid.right(12); }
-    QTemporaryDir m_dir;
+    QTemporaryDir _dir;
 };
 
 void KxUuidTest::firstIdentifierDrawsANodeThatSurvivesARestart()
 {
-    const QString path = m_dir.filePath(QStringLiteral("restart/preferences.json"));
+    const QString path = _dir.filePath(QStringLiteral("restart/preferences.json"));
     QString firstNode;
     {
         PreferencesKeyValueStore store(path);
@@ -52,7 +52,7 @@ void KxUuidTest::firstIdentifierDrawsANodeThatSurvivesARestart()
 
 void KxUuidTest::negativeNodeByteIsDrawnAgain()
 {
-    PreferencesKeyValueStore store(m_dir.filePath(QStringLiteral("negative/preferences.json")));
+    PreferencesKeyValueStore store(_dir.filePath(QStringLiteral("negative/preferences.json")));
     for (int i = 0; i < 6; ++i)
         QVERIFY(QCoro::waitFor(store.setInt(QStringLiteral("uuid_nodeid_b%1").arg(i), i == 3 ? -1 : 0xA0 + i)));
     KxStorageRepository storage(store);
@@ -66,7 +66,7 @@ void KxUuidTest::negativeNodeByteIsDrawnAgain()
 
 void KxUuidTest::identifiersWithinOneTickDiffer()
 {
-    PreferencesKeyValueStore store(m_dir.filePath(QStringLiteral("tick/preferences.json")));
+    PreferencesKeyValueStore store(_dir.filePath(QStringLiteral("tick/preferences.json")));
     KxStorageRepository storage(store);
     std::int64_t now = 17'000'000'000'000'000;
     KxUuid uuid(storage, [&now] { return now; });
@@ -81,7 +81,7 @@ void KxUuidTest::identifiersWithinOneTickDiffer()
 
 void KxUuidTest::timestampIsLaidOutAsVersion1()
 {
-    PreferencesKeyValueStore store(m_dir.filePath(QStringLiteral("layout/preferences.json")));
+    PreferencesKeyValueStore store(_dir.filePath(QStringLiteral("layout/preferences.json")));
     KxStorageRepository storage(store);
     // 2025-03-14T09:05:07Z in 100 ns since 1970, plus 0x01B21DD213814000 to 1582.
     constexpr std::int64_t unixTicks = 1741943107LL * 10'000'000;

@@ -18,50 +18,50 @@ class CashGuardStandin
 public:
     CashGuardStandin()
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(KX_CASHGUARD_STANDIN_BINARY),
+        _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        _process.start(QStringLiteral(KX_CASHGUARD_STANDIN_BINARY),
                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
                          QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
                          QStringLiteral("600")});
         QByteArray output;
         QElapsedTimer timer;
         timer.start();
-        while (!output.contains('\n') && timer.elapsed() < 10000 && m_process.waitForReadyRead(1000))
-            output += m_process.readAllStandardOutput();
+        while (!output.contains('\n') && timer.elapsed() < 10000 && _process.waitForReadyRead(1000))
+            output += _process.readAllStandardOutput();
         static const QRegularExpression listening(QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
         const QRegularExpressionMatch match = listening.match(QString::fromUtf8(output));
         if (match.hasMatch()) {
             port = static_cast<quint16>(match.captured(1).toUInt());
-            m_controlPort = static_cast<quint16>(match.captured(2).toUInt());
+            _controlPort = static_cast<quint16>(match.captured(2).toUInt());
         }
     }
     ~CashGuardStandin()
     {
-        m_process.kill();
-        m_process.waitForFinished();
+        _process.kill();
+        _process.waitForFinished();
     }
 
     bool control(const QByteArray& settings)
     {
-        return exchange(m_controlPort, postRequest("/_control", settings)).status == 200;
+        return exchange(_controlPort, postRequest("/_control", settings)).status == 200;
     }
     // Every API request so far: {"method", "path", "headers", "body"}, in arrival order.
     QJsonArray requests()
     {
         const HttpAnswer answer =
-            exchange(m_controlPort, "GET /_requests HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+            exchange(_controlPort, "GET /_requests HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
         return QJsonDocument::fromJson(answer.body).array();
     }
     void clearRequests()
     {
-        exchange(m_controlPort, "DELETE /_requests HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+        exchange(_controlPort, "DELETE /_requests HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
     }
 
     quint16 port = 0;
 
 private:
-    QProcess m_process;
-    quint16 m_controlPort = 0;
+    QProcess _process;
+    quint16 _controlPort = 0;
 };
 
 // The endpoints of the requests, e.g. "/balanceDueCG".
@@ -118,14 +118,14 @@ private:
         return exchange(_app.port(), postRequest("/CG1/transaction_status", body));
     }
 
-    CashGuardStandin m_standin;
+    CashGuardStandin _standin;
     RunningApp _app;
 };
 
 void CashGuardPaymentTest::initTestCase()
 {
-    QVERIFY2(m_standin.port != 0, "the CashGuard stand-in did not start");
-    const QByteArray config = R"({\"server\":\"127.0.0.1\",\"port\":)" + QByteArray::number(m_standin.port) +
+    QVERIFY2(_standin.port != 0, "the CashGuard stand-in did not start");
+    const QByteArray config = R"({\"server\":\"127.0.0.1\",\"port\":)" + QByteArray::number(_standin.port) +
                               R"(,\"path\":\"/CashGuardWebAPI\",\"username\":\"user\"})";
     QVERIFY(_app.writePreferences("\"cashguard_config\": \"" + config + "\""));
     QVERIFY(
@@ -140,7 +140,7 @@ void CashGuardPaymentTest::cleanupTestCase()
 
 void CashGuardPaymentTest::paymentThenRefund()
 {
-    m_standin.clearRequests();
+    _standin.clearRequests();
     QCOMPARE(start(R"({"id":"K1","price":500,"type":"payment","cashPoint":1})").body,
              QByteArray(R"({"id":"K1","status":"success","message":""})"));
     QCOMPARE(status(R"({"id":"K1","type":"payment"})").body,
@@ -161,7 +161,7 @@ void CashGuardPaymentTest::paymentThenRefund()
     QCOMPARE(status(R"({"id":"K1","type":"refund"})").body, finalAnswer("K1", "success", refunded, ""));
 
     // The server was asked to collect 500 and then to pay 500 out, each under its own transaction.
-    const QJsonArray requests = m_standin.requests();
+    const QJsonArray requests = _standin.requests();
     const QStringList bodies = balanceDueBodies(requests);
     QCOMPARE(bodies.size(), 2);
     static const QRegularExpression balanceDue(QStringLiteral("^\\{\"cID\":\"C1\",\"tID\":\"([^\"]+)\",\"amount\":(-?\\d+)\\}$"));
@@ -214,10 +214,10 @@ void CashGuardPaymentTest::failure()
     QFETCH(QByteArray, message);
     QFETCH(bool, balanceDueSent);
 
-    QVERIFY(m_standin.control(
+    QVERIFY(_standin.control(
         R"({"fault":"none","faultEndpoint":"","answers":{},"paymentOutcome":"success","devices":{"C1":"ready"}})"));
-    QVERIFY(m_standin.control(control));
-    m_standin.clearRequests();
+    QVERIFY(_standin.control(control));
+    _standin.clearRequests();
 
     QCOMPARE(start(R"({"id":")" + id + R"(","price":700,"type":"payment"})").body,
              QByteArray(R"({"id":")" + id + R"(","status":"success","message":""})"));
@@ -227,7 +227,7 @@ void CashGuardPaymentTest::failure()
                                .toInteger();
     QVERIFY2(isFinishingTime(receipt), qPrintable(QString::number(receipt)));
     QCOMPARE(status(query).body, finalAnswer(id, "error", receipt, message));
-    QCOMPARE(balanceDueBodies(m_standin.requests()).size(), balanceDueSent ? 1 : 0);
+    QCOMPARE(balanceDueBodies(_standin.requests()).size(), balanceDueSent ? 1 : 0);
     // Nothing was paid, so there is nothing to pay back.
     QCOMPARE(start(R"({"id":")" + id + R"(","price":700,"type":"refund"})").body,
              QByteArray(R"({"id":")" + id + R"(","status":"error","message":"Source transaction for refund not found."})"));

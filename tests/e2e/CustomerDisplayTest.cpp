@@ -27,7 +27,7 @@ private:
         [[nodiscard]] bool start(const QByteArray& settings);
     };
 
-    std::unique_ptr<DisplayApp> m_basketApp;
+    std::unique_ptr<DisplayApp> _basketApp;
 };
 
 namespace {
@@ -156,13 +156,13 @@ void CustomerDisplayTest::basketCall_reachesTheDisplay()
 {
     QFETCH(QByteArray, action);
     QFETCH(QByteArray, state);
-    if (!m_basketApp) {
-        m_basketApp = std::make_unique<DisplayApp>();
-        QVERIFY(m_basketApp->start({}));
+    if (!_basketApp) {
+        _basketApp = std::make_unique<DisplayApp>();
+        QVERIFY(_basketApp->start({}));
         // The settings message opens the link.
-        QCOMPARE(readBytes(m_basketApp->display, freshSettingsMessage.size()), freshSettingsMessage);
+        QCOMPARE(readBytes(_basketApp->display, freshSettingsMessage.size()), freshSettingsMessage);
     }
-    DisplayApp& app = *m_basketApp;
+    DisplayApp& app = *_basketApp;
 
     const HttpAnswer answer = exchange(app.storeApp.port(), basketCall(action));
     QCOMPARE(answer.status, state.isEmpty() ? 406 : 200);
@@ -179,7 +179,7 @@ void CustomerDisplayTest::basketCall_reachesTheDisplay()
 
 void CustomerDisplayTest::cleanupTestCase()
 {
-    m_basketApp.reset();
+    _basketApp.reset();
 }
 
 QTEST_GUILESS_MAIN(CustomerDisplayTest)

@@ -21,20 +21,20 @@ class Standin
 public:
     explicit Standin(const QString& outputPath)
     {
-        m_process.setStandardOutputFile(outputPath);
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start(QStringLiteral(KX_CASHGUARD_STANDIN_BINARY),
+        _process.setStandardOutputFile(outputPath);
+        _process.setStandardErrorFile(QProcess::nullDevice());
+        _process.start(QStringLiteral(KX_CASHGUARD_STANDIN_BINARY),
                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
                          QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
                          QStringLiteral("600000")});
         static const QRegularExpression listening(QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
         QElapsedTimer timer;
         timer.start();
-        while (m_port == 0 && timer.elapsed() < 10000 && m_process.state() != QProcess::NotRunning) {
+        while (_port == 0 && timer.elapsed() < 10000 && _process.state() != QProcess::NotRunning) {
             const QRegularExpressionMatch match = listening.match(QString::fromUtf8(readAllFrom(outputPath)));
             if (match.hasMatch()) {
-                m_port = static_cast<quint16>(match.captured(1).toUInt());
-                m_controlPort = static_cast<quint16>(match.captured(2).toUInt());
+                _port = static_cast<quint16>(match.captured(1).toUInt());
+                _controlPort = static_cast<quint16>(match.captured(2).toUInt());
             } else {
                 QThread::msleep(20);
             }
@@ -42,16 +42,16 @@ public:
     }
     ~Standin()
     {
-        m_process.kill();
-        m_process.waitForFinished(5000);
+        _process.kill();
+        _process.waitForFinished(5000);
     }
 
-    quint16 port() const { return m_port; }
+    quint16 port() const { return _port; }
 
     bool control(const QJsonObject& settings)
     {
         const std::optional<HttpAnswer> answer =
-            askOnce(m_controlPort, postRequest("/_control", QJsonDocument(settings).toJson(QJsonDocument::Compact)));
+            askOnce(_controlPort, postRequest("/_control", QJsonDocument(settings).toJson(QJsonDocument::Compact)));
         return answer && answer->status == 200;
     }
 
@@ -59,7 +59,7 @@ public:
     int statusRequestsFor(const QString& cId)
     {
         const std::optional<HttpAnswer> answer =
-            askOnce(m_controlPort, "GET /_requests HTTP/1.1\r\nHost: till\r\nContent-Length: 0\r\n\r\n");
+            askOnce(_controlPort, "GET /_requests HTTP/1.1\r\nHost: till\r\nContent-Length: 0\r\n\r\n");
         if (!answer)
             return -1;
         int count = 0;
@@ -74,9 +74,9 @@ public:
     }
 
 private:
-    QProcess m_process;
-    quint16 m_port = 0;
-    quint16 m_controlPort = 0;
+    QProcess _process;
+    quint16 _port = 0;
+    quint16 _controlPort = 0;
 };
 
 QString statusOf(const QJsonObject& answer)

@@ -62,34 +62,34 @@ private slots:
 private:
     void checkMemory(const char* after);
 
-    std::unique_ptr<RunningApp> m_app;
-    qint64 m_baselineKiB = 0;
-    qint64 m_peakKiB = 0;
+    std::unique_ptr<RunningApp> _app;
+    qint64 _baselineKiB = 0;
+    qint64 _peakKiB = 0;
 };
 
 void HostileHttpInputTest::initTestCase()
 {
-    m_app = std::make_unique<RunningApp>();
-    QVERIFY(prepare(*m_app));
-    QVERIFY2(m_app->start(), qPrintable(m_app->lastError()));
+    _app = std::make_unique<RunningApp>();
+    QVERIFY(prepare(*_app));
+    QVERIFY2(_app->start(), qPrintable(_app->lastError()));
     // A legitimate large request first, so that the baseline includes what normal work allocates.
-    QCOMPARE(askOnce(m_app->port(), postRequest("/T1/transaction_start", QByteArray(MiB - 2, ' ') + "{}"))->status,
+    QCOMPARE(askOnce(_app->port(), postRequest("/T1/transaction_start", QByteArray(MiB - 2, ' ') + "{}"))->status,
              406);
-    QVERIFY(answersLiveness(m_app->port()));
-    m_baselineKiB = residentKiB(m_app->pid());
-    m_peakKiB = m_baselineKiB;
-    QVERIFY(m_baselineKiB > 0);
+    QVERIFY(answersLiveness(_app->port()));
+    _baselineKiB = residentKiB(_app->pid());
+    _peakKiB = _baselineKiB;
+    QVERIFY(_baselineKiB > 0);
 }
 
 void HostileHttpInputTest::checkMemory(const char* after)
 {
-    const qint64 resident = residentKiB(m_app->pid());
-    m_peakKiB = std::max(m_peakKiB, resident);
-    QVERIFY2(resident - m_baselineKiB < catalogueGrowthKiB,
+    const qint64 resident = residentKiB(_app->pid());
+    _peakKiB = std::max(_peakKiB, resident);
+    QVERIFY2(resident - _baselineKiB < catalogueGrowthKiB,
              qPrintable(QStringLiteral("after %1: %2 KiB resident, %3 KiB at the start")
                             .arg(QString::fromLatin1(after))
                             .arg(resident)
-                            .arg(m_baselineKiB)));
+                            .arg(_baselineKiB)));
 }
 
 void HostileHttpInputTest::hostileInput_data()
@@ -239,7 +239,7 @@ void HostileHttpInputTest::hostileInput()
     QFETCH(bool, closes);
     QFETCH(QByteArray, lastBody);
 
-    RawClient client(m_app->port());
+    RawClient client(_app->port());
     QVERIFY(client.connected());
     // Whether all of it is taken depends on when the server stops reading; the answer is what counts.
     client.sendSome(request, 5000);
@@ -264,8 +264,8 @@ void HostileHttpInputTest::hostileInput()
         QCOMPARE(next.answers.size(), 1);
         QCOMPARE(next.answers.first().body, QByteArray("server ok"));
     }
-    QVERIFY(answersLiveness(m_app->port()));
-    QVERIFY(m_app->running());
+    QVERIFY(answersLiveness(_app->port()));
+    QVERIFY(_app->running());
     checkMemory(QTest::currentDataTag());
 }
 
@@ -273,8 +273,8 @@ void HostileHttpInputTest::hostileInput()
 // it once some answers wait, instead of buffering answers for everything the client manages to send.
 void HostileHttpInputTest::answersNobodyReads_stopTheReadingInsteadOfPilingUp()
 {
-    const qint64 before = residentKiB(m_app->pid());
-    RawClient flooder(m_app->port(), 3000, 4096);
+    const qint64 before = residentKiB(_app->pid());
+    RawClient flooder(_app->port(), 3000, 4096);
     QVERIFY(flooder.connected());
     const QByteArray batch = liveness.repeated(2000);
     const qsizetype most = 64 * MiB;
@@ -289,7 +289,7 @@ void HostileHttpInputTest::answersNobodyReads_stopTheReadingInsteadOfPilingUp()
         if (taken < batch.size())
             break;
     }
-    const qint64 during = residentKiB(m_app->pid());
+    const qint64 during = residentKiB(_app->pid());
     qInfo("flood of unread answers: %lld KiB of requests taken, resident %lld -> %lld KiB", static_cast<long long>(sent / 1024),
           before, during);
     QVERIFY2(sent < most, "the application read 64 MiB of requests whose answers nobody took");
@@ -301,16 +301,16 @@ void HostileHttpInputTest::answersNobodyReads_stopTheReadingInsteadOfPilingUp()
     for (const HttpAnswer& answer : some.answers)
         QCOMPARE(answer.body, QByteArray("server ok"));
     flooder.close();
-    QVERIFY(answersLiveness(m_app->port()));
+    QVERIFY(answersLiveness(_app->port()));
 }
 
 void HostileHttpInputTest::cleanupTestCase()
 {
-    if (!m_app)
+    if (!_app)
         return;
     qInfo("resident memory: %lld KiB at the start, %lld KiB at the highest after a row, %lld KiB at the end",
-          m_baselineKiB, m_peakKiB, residentKiB(m_app->pid()));
-    QVERIFY(m_app->running());
+          _baselineKiB, _peakKiB, residentKiB(_app->pid()));
+    QVERIFY(_app->running());
 }
 
 QTEST_GUILESS_MAIN(HostileHttpInputTest)

@@ -48,34 +48,34 @@ public:
     // receiveBufferBytes > 0 shrinks the kernel's receive buffer (and so the window the server sees).
     explicit RawClient(quint16 port, int timeoutMs = 3000, int receiveBufferBytes = 0)
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (m_fd < 0)
+        _fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (_fd < 0)
             return;
         if (receiveBufferBytes > 0)
-            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
+            ::setsockopt(_fd, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-            m_connected = true;
+        if (::connect(_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            _connected = true;
             return;
         }
         if (errno != EINPROGRESS || !waitFor(POLLOUT, timeoutMs))
             return;
         int error = 0;
         socklen_t size = sizeof error;
-        m_connected = ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+        _connected = ::getsockopt(_fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
     }
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
     RawClient(RawClient&& other) noexcept
-        : m_fd(std::exchange(other.m_fd, -1)), m_connected(other.m_connected), m_stream(std::move(other.m_stream))
+        : _fd(std::exchange(other._fd, -1)), _connected(other._connected), _stream(std::move(other._stream))
     {
     }
     ~RawClient() { close(); }
 
-    bool connected() const { return m_connected; }
+    bool connected() const { return _connected; }
 
     // Hands all bytes to the kernel; false on an error or when the peer stops taking them for timeoutMs.
     bool send(const QByteArray& bytes, int timeoutMs = 10000) { return sendSome(bytes, timeoutMs) == bytes.size(); }
@@ -84,8 +84,8 @@ public:
     qsizetype sendSome(const QByteArray& bytes, int timeoutMs)
     {
         qsizetype sent = 0;
-        while (m_connected && sent < bytes.size()) {
-            const ssize_t n = ::send(m_fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent),
+        while (_connected && sent < bytes.size()) {
+            const ssize_t n = ::send(_fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent),
                                      MSG_NOSIGNAL);
             if (n > 0) {
                 sent += n;
@@ -98,14 +98,14 @@ public:
         return sent;
     }
 
-    void shutdownWrite() { ::shutdown(m_fd, SHUT_WR); }
+    void shutdownWrite() { ::shutdown(_fd, SHUT_WR); }
 
     void close()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-        m_connected = false;
+        if (_fd >= 0)
+            ::close(_fd);
+        _fd = -1;
+        _connected = false;
     }
 
     // Reads until the server ends the connection, or `wanted` answers have come and then nothing more for
@@ -115,7 +115,7 @@ public:
         Received received;
         QElapsedTimer timer;
         timer.start();
-        while (m_fd >= 0) {
+        while (_fd >= 0) {
             const int left = static_cast<int>(timeoutMs - timer.elapsed());
             if (left <= 0)
                 break;
@@ -123,22 +123,22 @@ public:
             if (!waitFor(POLLIN, wait))
                 break;
             char buffer[65536];
-            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+            const ssize_t n = ::recv(_fd, buffer, sizeof buffer, 0);
             if (n <= 0) {
                 if (n < 0 && (errno == EAGAIN || errno == EINTR))
                     continue;
                 received.closed = true;
                 break;
             }
-            m_stream.append(buffer, n);
+            _stream.append(buffer, n);
             HttpAnswer answer;
-            while (takeAnswer(m_stream, answer))
+            while (takeAnswer(_stream, answer))
                 received.answers.append(answer);
         }
         HttpAnswer last;
-        if (received.closed && takeAnswer(m_stream, last, true))
+        if (received.closed && takeAnswer(_stream, last, true))
             received.answers.append(last);
-        received.rest = m_stream;
+        received.rest = _stream;
         return received;
     }
 
@@ -152,7 +152,7 @@ public:
             if (!waitFor(POLLIN, static_cast<int>(timeoutMs - timer.elapsed())))
                 break;
             char buffer[65536];
-            const ssize_t n = ::recv(m_fd, buffer, static_cast<size_t>(std::min<qsizetype>(sizeof buffer, limit - data.size())), 0);
+            const ssize_t n = ::recv(_fd, buffer, static_cast<size_t>(std::min<qsizetype>(sizeof buffer, limit - data.size())), 0);
             if (n <= 0) {
                 if (n < 0 && (errno == EAGAIN || errno == EINTR))
                     continue;
@@ -168,7 +168,7 @@ public:
 private:
     bool waitFor(short events, int timeoutMs)
     {
-        pollfd entry{m_fd, events, 0};
+        pollfd entry{_fd, events, 0};
         int result = 0;
         do {
             result = ::poll(&entry, 1, std::max(timeoutMs, 0));
@@ -176,9 +176,9 @@ private:
         return result > 0;
     }
 
-    int m_fd = -1;
-    bool m_connected = false;
-    QByteArray m_stream;
+    int _fd = -1;
+    bool _connected = false;
+    QByteArray _stream;
 };
 
 inline const QByteArray livenessProbe = "POST /x/server_status HTTP/1.1\r\nHost: till\r\nContent-Length: 0\r\n\r\n";

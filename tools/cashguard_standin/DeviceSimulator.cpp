@@ -32,7 +32,7 @@ DeviceSimulator::Answer text(const char* body)
 }
 } // namespace
 
-DeviceSimulator::DeviceSimulator(Log log) : m_log(std::move(log)) {}
+DeviceSimulator::DeviceSimulator(Log log) : _log(std::move(log)) {}
 
 const char* DeviceSimulator::stateName(State state)
 {
@@ -58,10 +58,10 @@ std::optional<DeviceSimulator::State> DeviceSimulator::stateFromName(const std::
 
 DeviceSimulator::Device& DeviceSimulator::device(const std::string& cId)
 {
-    auto it = m_devices.find(cId);
-    if (it == m_devices.end()) {
-        it = m_devices.emplace(cId, Device{}).first;
-        it->second.state = m_startLoggedIn ? State::ready : State::loggedOut;
+    auto it = _devices.find(cId);
+    if (it == _devices.end()) {
+        it = _devices.emplace(cId, Device{}).first;
+        it->second.state = _startLoggedIn ? State::ready : State::loggedOut;
         it->second.since.start();
     }
     advance(cId, it->second);
@@ -77,7 +77,7 @@ void DeviceSimulator::advance(const std::string& cId, Device& device)
 void DeviceSimulator::enter(const std::string& cId, Device& device, State state)
 {
     if (device.state != state)
-        m_log("device " + QByteArray::fromStdString(cId) + ": " + stateName(device.state) + " -> " + stateName(state));
+        _log("device " + QByteArray::fromStdString(cId) + ": " + stateName(device.state) + " -> " + stateName(state));
     device.state = state;
     device.since.start();
 }
@@ -86,8 +86,8 @@ void DeviceSimulator::force(const std::string& cId, State state)
 {
     Device& forced = device(cId);
     if (state == State::paymentOngoing) {
-        forced.durationMs = m_paymentMs;
-        forced.succeeds = m_paymentSucceeds;
+        forced.durationMs = _paymentMs;
+        forced.succeeds = _paymentSucceeds;
     }
     enter(cId, forced, state);
 }
@@ -149,8 +149,8 @@ std::optional<DeviceSimulator::Answer> DeviceSimulator::handle(const QByteArray&
             return text(codeWrongAmount);
         current.amount = amount->get<std::int64_t>();
         current.tID = kx::json::stringFromJson(body, "tID");
-        current.durationMs = m_paymentMs;
-        current.succeeds = m_paymentSucceeds;
+        current.durationMs = _paymentMs;
+        current.succeeds = _paymentSucceeds;
         enter(cId, current, State::paymentOngoing);
         return text(codeOk);
     }
@@ -180,7 +180,7 @@ std::optional<DeviceSimulator::Answer> DeviceSimulator::handle(const QByteArray&
 Json DeviceSimulator::describe()
 {
     Json devices = Json::object();
-    for (auto& [cId, current] : m_devices) {
+    for (auto& [cId, current] : _devices) {
         advance(cId, current);
         devices[cId] = stateName(current.state);
     }

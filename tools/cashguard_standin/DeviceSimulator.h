@@ -34,16 +34,16 @@ public:
     // decoded request body; nothing for any other endpoint.
     std::optional<Answer> handle(const QByteArray& endpoint, const kx::json::Json& body);
 
-    void setPaymentSucceeds(bool succeeds) { m_paymentSucceeds = succeeds; }
-    bool paymentSucceeds() const { return m_paymentSucceeds; }
-    void setPaymentMs(std::int64_t ms) { m_paymentMs = ms; }
-    std::int64_t paymentMs() const { return m_paymentMs; }
+    void setPaymentSucceeds(bool succeeds) { _paymentSucceeds = succeeds; }
+    bool paymentSucceeds() const { return _paymentSucceeds; }
+    void setPaymentMs(std::int64_t ms) { _paymentMs = ms; }
+    std::int64_t paymentMs() const { return _paymentMs; }
     // Devices seen for the first time start ready instead of logged out.
-    void setStartLoggedIn(bool loggedIn) { m_startLoggedIn = loggedIn; }
-    bool startLoggedIn() const { return m_startLoggedIn; }
+    void setStartLoggedIn(bool loggedIn) { _startLoggedIn = loggedIn; }
+    bool startLoggedIn() const { return _startLoggedIn; }
 
     void force(const std::string& cId, State state);
-    void forgetAll() { m_devices.clear(); }
+    void forgetAll() { _devices.clear(); }
     kx::json::Json describe();
 
     static std::optional<State> stateFromName(const std::string& name);
@@ -66,9 +66,9 @@ private:
     void enter(const std::string& cId, Device& device, State state);
     kx::json::Json statusBody(const std::string& cId, Device& device);
 
-    Log m_log;
-    std::map<std::string, Device> m_devices;
-    bool m_paymentSucceeds = true;
-    std::int64_t m_paymentMs = 4000;
-    bool m_startLoggedIn = false;
+    Log _log;
+    std::map<std::string, Device> _devices;
+    bool _paymentSucceeds = true;
+    std::int64_t _paymentMs = 4000;
+    bool _startLoggedIn = false;
 };

@@ -31,10 +31,10 @@ std::string latin(const QByteArray& bytes)
 } // namespace
 
 StandinServer::StandinServer(Settings settings, QObject* parent)
-    : QObject(parent), m_settings(std::move(settings)), m_devices([this](const QByteArray& line) { log(line); })
+    : QObject(parent), _settings(std::move(settings)), _devices([this](const QByteArray& line) { log(line); })
 {
-    connect(&m_api, &QTcpServer::newConnection, this, [this] { onNewConnection(&m_api, false); });
-    connect(&m_control, &QTcpServer::newConnection, this, [this] { onNewConnection(&m_control, true); });
+    connect(&_api, &QTcpServer::newConnection, this, [this] { onNewConnection(&_api, false); });
+    connect(&_control, &QTcpServer::newConnection, this, [this] { onNewConnection(&_control, true); });
 }
 
 StandinServer::~StandinServer() = default;
@@ -72,88 +72,88 @@ void StandinServer::log(const QByteArray& line) const
 
 bool StandinServer::start(const QHostAddress& address, quint16 port, int controlPort)
 {
-    m_address = address;
-    if (!m_api.listen(address, port)) {
-        log("cannot listen on port " + QByteArray::number(port) + ": " + m_api.errorString().toUtf8());
+    _address = address;
+    if (!_api.listen(address, port)) {
+        log("cannot listen on port " + QByteArray::number(port) + ": " + _api.errorString().toUtf8());
         return false;
     }
-    m_port = m_api.serverPort();
-    if (controlPort >= 0 && !m_control.listen(address, static_cast<quint16>(controlPort))) {
+    _port = _api.serverPort();
+    if (controlPort >= 0 && !_control.listen(address, static_cast<quint16>(controlPort))) {
         log("cannot listen on control port " + QByteArray::number(controlPort) + ": " +
-            m_control.errorString().toUtf8());
+            _control.errorString().toUtf8());
         return false;
     }
-    const Fault initial = m_settings.fault;
-    m_settings.fault = Fault::none;
+    const Fault initial = _settings.fault;
+    _settings.fault = Fault::none;
     applyFault(initial);
     return true;
 }
 
 void StandinServer::openApiPort(int backlog)
 {
-    m_api.close();
-    m_api.setListenBacklogSize(backlog);
-    if (!m_api.listen(m_address, m_port))
-        log("cannot listen on port " + QByteArray::number(m_port) + ": " + m_api.errorString().toUtf8());
+    _api.close();
+    _api.setListenBacklogSize(backlog);
+    if (!_api.listen(_address, _port))
+        log("cannot listen on port " + QByteArray::number(_port) + ": " + _api.errorString().toUtf8());
 }
 
 void StandinServer::dropSocket(QTcpSocket* socket)
 {
-    m_buffers.remove(socket);
-    m_apiSockets.removeAll(socket);
+    _buffers.remove(socket);
+    _apiSockets.removeAll(socket);
     socket->abort();
     socket->deleteLater();
 }
 
 void StandinServer::closeApiConnections()
 {
-    const QList<QTcpSocket*> sockets = m_apiSockets;
+    const QList<QTcpSocket*> sockets = _apiSockets;
     for (QTcpSocket* socket : sockets)
         dropSocket(socket);
 }
 
 void StandinServer::applyFault(Fault fault)
 {
-    const Fault before = m_settings.fault;
-    m_settings.fault = fault;
+    const Fault before = _settings.fault;
+    _settings.fault = fault;
     if (before == fault)
         return;
     log("fault: " + faultName(fault).toUtf8() +
-        (m_settings.faultEndpoint.isEmpty() ? QByteArray() : " on " + m_settings.faultEndpoint.toUtf8()));
+        (_settings.faultEndpoint.isEmpty() ? QByteArray() : " on " + _settings.faultEndpoint.toUtf8()));
 
     if (before == Fault::blackhole)
-        m_fillers.clear();
+        _fillers.clear();
     if (fault == Fault::refuse) {
         // Kept-alive connections must go too, or a client would still be served through them.
-        m_api.close();
+        _api.close();
         closeApiConnections();
     } else if (fault == Fault::blackhole) {
         closeApiConnections();
         // One connection fills an accept queue of length zero; the kernel drops every later SYN, so
         // clients wait in their connect until they give up.
         openApiPort(0);
-        m_api.pauseAccepting();
+        _api.pauseAccepting();
         for (int i = 0; i < 2; ++i) {
             auto filler = std::make_unique<QTcpSocket>();
-            filler->connectToHost(m_address, m_port);
-            m_fillers.push_back(std::move(filler));
+            filler->connectToHost(_address, _port);
+            _fillers.push_back(std::move(filler));
         }
     } else if (before == Fault::refuse || before == Fault::blackhole) {
         openApiPort(normalBacklog);
-        m_api.resumeAccepting();
+        _api.resumeAccepting();
     }
 }
 
 void StandinServer::onNewConnection(QTcpServer* server, bool controlOnly)
 {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
-        m_buffers.insert(socket, {});
+        _buffers.insert(socket, {});
         if (!controlOnly)
-            m_apiSockets.append(socket);
+            _apiSockets.append(socket);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, controlOnly] { onReadyRead(socket, controlOnly); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_buffers.remove(socket);
-            m_apiSockets.removeAll(socket);
+            _buffers.remove(socket);
+            _apiSockets.removeAll(socket);
             socket->deleteLater();
         });
     }
@@ -161,13 +161,13 @@ void StandinServer::onNewConnection(QTcpServer* server, bool controlOnly)
 
 void StandinServer::onReadyRead(QTcpSocket* socket, bool controlOnly)
 {
-    auto it = m_buffers.find(socket);
-    if (it == m_buffers.end())
+    auto it = _buffers.find(socket);
+    if (it == _buffers.end())
         return; // hung or being reset: nothing more is read
     it->append(socket->readAll());
     for (;;) {
-        it = m_buffers.find(socket);
-        if (it == m_buffers.end())
+        it = _buffers.find(socket);
+        if (it == _buffers.end())
             return;
         HttpRequest request;
         const HttpRequestReader::Result result = HttpRequestReader::take(*it, request);
@@ -177,7 +177,7 @@ void StandinServer::onReadyRead(QTcpSocket* socket, bool controlOnly)
             const int status = result == HttpRequestReader::Result::tooLarge ? 413 : 400;
             socket->write(httpAnswer(status, "text/plain; charset=utf-8", reasonPhrase(status), false));
             socket->disconnectFromHost();
-            m_buffers.remove(socket);
+            _buffers.remove(socket);
             log("bad request -> " + QByteArray::number(status));
             return;
         }
@@ -191,7 +191,7 @@ void StandinServer::answer(QTcpSocket* socket, const HttpRequest& request, int s
     const bool keepAlive = request.keepAlive();
     socket->write(httpAnswer(status, contentType, body, keepAlive, extraHeaders));
     if (!keepAlive) {
-        m_buffers.remove(socket);
+        _buffers.remove(socket);
         socket->disconnectFromHost();
     }
 }
@@ -200,12 +200,12 @@ void StandinServer::answerApi(QTcpSocket* socket, const HttpRequest& request, in
                               const QByteArray& contentType, const QByteArray& body,
                               const std::vector<QByteArray>& extraHeaders)
 {
-    if (m_settings.delayMs <= 0) {
+    if (_settings.delayMs <= 0) {
         answer(socket, request, status, contentType, body, extraHeaders);
         return;
     }
     // The socket is the timer's context: a client that gives up first takes the answer with it.
-    QTimer::singleShot(m_settings.delayMs, socket, [this, socket, request, status, contentType, body, extraHeaders] {
+    QTimer::singleShot(_settings.delayMs, socket, [this, socket, request, status, contentType, body, extraHeaders] {
         answer(socket, request, status, contentType, body, extraHeaders);
     });
 }
@@ -217,7 +217,7 @@ void StandinServer::handle(QTcpSocket* socket, const HttpRequest& request, bool 
         handleControl(socket, request);
         return;
     }
-    const QByteArray prefix = m_settings.path.toUtf8();
+    const QByteArray prefix = _settings.path.toUtf8();
     if (controlOnly || !target.startsWith(prefix)) {
         answer(socket, request, 404, "text/plain; charset=utf-8", "Not Found");
         log(request.method + ' ' + target + " -> 404");
@@ -236,13 +236,13 @@ void StandinServer::record(const HttpRequest& request)
     entry["path"] = latin(request.target);
     entry["headers"] = std::move(headers);
     entry["body"] = latin(request.body);
-    m_requests.push_back(std::move(entry));
+    _requests.push_back(std::move(entry));
 }
 
 bool StandinServer::authorised(const HttpRequest& request) const
 {
     const QByteArray expected =
-        "Basic " + (m_settings.user + QLatin1Char(':') + m_settings.password).toUtf8().toBase64();
+        "Basic " + (_settings.user + QLatin1Char(':') + _settings.password).toUtf8().toBase64();
     return request.header("Authorization") == expected;
 }
 
@@ -254,12 +254,12 @@ void StandinServer::handleApi(QTcpSocket* socket, const HttpRequest& request, co
         body && body->is_object() ? QByteArray::fromStdString(kx::json::stringFromJson(*body, "cID")) : "?";
     const QByteArray what = request.method + ' ' + request.target + " cID=" + cId;
 
-    const bool faulty = m_settings.fault != Fault::none &&
-                        (m_settings.faultEndpoint.isEmpty() || m_settings.faultEndpoint.toUtf8() == endpoint);
+    const bool faulty = _settings.fault != Fault::none &&
+                        (_settings.faultEndpoint.isEmpty() || _settings.faultEndpoint.toUtf8() == endpoint);
     if (faulty) {
-        switch (m_settings.fault) {
+        switch (_settings.fault) {
         case Fault::hang:
-            m_buffers.remove(socket); // read nothing more, answer never
+            _buffers.remove(socket); // read nothing more, answer never
             log(what + " -> (no answer)");
             return;
         case Fault::unauthorized:
@@ -290,7 +290,7 @@ void StandinServer::handleApi(QTcpSocket* socket, const HttpRequest& request, co
         log(what + " -> 405");
         return;
     }
-    if (auto scripted = m_scripted.find(endpoint); scripted != m_scripted.end()) {
+    if (auto scripted = _scripted.find(endpoint); scripted != _scripted.end()) {
         answerApi(socket, request, scripted->second.status, "text/plain; charset=utf-8", scripted->second.body);
         log(what + " -> " + QByteArray::number(scripted->second.status) + " (scripted) " + scripted->second.body);
         return;
@@ -300,7 +300,7 @@ void StandinServer::handleApi(QTcpSocket* socket, const HttpRequest& request, co
         log(what + " -> 400");
         return;
     }
-    const std::optional<DeviceSimulator::Answer> result = m_devices.handle(endpoint, *body);
+    const std::optional<DeviceSimulator::Answer> result = _devices.handle(endpoint, *body);
     if (!result) {
         answerApi(socket, request, 404, "text/plain; charset=utf-8", "Not Found");
         log(what + " -> 404");
@@ -312,7 +312,7 @@ void StandinServer::handleApi(QTcpSocket* socket, const HttpRequest& request, co
 
 void StandinServer::resetMidAnswer(QTcpSocket* socket)
 {
-    m_buffers.remove(socket);
+    _buffers.remove(socket);
     socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: 64\r\n\r\n"
                   "{\"webStatus\": 0, \"exte");
     socket->flush();
@@ -336,57 +336,57 @@ void StandinServer::resetMidAnswer(QTcpSocket* socket)
 Json StandinServer::describe()
 {
     Json settings = Json::object();
-    settings["path"] = m_settings.path.toStdString();
-    settings["user"] = m_settings.user.toStdString();
-    settings["fault"] = faultName(m_settings.fault).toStdString();
-    settings["faultEndpoint"] = m_settings.faultEndpoint.toStdString();
-    settings["delayMs"] = m_settings.delayMs;
-    settings["paymentOutcome"] = m_devices.paymentSucceeds() ? "success" : "fail";
-    settings["paymentMs"] = m_devices.paymentMs();
-    settings["loggedIn"] = m_devices.startLoggedIn();
+    settings["path"] = _settings.path.toStdString();
+    settings["user"] = _settings.user.toStdString();
+    settings["fault"] = faultName(_settings.fault).toStdString();
+    settings["faultEndpoint"] = _settings.faultEndpoint.toStdString();
+    settings["delayMs"] = _settings.delayMs;
+    settings["paymentOutcome"] = _devices.paymentSucceeds() ? "success" : "fail";
+    settings["paymentMs"] = _devices.paymentMs();
+    settings["loggedIn"] = _devices.startLoggedIn();
     Json answers = Json::object();
-    for (const auto& [endpoint, scripted] : m_scripted)
+    for (const auto& [endpoint, scripted] : _scripted)
         answers[endpoint.toStdString()] = Json{{"status", scripted.status}, {"body", scripted.body.toStdString()}};
     settings["answers"] = std::move(answers);
-    settings["devices"] = m_devices.describe();
+    settings["devices"] = _devices.describe();
     return settings;
 }
 
 Json StandinServer::applyControl(const Json& control)
 {
     if (control.contains("path"))
-        m_settings.path = QString::fromStdString(kx::json::stringFromJson(control, "path", m_settings.path.toStdString()));
+        _settings.path = QString::fromStdString(kx::json::stringFromJson(control, "path", _settings.path.toStdString()));
     if (control.contains("user"))
-        m_settings.user = QString::fromStdString(kx::json::stringFromJson(control, "user"));
+        _settings.user = QString::fromStdString(kx::json::stringFromJson(control, "user"));
     if (control.contains("password"))
-        m_settings.password = QString::fromStdString(kx::json::stringFromJson(control, "password"));
+        _settings.password = QString::fromStdString(kx::json::stringFromJson(control, "password"));
     if (control.contains("paymentOutcome"))
-        m_devices.setPaymentSucceeds(kx::json::stringFromJson(control, "paymentOutcome") != "fail");
+        _devices.setPaymentSucceeds(kx::json::stringFromJson(control, "paymentOutcome") != "fail");
     if (control.contains("paymentMs"))
-        m_devices.setPaymentMs(kx::json::intFromJson(control, "paymentMs", m_devices.paymentMs()));
+        _devices.setPaymentMs(kx::json::intFromJson(control, "paymentMs", _devices.paymentMs()));
     if (control.contains("loggedIn"))
-        m_devices.setStartLoggedIn(kx::json::boolFromJson(control, "loggedIn"));
+        _devices.setStartLoggedIn(kx::json::boolFromJson(control, "loggedIn"));
     if (kx::json::boolFromJson(control, "forgetDevices"))
-        m_devices.forgetAll();
+        _devices.forgetAll();
     if (auto devices = control.find("devices"); devices != control.end() && devices->is_object()) {
         for (const auto& [cId, state] : devices->items()) {
             if (const auto parsed = DeviceSimulator::stateFromName(state.is_string() ? state.get<std::string>() : ""))
-                m_devices.force(cId, *parsed);
+                _devices.force(cId, *parsed);
         }
     }
     if (auto answers = control.find("answers"); answers != control.end() && answers->is_object()) {
-        m_scripted.clear();
+        _scripted.clear();
         for (const auto& [endpoint, scripted] : answers->items()) {
             if (scripted.is_object())
-                m_scripted[QByteArray::fromStdString(endpoint)] = {
+                _scripted[QByteArray::fromStdString(endpoint)] = {
                     static_cast<int>(kx::json::intFromJson(scripted, "status", 200)),
                     QByteArray::fromStdString(kx::json::stringFromJson(scripted, "body"))};
         }
     }
     if (control.contains("delayMs"))
-        m_settings.delayMs = static_cast<int>(std::max<std::int64_t>(0, kx::json::intFromJson(control, "delayMs")));
+        _settings.delayMs = static_cast<int>(std::max<std::int64_t>(0, kx::json::intFromJson(control, "delayMs")));
     if (control.contains("faultEndpoint"))
-        m_settings.faultEndpoint = QString::fromStdString(kx::json::stringFromJson(control, "faultEndpoint"));
+        _settings.faultEndpoint = QString::fromStdString(kx::json::stringFromJson(control, "faultEndpoint"));
     if (control.contains("fault")) {
         if (const auto fault = faultFromName(QString::fromStdString(kx::json::stringFromJson(control, "fault"))))
             applyFault(*fault);
@@ -416,13 +416,13 @@ void StandinServer::handleControl(QTcpSocket* socket, const HttpRequest& request
     }
     if (target == "/_requests" && request.method == "GET") {
         Json list = Json::array();
-        for (const Json& entry : m_requests)
+        for (const Json& entry : _requests)
             list.push_back(entry);
         answer(socket, request, 200, json, dumpSafely(list));
         return;
     }
     if (target == "/_requests" && request.method == "DELETE") {
-        m_requests.clear();
+        _requests.clear();
         answer(socket, request, 200, json, "[]");
         return;
     }

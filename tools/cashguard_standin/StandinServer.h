@@ -52,12 +52,12 @@ public:
     explicit StandinServer(Settings settings, QObject* parent = nullptr);
     ~StandinServer() override;
 
-    DeviceSimulator& devices() { return m_devices; }
+    DeviceSimulator& devices() { return _devices; }
 
     // controlPort < 0: no separate control port; 0: any free one.
     bool start(const QHostAddress& address, quint16 port, int controlPort);
-    quint16 port() const { return m_port; }
-    quint16 controlPort() const { return m_control.isListening() ? m_control.serverPort() : 0; }
+    quint16 port() const { return _port; }
+    quint16 controlPort() const { return _control.isListening() ? _control.serverPort() : 0; }
 
     static std::optional<Fault> faultFromName(const QString& name);
     static QString faultName(Fault fault);
@@ -93,16 +93,16 @@ private:
     kx::json::Json describe();
     void log(const QByteArray& line) const;
 
-    Settings m_settings;
-    DeviceSimulator m_devices;
-    QHostAddress m_address;
-    quint16 m_port = 0;
-    QTcpServer m_api;
-    QTcpServer m_control;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
-    QList<QTcpSocket*> m_apiSockets;
+    Settings _settings;
+    DeviceSimulator _devices;
+    QHostAddress _address;
+    quint16 _port = 0;
+    QTcpServer _api;
+    QTcpServer _control;
+    QHash<QTcpSocket*, QByteArray> _buffers;
+    QList<QTcpSocket*> _apiSockets;
     // Connections made to our own API port to fill its accept queue in the blackhole fault.
-    std::vector<std::unique_ptr<QTcpSocket>> m_fillers;
-    std::map<QByteArray, ScriptedAnswer> m_scripted;
-    std::vector<kx::json::Json> m_requests;
+    std::vector<std::unique_ptr<QTcpSocket>> _fillers;
+    std::map<QByteArray, ScriptedAnswer> _scripted;
+    std::vector<kx::json::Json> _requests;
 };

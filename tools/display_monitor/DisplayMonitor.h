@@ -29,16 +29,16 @@ private:
     void onUnconnected();
     void note(const QString& text);
 
-    const QHostAddress m_address;
-    const quint16 m_port;
-    std::FILE* const m_out;
-    std::FILE* const m_notes;
-    QTcpSocket m_socket;
-    QTimer m_retry;
-    JsonObjectSplitter m_splitter;
-    bool m_waitingNoted = false;
+    const QHostAddress _address;
+    const quint16 _port;
+    std::FILE* const _out;
+    std::FILE* const _notes;
+    QTcpSocket _socket;
+    QTimer _retry;
+    JsonObjectSplitter _splitter;
+    bool _waitingNoted = false;
     // Bytes of the current connection; a connection that ends without any was not served.
-    qint64 m_connectionBytes = 0;
-    bool m_wasConnected = false;
-    bool m_unservedNoted = false;
+    qint64 _connectionBytes = 0;
+    bool _wasConnected = false;
+    bool _unservedNoted = false;
 };

@@ -2,53 +2,53 @@
 
 #include <utility>
 
-JsonObjectSplitter::JsonObjectSplitter(std::size_t maxObjectBytes) : m_maxObjectBytes(maxObjectBytes) {}
+JsonObjectSplitter::JsonObjectSplitter(std::size_t maxObjectBytes) : _maxObjectBytes(maxObjectBytes) {}
 
 std::vector<JsonObjectSplitter::Piece> JsonObjectSplitter::feed(std::string_view bytes)
 {
     std::vector<Piece> pieces;
     for (const char c : bytes) {
-        if (m_depth == 0) {
+        if (_depth == 0) {
             if (c == '{') {
-                m_depth = 1;
-                m_size = 1;
-                m_current.assign(1, c);
+                _depth = 1;
+                _size = 1;
+                _current.assign(1, c);
             } else if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-                ++m_skipped;
+                ++_skipped;
             }
             continue;
         }
 
-        ++m_size;
-        if (!m_oversized) {
-            if (m_size > m_maxObjectBytes) {
+        ++_size;
+        if (!_oversized) {
+            if (_size > _maxObjectBytes) {
                 // Keep following the brackets without keeping the bytes, so the next object is found.
-                m_oversized = true;
-                std::string().swap(m_current);
+                _oversized = true;
+                std::string().swap(_current);
             } else {
-                m_current.push_back(c);
+                _current.push_back(c);
             }
         }
 
-        if (m_inString) {
-            if (m_escaped)
-                m_escaped = false;
+        if (_inString) {
+            if (_escaped)
+                _escaped = false;
             else if (c == '\\')
-                m_escaped = true;
+                _escaped = true;
             else if (c == '"')
-                m_inString = false;
+                _inString = false;
             continue;
         }
         if (c == '"') {
-            m_inString = true;
+            _inString = true;
         } else if (c == '{' || c == '[') {
-            ++m_depth;
+            ++_depth;
         } else if (c == '}' || c == ']') {
-            if (--m_depth == 0) {
-                if (m_oversized)
-                    pieces.push_back({Piece::Kind::oversized, {}, m_size});
+            if (--_depth == 0) {
+                if (_oversized)
+                    pieces.push_back({Piece::Kind::oversized, {}, _size});
                 else
-                    pieces.push_back({Piece::Kind::object, std::exchange(m_current, {}), m_size});
+                    pieces.push_back({Piece::Kind::object, std::exchange(_current, {}), _size});
                 reset();
             }
         }
@@ -58,10 +58,10 @@ std::vector<JsonObjectSplitter::Piece> JsonObjectSplitter::feed(std::string_view
 
 void JsonObjectSplitter::reset()
 {
-    m_current.clear();
-    m_size = 0;
-    m_depth = 0;
-    m_inString = false;
-    m_escaped = false;
-    m_oversized = false;
+    _current.clear();
+    _size = 0;
+    _depth = 0;
+    _inString = false;
+    _escaped = false;
+    _oversized = false;
 }

@@ -32,17 +32,17 @@ public:
     void reset();
 
     // Bytes of an object that has begun but not yet ended.
-    std::size_t pendingBytes() const { return m_size; }
+    std::size_t pendingBytes() const { return _size; }
     // Bytes outside objects that were neither white space nor the start of an object.
-    std::size_t skippedBytes() const { return m_skipped; }
+    std::size_t skippedBytes() const { return _skipped; }
 
 private:
-    const std::size_t m_maxObjectBytes;
-    std::string m_current;
-    std::size_t m_size = 0;
-    std::size_t m_depth = 0;
-    bool m_inString = false;
-    bool m_escaped = false;
-    bool m_oversized = false;
-    std::size_t m_skipped = 0;
+    const std::size_t _maxObjectBytes;
+    std::string _current;
+    std::size_t _size = 0;
+    std::size_t _depth = 0;
+    bool _inString = false;
+    bool _escaped = false;
+    bool _oversized = false;
+    std::size_t _skipped = 0;
 };

@@ -18,12 +18,12 @@ public:
     // Removes the registration only when it points at this executable; another program's is left alone.
     bool disable();
 
-    const std::string& appName() const { return m_appName; }
-    const std::string& executablePath() const { return m_executablePath; }
+    const std::string& appName() const { return _appName; }
+    const std::string& executablePath() const { return _executablePath; }
 
 private:
-    std::string m_appName;
-    std::string m_executablePath;
+    std::string _appName;
+    std::string _executablePath;
 };
 
 #ifndef _WIN32

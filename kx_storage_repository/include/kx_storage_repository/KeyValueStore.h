@@ -14,16 +14,16 @@ public:
     static StoredValue of(T value) { return StoredValue(State::present, std::move(value)); }
     static StoredValue wrongType() { return StoredValue(State::wrongType, T{}); }
 
-    bool isAbsent() const { return m_state == State::absent; }
-    bool hasValue() const { return m_state == State::present; }
-    bool isWrongType() const { return m_state == State::wrongType; }
-    const T& value() const { return m_value; }
+    bool isAbsent() const { return _state == State::absent; }
+    bool hasValue() const { return _state == State::present; }
+    bool isWrongType() const { return _state == State::wrongType; }
+    const T& value() const { return _value; }
 
 private:
     enum class State { absent, present, wrongType };
-    StoredValue(State state, T value) : m_state(state), m_value(std::move(value)) {}
-    State m_state;
-    T m_value;
+    StoredValue(State state, T value) : _state(state), _value(std::move(value)) {}
+    State _state;
+    T _value;
 };
 
 // Typed primitive operations over the platform's preference store. Reads are served from memory;

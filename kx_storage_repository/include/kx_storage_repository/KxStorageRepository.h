@@ -17,33 +17,33 @@ public:
     using Reader = std::function<StoredValue<T>(const QString&)>;
     using Writer = std::function<QCoro::Task<bool>(QString, T)>;
 
-    CachedInitAndGet(Reader reader, Writer writer) : m_reader(std::move(reader)), m_writer(std::move(writer)) {}
+    CachedInitAndGet(Reader reader, Writer writer) : _reader(std::move(reader)), _writer(std::move(writer)) {}
 
     T initAndGet(const QString& key, const T& defaultValue)
     {
-        if (auto it = m_cache.constFind(key); it != m_cache.constEnd())
+        if (auto it = _cache.constFind(key); it != _cache.constEnd())
             return *it;
-        const StoredValue<T> stored = m_reader(key);
+        const StoredValue<T> stored = _reader(key);
         if (stored.hasValue())
             return stored.value();
         if (stored.isWrongType())
             return defaultValue; // left alone: neither overwritten nor cached
-        m_writer(key, defaultValue); // not waited for
-        m_cache.insert(key, defaultValue);
+        _writer(key, defaultValue); // not waited for
+        _cache.insert(key, defaultValue);
         return defaultValue;
     }
 
     // The cache is updated before the write starts, so an init-and-get right after sees the value.
     QCoro::Task<bool> set(QString key, T value)
     {
-        m_cache.insert(key, value);
-        return m_writer(std::move(key), std::move(value));
+        _cache.insert(key, value);
+        return _writer(std::move(key), std::move(value));
     }
 
 private:
-    Reader m_reader;
-    Writer m_writer;
-    QHash<QString, T> m_cache;
+    Reader _reader;
+    Writer _writer;
+    QHash<QString, T> _cache;
 };
 
 // The application's typed settings over the preference store.
@@ -72,7 +72,7 @@ public:
     QCoro::Task<bool> set(Setting<qint64> setting, qint64 value) { return setInt(std::move(setting.key), value); }
 
 private:
-    CachedInitAndGet<qint64> m_ints;
-    CachedInitAndGet<bool> m_bools;
-    CachedInitAndGet<QString> m_strings;
+    CachedInitAndGet<qint64> _ints;
+    CachedInitAndGet<bool> _bools;
+    CachedInitAndGet<QString> _strings;
 };

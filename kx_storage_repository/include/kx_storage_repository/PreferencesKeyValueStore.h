@@ -27,14 +27,14 @@ public:
     StoredValue<qint64> getInt(const QString& key) const override;
     QCoro::Task<bool> setInt(QString key, qint64 value) override;
 
-    const QString& filePath() const { return m_filePath; }
+    const QString& filePath() const { return _filePath; }
 
 private:
     QCoro::Task<bool> store(QString key, QVariant value);
     void load();
 
-    QString m_filePath;
+    QString _filePath;
     // QVariant of QString, bool or qint64; std::map keeps the file's keys sorted and stable.
-    std::map<QString, QVariant> m_values;
-    QThreadPool m_writer;
+    std::map<QString, QVariant> _values;
+    QThreadPool _writer;
 };

@@ -40,24 +40,24 @@ private slots:
     void aLineLongerThanTheLimit_getsAFileOfItsOwn();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_path;
+    std::unique_ptr<QTemporaryDir> _dir;
+    QString _path;
 };
 
 void LoggingTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_path = m_dir->filePath(QStringLiteral("logs/test.log"));
+    _dir = std::make_unique<QTemporaryDir>();
+    _path = _dir->filePath(QStringLiteral("logs/test.log"));
 }
 
 void LoggingTest::linesOfALoopPass_reachTheFileInOrder()
 {
-    kx::logging::install(m_path);
+    kx::logging::install(_path);
     for (int i = 0; i < 500; ++i)
         qCDebug(lcTest, "line %d", i);
     qDebug("no logger name");
     runLoopBriefly();
-    const QList<QByteArray> lines = contentOf(m_path).split('\n');
+    const QList<QByteArray> lines = contentOf(_path).split('\n');
     QCOMPARE(lines.size(), 502); // the last element is what follows the final line break
     for (int i = 0; i < 500; ++i)
         QCOMPARE(lines[i], QByteArray("LoggingTest: line ") + QByteArray::number(i));
@@ -67,37 +67,37 @@ void LoggingTest::linesOfALoopPass_reachTheFileInOrder()
 
 void LoggingTest::warningsAndLinesOfOtherThreads_areWrittenAtOnce()
 {
-    kx::logging::install(m_path);
+    kx::logging::install(_path);
     qCDebug(lcTest, "waits for the loop");
     qCWarning(lcTest, "a warning");
     // The warning takes the waiting line along, in its order.
-    QCOMPARE(contentOf(m_path), QByteArray("LoggingTest: waits for the loop\nLoggingTest: a warning\n"));
+    QCOMPARE(contentOf(_path), QByteArray("LoggingTest: waits for the loop\nLoggingTest: a warning\n"));
 
     QThread* worker = QThread::create([] { qCDebug(lcTest, "from a worker"); });
     worker->start();
     QVERIFY(worker->wait(5000));
     delete worker;
-    QVERIFY(contentOf(m_path).endsWith("LoggingTest: from a worker\n"));
+    QVERIFY(contentOf(_path).endsWith("LoggingTest: from a worker\n"));
 }
 
 void LoggingTest::rotation_keepsWholeLinesAndTheNewestInTheCurrentFile()
 {
     constexpr qint64 limit = 100;
-    kx::logging::install(m_path, limit);
+    kx::logging::install(_path, limit);
     for (int i = 0; i < 40; ++i)
         qCDebug(lcTest, "entry %02d", i); // 22 bytes a line: four fit into a file
     runLoopBriefly();
 
     QByteArray kept;
-    for (const QString& name : {m_path + QStringLiteral(".3"), m_path + QStringLiteral(".2"),
-                                m_path + QStringLiteral(".1"), m_path}) {
+    for (const QString& name : {_path + QStringLiteral(".3"), _path + QStringLiteral(".2"),
+                                _path + QStringLiteral(".1"), _path}) {
         const QByteArray content = contentOf(name);
         QVERIFY2(!content.isEmpty(), qPrintable(name));
         QVERIFY2(content.size() <= limit, qPrintable(name));
         QVERIFY2(content.endsWith('\n'), qPrintable(name));
         kept += content;
     }
-    QVERIFY(!QFile::exists(m_path + QStringLiteral(".4")));
+    QVERIFY(!QFile::exists(_path + QStringLiteral(".4")));
     // The four files hold the newest lines without a gap, the newest last.
     const QList<QByteArray> lines = kept.trimmed().split('\n');
     QCOMPARE(lines.last(), QByteArray("LoggingTest: entry 39"));
@@ -108,15 +108,15 @@ void LoggingTest::rotation_keepsWholeLinesAndTheNewestInTheCurrentFile()
 void LoggingTest::aLineLongerThanTheLimit_getsAFileOfItsOwn()
 {
     constexpr qint64 limit = 100;
-    kx::logging::install(m_path, limit);
+    kx::logging::install(_path, limit);
     qCDebug(lcTest, "short");
     const QByteArray longText(150, 'x');
     qCDebug(lcTest, "%s", longText.constData());
     qCDebug(lcTest, "after");
     runLoopBriefly();
-    QCOMPARE(contentOf(m_path + QStringLiteral(".2")), QByteArray("LoggingTest: short\n"));
-    QCOMPARE(contentOf(m_path + QStringLiteral(".1")), "LoggingTest: " + longText + "\n");
-    QCOMPARE(contentOf(m_path), QByteArray("LoggingTest: after\n"));
+    QCOMPARE(contentOf(_path + QStringLiteral(".2")), QByteArray("LoggingTest: short\n"));
+    QCOMPARE(contentOf(_path + QStringLiteral(".1")), "LoggingTest: " + longText + "\n");
+    QCOMPARE(contentOf(_path), QByteArray("LoggingTest: after\n"));
 }
 
 QTEST_GUILESS_MAIN(LoggingTest)

@@ -83,7 +83,7 @@ class ElementStorageManagerTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void init() { _dir = std::make_unique<QTemporaryDir>(); }
 
     void missingFile_isCreatedAndLoadsEmpty();
     void emptyObject_loadsAsNoElements_data();
@@ -103,15 +103,15 @@ private slots:
     void archiveName();
 
 private:
-    QString folder() const { return m_dir->path(); }
-    QString path() const { return m_dir->filePath(QStringLiteral("items.json")); }
+    QString folder() const { return _dir->path(); }
+    QString path() const { return _dir->filePath(QStringLiteral("items.json")); }
     void writeRaw(const QByteArray& bytes) const
     {
         QFile file(path());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> _dir;
 };
 
 void ElementStorageManagerTest::missingFile_isCreatedAndLoadsEmpty()
@@ -271,7 +271,7 @@ void ElementStorageManagerTest::unreadableFile_isMovedAsideAndNeverOverwritten()
 
 void ElementStorageManagerTest::failedWrite_clearsTheMutex()
 {
-    const QString blocked = m_dir->filePath(QStringLiteral("documents"));
+    const QString blocked = _dir->filePath(QStringLiteral("documents"));
     QFile blocker(blocked); // a file where the folder should be: every write fails
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();

@@ -18,27 +18,27 @@ private:
     // A write says whether the secret outlives the process: only a real secret service keeps it.
     SecureStore::WriteResult expectedWrite() const
     {
-        return m_realService ? SecureStore::WriteResult::stored : SecureStore::WriteResult::inMemoryOnly;
+        return _realService ? SecureStore::WriteResult::stored : SecureStore::WriteResult::inMemoryOnly;
     }
 
-    bool m_realService = false;
-    QString m_service = QStringLiteral("kx_storeapp_test");
+    bool _realService = false;
+    QString _service = QStringLiteral("kx_storeapp_test");
 };
 
 void KeychainSecureStoreTest::initTestCase()
 {
-    m_realService = qEnvironmentVariableIntValue("KX_SECRET_SERVICE") == 1;
-    if (!m_realService)
+    _realService = qEnvironmentVariableIntValue("KX_SECRET_SERVICE") == 1;
+    if (!_realService)
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 void KeychainSecureStoreTest::writeReadRemove()
 {
-    KeychainSecureStore store(m_service);
-    if (!m_realService)
+    KeychainSecureStore store(_service);
+    if (!_realService)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no secret service available")));
     QCOMPARE(QCoro::waitFor(store.write(QStringLiteral("terminal-1"), QStringLiteral("s3cr€t"))), expectedWrite());
-    QCOMPARE(store.isUsingMemory(), !m_realService);
+    QCOMPARE(store.isUsingMemory(), !_realService);
     QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("terminal-1"))), std::optional<QString>(QStringLiteral("s3cr€t")));
     QCOMPARE(QCoro::waitFor(store.write(QStringLiteral("terminal-1"), QStringLiteral("changed"))), expectedWrite());
     QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("terminal-1"))), std::optional<QString>(QStringLiteral("changed")));
@@ -50,8 +50,8 @@ void KeychainSecureStoreTest::writeReadRemove()
 
 void KeychainSecureStoreTest::temporaryArguments_areGoneBeforeTheTaskResumes()
 {
-    KeychainSecureStore store(m_service);
-    if (!m_realService)
+    KeychainSecureStore store(_service);
+    if (!_realService)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no secret service available")));
     const QString value(64, QLatin1Char('x'));
     // Named tasks, as every awaited task of ours: the key and value built for the call are destroyed at the
@@ -69,17 +69,17 @@ void KeychainSecureStoreTest::temporaryArguments_areGoneBeforeTheTaskResumes()
 void KeychainSecureStoreTest::valuesOutliveTheStoreObjectOnlyInARealKeyring()
 {
     {
-        KeychainSecureStore first(m_service);
-        if (!m_realService)
+        KeychainSecureStore first(_service);
+        if (!_realService)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no secret service available")));
         QCOMPARE(QCoro::waitFor(first.write(QStringLiteral("cashguard_password"), QStringLiteral("9071x"))),
                  expectedWrite());
     }
-    KeychainSecureStore second(m_service);
-    if (!m_realService)
+    KeychainSecureStore second(_service);
+    if (!_realService)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no secret service available")));
     const std::optional<QString> read = QCoro::waitFor(second.read(QStringLiteral("cashguard_password")));
-    if (m_realService)
+    if (_realService)
         QCOMPARE(read, std::optional<QString>(QStringLiteral("9071x")));
     else
         QCOMPARE(read, std::nullopt); // memory only: nothing was written anywhere

@@ -15,13 +15,13 @@ private slots:
     void nobodyListening_sendGivesUp();
 
 private:
-    QTemporaryDir m_runtime;
+    QTemporaryDir _runtime;
 };
 
 void SingleInstanceGuardTest::initTestCase()
 {
-    QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    QFile::setPermissions(_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", _runtime.path().toLocal8Bit());
 }
 
 void SingleInstanceGuardTest::secondGuard_handsItsArgumentsToTheFirst()
@@ -45,11 +45,11 @@ void SingleInstanceGuardTest::secondGuard_handsItsArgumentsToTheFirst()
 void SingleInstanceGuardTest::lockOfACrashedInstance_isTakenOver()
 {
     // What a killed instance leaves: a lock naming a process that no longer runs, and its socket file.
-    QFile lock(m_runtime.filePath(QStringLiteral("guard_test_c.lock")));
+    QFile lock(_runtime.filePath(QStringLiteral("guard_test_c.lock")));
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write("2147483000\nkx_storeapp\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     lock.close();
-    QFile socket(m_runtime.filePath(QStringLiteral("guard_test_c")));
+    QFile socket(_runtime.filePath(QStringLiteral("guard_test_c")));
     QVERIFY(socket.open(QIODevice::WriteOnly));
     socket.close();
 

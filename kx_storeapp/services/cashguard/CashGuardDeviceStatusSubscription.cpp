@@ -2,12 +2,12 @@
 
 #include "services/cashguard/CashGuardService.h"
 
-CashGuardDeviceStatusSubscription::CashGuardDeviceStatusSubscription(CashGuardService& service) : m_service(&service)
+CashGuardDeviceStatusSubscription::CashGuardDeviceStatusSubscription(CashGuardService& service) : _service(&service)
 {
 }
 
 CashGuardDeviceStatusSubscription::~CashGuardDeviceStatusSubscription()
 {
-    if (m_service)
-        m_service->_removeListener(this);
+    if (_service)
+        _service->_removeListener(this);
 }

@@ -23,5 +23,5 @@ private:
     friend class CashGuardService;
     explicit CashGuardDeviceStatusSubscription(CashGuardService& service);
 
-    QPointer<CashGuardService> m_service;
+    QPointer<CashGuardService> _service;
 };

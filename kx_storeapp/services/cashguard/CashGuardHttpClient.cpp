@@ -39,9 +39,9 @@ bool answeredByServer(QNetworkReply::NetworkError error)
 class ReplyDone
 {
 public:
-    explicit ReplyDone(QNetworkReply* reply) : m_reply(reply) {}
+    explicit ReplyDone(QNetworkReply* reply) : _reply(reply) {}
 
-    bool await_ready() const { return m_reply->isFinished(); }
+    bool await_ready() const { return _reply->isFinished(); }
     void await_suspend(std::coroutine_handle<> awaiting)
     {
         auto resumed = std::make_shared<bool>(false);
@@ -50,22 +50,22 @@ public:
                 return;
             awaiting.resume();
         };
-        QObject::connect(m_reply, &QNetworkReply::finished, m_reply, resumeOnce);
-        QObject::connect(m_reply, &QObject::destroyed, QCoreApplication::instance(), [resumeOnce] {
+        QObject::connect(_reply, &QNetworkReply::finished, _reply, resumeOnce);
+        QObject::connect(_reply, &QObject::destroyed, QCoreApplication::instance(), [resumeOnce] {
             QTimer::singleShot(0, QCoreApplication::instance(), resumeOnce);
         });
     }
     void await_resume() const {}
 
 private:
-    QNetworkReply* m_reply;
+    QNetworkReply* _reply;
 };
 } // namespace
 
 CashGuardHttpClient::CashGuardHttpClient(QObject* parent) : QObject(parent)
 {
     // The recycler's server stands in the shop's own network; a system proxy would only be in the way.
-    m_manager.setProxy(QNetworkProxy::NoProxy);
+    _manager.setProxy(QNetworkProxy::NoProxy);
 }
 
 QCoro::Task<CashGuardServerResponse> CashGuardHttpClient::post(QUrl url, QByteArray authorization, QByteArray body)
@@ -80,7 +80,7 @@ QCoro::Task<CashGuardServerResponse> CashGuardHttpClient::post(QUrl url, QByteAr
     // An uncompressed answer, so that its length can be checked against the declared one.
     request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
 
-    QPointer<QNetworkReply> reply = m_manager.post(request, body);
+    QPointer<QNetworkReply> reply = _manager.post(request, body);
 
     // Owned by the reply, so it outlives an abort that finishes the reply from inside its own timeout.
     auto* deadline = new QTimer(reply);

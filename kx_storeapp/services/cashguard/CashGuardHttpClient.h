@@ -27,5 +27,5 @@ public:
     QCoro::Task<CashGuardServerResponse> post(QUrl url, QByteArray authorization, QByteArray body);
 
 private:
-    QNetworkAccessManager m_manager;
+    QNetworkAccessManager _manager;
 };

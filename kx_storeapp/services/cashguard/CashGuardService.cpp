@@ -52,30 +52,30 @@ QString outcome(const CashGuardServerResponse& response, bool accepted)
 
 CashGuardService::CashGuardService(KxStorageRepository& storage, SecureStore& secureStore, KxUuid& uuid,
                                    QString devicesFolder, QObject* parent)
-    : QObject(parent), m_storage(storage), m_secureStore(secureStore), m_uuid(uuid)
+    : QObject(parent), _storage(storage), _secureStore(secureStore), _uuid(uuid)
 {
-    m_statusTimer.setSingleShot(true);
-    m_statusTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_statusTimer, &QTimer::timeout, this, &CashGuardService::_onStatusTimer);
+    _statusTimer.setSingleShot(true);
+    _statusTimer.setTimerType(Qt::PreciseTimer);
+    connect(&_statusTimer, &QTimer::timeout, this, &CashGuardService::_onStatusTimer);
 
-    const QByteArray stored = m_storage.initAndGet(settings::cashGuardConfig).toUtf8();
+    const QByteArray stored = _storage.initAndGet(settings::cashGuardConfig).toUtf8();
     const std::optional<Json> json = kx::json::parseLimited(std::string_view(stored.constData(), stored.size()));
     if (json && json->is_object()) {
-        m_config = CashGuardConfig::fromJson(*json);
+        _config = CashGuardConfig::fromJson(*json);
     } else {
         // Left as it is in the store: the next persistConfig replaces it.
         qCWarning(lc).noquote() << "CashGuardService(): the stored configuration is not a JSON object; "
                                    "using the default configuration";
     }
 
-    m_deviceStorage = std::make_unique<ElementStorageManager<CashGuardDevice>>(
+    _deviceStorage = std::make_unique<ElementStorageManager<CashGuardDevice>>(
         devicesFileName, std::move(devicesFolder),
         ElementStorageManager<CashGuardDevice>::Callbacks{
             .supplier =
                 [this] {
                     std::vector<std::reference_wrapper<const CashGuardDevice>> list;
-                    list.reserve(m_devices.size());
-                    for (const auto& entry : m_devices)
+                    list.reserve(_devices.size());
+                    for (const auto& entry : _devices)
                         list.emplace_back(entry.second);
                     return list;
                 },
@@ -83,35 +83,35 @@ CashGuardService::CashGuardService(KxStorageRepository& storage, SecureStore& se
             .cleared = [this] { _onDevicesCleared(); },
             .loaded = [this] { _onDevicesLoaded(); },
         });
-    m_deviceStorage->load(); // not waited for: the list stays empty until it has been read
+    _deviceStorage->load(); // not waited for: the list stays empty until it has been read
 }
 
 CashGuardService::~CashGuardService()
 {
     // Listeners that outlive the service must not call back into it.
-    for (CashGuardDeviceStatusSubscription* listener : m_listeners)
-        listener->m_service.clear();
+    for (CashGuardDeviceStatusSubscription* listener : _listeners)
+        listener->_service.clear();
 }
 
 // ---- Configuration and password ----
 
 void CashGuardService::persistConfig(const CashGuardConfig& config)
 {
-    if (config == m_config)
+    if (config == _config)
         return;
-    (void)m_storage.set(settings::cashGuardConfig, QString::fromUtf8(encode(config.toJson())));
-    m_config = config;
-    qCDebug(lc).noquote() << "persistConfig(): " + qs(m_config.toString());
+    (void)_storage.set(settings::cashGuardConfig, QString::fromUtf8(encode(config.toJson())));
+    _config = config;
+    qCDebug(lc).noquote() << "persistConfig(): " + qs(_config.toString());
     emit changed();
     provokeDeviceStatusUpdate();
 }
 
 QCoro::Task<QString> CashGuardService::getPassword()
 {
-    if (!m_password) {
+    if (!_password) {
         std::optional<QString> stored;
         try {
-            auto reading = guarded(this, m_secureStore.read(passwordKey));
+            auto reading = guarded(this, _secureStore.read(passwordKey));
             const std::optional<std::optional<QString>> read = co_await reading;
             if (!read)
                 co_return QString();
@@ -120,18 +120,18 @@ QCoro::Task<QString> CashGuardService::getPassword()
             qCWarning(lc).noquote() << "getPassword(): reading the secure store failed; using the default";
         }
         // A password set while the store was being read is newer than what the store held.
-        if (!m_password)
-            m_password = stored.value_or(passwordDefault);
+        if (!_password)
+            _password = stored.value_or(passwordDefault);
     }
     // QCoro moves from a non-const lvalue given to co_return: hand it a copy, never the cache itself.
-    QString password = *m_password;
+    QString password = *_password;
     co_return password;
 }
 
 void CashGuardService::persistPassword(const QString& password)
 {
-    m_password = password;
-    (void)m_secureStore.write(passwordKey, password); // not waited for
+    _password = password;
+    (void)_secureStore.write(passwordKey, password); // not waited for
     qCDebug(lc).noquote() << "persistPassword(): password changed";
     provokeDeviceStatusUpdate();
 }
@@ -141,16 +141,16 @@ void CashGuardService::persistPassword(const QString& password)
 std::vector<CashGuardDevice> CashGuardService::allDevices() const
 {
     std::vector<CashGuardDevice> devices;
-    devices.reserve(m_devices.size());
-    for (const auto& entry : m_devices)
+    devices.reserve(_devices.size());
+    for (const auto& entry : _devices)
         devices.push_back(entry.second);
     return devices;
 }
 
 std::optional<CashGuardDevice> CashGuardService::getDevice(const std::string& id) const
 {
-    const auto it = m_devices.find(id);
-    if (it == m_devices.end())
+    const auto it = _devices.find(id);
+    if (it == _devices.end())
         return std::nullopt;
     return it->second;
 }
@@ -163,54 +163,54 @@ CashGuardDevice CashGuardService::createNewDevice(const std::string& name) const
 void CashGuardService::saveDevice(CashGuardDevice& device)
 {
     if (device.id.empty())
-        device.id = m_uuid.v1().toStdString();
+        device.id = _uuid.v1().toStdString();
     if (!device.valid()) {
         qCDebug(lc).noquote() << "saveDevice(): not saved, name or cId missing: " + qs(device.toString());
         return;
     }
-    m_devices[device.id] = device;
-    if (!m_devicesLoaded)
-        m_editsBeforeLoad[device.id] = device;
+    _devices[device.id] = device;
+    if (!_devicesLoaded)
+        _editsBeforeLoad[device.id] = device;
     qCDebug(lc).noquote() << "saveDevice(): " + qs(device.toString());
     emit changed();
-    m_deviceStorage->save(); // not waited for
+    _deviceStorage->save(); // not waited for
     provokeDeviceStatusUpdate();
 }
 
 void CashGuardService::deleteDevice(const CashGuardDevice& device)
 {
-    if (m_devices.erase(device.id) == 0)
+    if (_devices.erase(device.id) == 0)
         return;
-    if (!m_devicesLoaded)
-        m_editsBeforeLoad[device.id] = std::nullopt;
+    if (!_devicesLoaded)
+        _editsBeforeLoad[device.id] = std::nullopt;
     qCDebug(lc).noquote() << "deleteDevice(): " + qs(device.toString());
     emit changed();
-    m_deviceStorage->save(); // not waited for
+    _deviceStorage->save(); // not waited for
 }
 
 void CashGuardService::_onDevicesCleared()
 {
-    m_devices.clear();
+    _devices.clear();
 }
 
 void CashGuardService::_onDeviceRead(const Json& element)
 {
     CashGuardDevice device = CashGuardDevice::fromJson(element);
     std::string id = device.id;
-    m_devices[std::move(id)] = std::move(device);
+    _devices[std::move(id)] = std::move(device);
 }
 
 void CashGuardService::_onDevicesLoaded()
 {
-    for (auto& [id, edit] : m_editsBeforeLoad) {
+    for (auto& [id, edit] : _editsBeforeLoad) {
         if (edit)
-            m_devices[id] = *edit;
+            _devices[id] = *edit;
         else
-            m_devices.erase(id);
+            _devices.erase(id);
     }
-    m_editsBeforeLoad.clear();
-    m_devicesLoaded = true;
-    qCDebug(lc).noquote() << "_onDevicesLoaded(): " + QString::number(m_devices.size()) + " devices";
+    _editsBeforeLoad.clear();
+    _devicesLoaded = true;
+    qCDebug(lc).noquote() << "_onDevicesLoaded(): " + QString::number(_devices.size()) + " devices";
     provokeDeviceStatusUpdate();
     emit changed();
     emit devicesLoaded();
@@ -230,7 +230,7 @@ QCoro::Task<CashGuardServerResponse> CashGuardService::_performServerRequest(Cas
                                                                              QString password, Json params)
 {
     // Read once: a configuration saved while this request runs applies to the next one.
-    const CashGuardConfig config = m_config;
+    const CashGuardConfig config = _config;
     const QUrl url(qs(config.endpointUrl()) + endpoint);
     const QByteArray authorization =
         "Basic " + (qs(config.username) + QLatin1Char(':') + password).toUtf8().toBase64();
@@ -240,7 +240,7 @@ QCoro::Task<CashGuardServerResponse> CashGuardService::_performServerRequest(Cas
     for (auto& [key, value] : params.items())
         body[key] = std::move(value);
 
-    QCoro::Task<CashGuardServerResponse> posting = m_client.post(url, authorization, encode(body));
+    QCoro::Task<CashGuardServerResponse> posting = _client.post(url, authorization, encode(body));
     co_return co_await posting;
 }
 
@@ -333,8 +333,8 @@ QCoro::Task<bool> CashGuardService::requestLogoutCG(CashGuardDevice device, QStr
 std::unique_ptr<CashGuardDeviceStatusSubscription> CashGuardService::monitorAllDeviceStatus()
 {
     std::unique_ptr<CashGuardDeviceStatusSubscription> listener(new CashGuardDeviceStatusSubscription(*this));
-    const bool first = m_listeners.empty();
-    m_listeners.push_back(listener.get());
+    const bool first = _listeners.empty();
+    _listeners.push_back(listener.get());
     if (first) {
         qCDebug(lc).noquote() << "monitorAllDeviceStatus(): first listener, polling starts";
         _startStatusTimer(firstPollDelay);
@@ -344,48 +344,48 @@ std::unique_ptr<CashGuardDeviceStatusSubscription> CashGuardService::monitorAllD
 
 std::unique_ptr<CashGuardServiceStatusSubscription> CashGuardService::monitorServiceStatus()
 {
-    const auto numDevices = static_cast<std::int64_t>(m_devices.size());
+    const auto numDevices = static_cast<std::int64_t>(_devices.size());
     return std::unique_ptr<CashGuardServiceStatusSubscription>(
         new CashGuardServiceStatusSubscription(monitorAllDeviceStatus(), numDevices));
 }
 
 void CashGuardService::_removeListener(CashGuardDeviceStatusSubscription* listener)
 {
-    const auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
-    if (it == m_listeners.end())
+    const auto it = std::find(_listeners.begin(), _listeners.end(), listener);
+    if (it == _listeners.end())
         return;
-    m_listeners.erase(it);
-    if (!m_listeners.empty())
+    _listeners.erase(it);
+    if (!_listeners.empty())
         return;
-    m_statusTimer.stop();
-    m_passPending = false;
-    ++m_watchGeneration;
+    _statusTimer.stop();
+    _passPending = false;
+    ++_watchGeneration;
     qCDebug(lc).noquote() << "monitorAllDeviceStatus(): last listener left, polling stops";
 }
 
 void CashGuardService::provokeDeviceStatusUpdate(milliseconds after)
 {
-    if (m_listeners.empty())
+    if (_listeners.empty())
         return;
     _startStatusTimer(after);
 }
 
 void CashGuardService::_startStatusTimer(milliseconds delay)
 {
-    m_statusTimer.start(std::max(delay, milliseconds{0}));
+    _statusTimer.start(std::max(delay, milliseconds{0}));
 }
 
 bool CashGuardService::_stillWatched(std::uint64_t generation) const
 {
-    return !m_listeners.empty() && generation == m_watchGeneration;
+    return !_listeners.empty() && generation == _watchGeneration;
 }
 
 void CashGuardService::_onStatusTimer()
 {
-    if (m_listeners.empty())
+    if (_listeners.empty())
         return;
-    if (m_passRunning) {
-        m_passPending = true;
+    if (_passRunning) {
+        _passPending = true;
         return;
     }
     _deviceStatusTimerTick();
@@ -393,8 +393,8 @@ void CashGuardService::_onStatusTimer()
 
 QCoro::Task<> CashGuardService::_deviceStatusTimerTick()
 {
-    m_passRunning = true;
-    const std::uint64_t generation = m_watchGeneration;
+    _passRunning = true;
+    const std::uint64_t generation = _watchGeneration;
 
     auto gettingPassword = guarded(this, getPassword());
     const std::optional<QString> gotPassword = co_await gettingPassword;
@@ -418,26 +418,26 @@ QCoro::Task<> CashGuardService::_deviceStatusTimerTick()
         if (isPaymentState(data.status()))
             nextDelay = paymentPollInterval;
         // A listener may leave, and so destroy itself, while the observation is being handed out.
-        const std::vector<QPointer<CashGuardDeviceStatusSubscription>> listeners(m_listeners.begin(),
-                                                                                 m_listeners.end());
+        const std::vector<QPointer<CashGuardDeviceStatusSubscription>> listeners(_listeners.begin(),
+                                                                                 _listeners.end());
         for (const QPointer<CashGuardDeviceStatusSubscription>& listener : listeners) {
             if (listener)
                 emit listener->observed(data);
         }
     }
 
-    m_passRunning = false;
+    _passRunning = false;
     if (_stillWatched(generation)) {
         milliseconds delay = nextDelay;
-        if (m_passPending)
+        if (_passPending)
             delay = milliseconds{0};
-        else if (m_statusTimer.isActive()) // brought forward while this pass ran: keep the sooner time
-            delay = std::min(nextDelay, milliseconds{m_statusTimer.remainingTime()});
-        m_passPending = false;
+        else if (_statusTimer.isActive()) // brought forward while this pass ran: keep the sooner time
+            delay = std::min(nextDelay, milliseconds{_statusTimer.remainingTime()});
+        _passPending = false;
         _startStatusTimer(delay);
-    } else if (!m_listeners.empty() && m_passPending) {
+    } else if (!_listeners.empty() && _passPending) {
         // A new watch began while this pass of the previous one was finishing, and its first pass waited.
-        m_passPending = false;
+        _passPending = false;
         _startStatusTimer(milliseconds{0});
     }
 }

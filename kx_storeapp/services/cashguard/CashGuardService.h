@@ -57,22 +57,22 @@ public:
 
     // Configuration and password.
     // A copy: changing it does not change the service's configuration.
-    CashGuardConfig config() const { return m_config; }
+    CashGuardConfig config() const { return _config; }
     void persistConfig(const CashGuardConfig& config);
     QCoro::Task<QString> getPassword();
     void persistPassword(const QString& password);
 
     // Devices.
     std::vector<CashGuardDevice> allDevices() const;
-    bool hasDevices() const { return !m_devices.empty(); }
-    bool hasDevice(const std::string& id) const { return m_devices.count(id) > 0; }
+    bool hasDevices() const { return !_devices.empty(); }
+    bool hasDevice(const std::string& id) const { return _devices.count(id) > 0; }
     std::optional<CashGuardDevice> getDevice(const std::string& id) const;
     CashGuardDevice createNewDevice(const std::string& name) const;
     // Gives a device without id a new one (also when it is then not stored, being invalid).
     void saveDevice(CashGuardDevice& device);
     void deleteDevice(const CashGuardDevice& device);
     // The list file has been read (or found missing) at least once.
-    bool devicesAreLoaded() const { return m_devicesLoaded; }
+    bool devicesAreLoaded() const { return _devicesLoaded; }
 
     // Requests to the server. None of them throws or waits for ever; failures are results.
     QCoro::Task<CashGuardAvailability> requestDeviceAvailability(CashGuardDevice device, QString password);
@@ -87,7 +87,7 @@ public:
     std::unique_ptr<CashGuardServiceStatusSubscription> monitorServiceStatus();
     // Brings the next polling pass forward to `after` from now; does nothing while nobody listens.
     void provokeDeviceStatusUpdate(std::chrono::milliseconds after = std::chrono::milliseconds{0});
-    bool isMonitoring() const { return !m_listeners.empty(); }
+    bool isMonitoring() const { return !_listeners.empty(); }
 
 signals:
     void changed();
@@ -113,24 +113,24 @@ private:
     void _onDeviceRead(const kx::json::Json& element);
     void _onDevicesLoaded();
 
-    KxStorageRepository& m_storage;
-    SecureStore& m_secureStore;
-    KxUuid& m_uuid;
-    CashGuardHttpClient m_client;
-    CashGuardConfig m_config;
-    std::optional<QString> m_password;
+    KxStorageRepository& _storage;
+    SecureStore& _secureStore;
+    KxUuid& _uuid;
+    CashGuardHttpClient _client;
+    CashGuardConfig _config;
+    std::optional<QString> _password;
 
-    std::map<std::string, CashGuardDevice> m_devices;
+    std::map<std::string, CashGuardDevice> _devices;
     // Saves and deletes made before the list file was first read; they are newer than its content.
-    std::map<std::string, std::optional<CashGuardDevice>> m_editsBeforeLoad;
-    bool m_devicesLoaded = false;
-    std::unique_ptr<ElementStorageManagerBase> m_deviceStorage;
+    std::map<std::string, std::optional<CashGuardDevice>> _editsBeforeLoad;
+    bool _devicesLoaded = false;
+    std::unique_ptr<ElementStorageManagerBase> _deviceStorage;
 
-    std::vector<CashGuardDeviceStatusSubscription*> m_listeners;
+    std::vector<CashGuardDeviceStatusSubscription*> _listeners;
     // Counts the times the last listener left, so a pass of an earlier watch knows it is over.
-    std::uint64_t m_watchGeneration = 0;
-    QTimer m_statusTimer;
-    bool m_passRunning = false;
+    std::uint64_t _watchGeneration = 0;
+    QTimer _statusTimer;
+    bool _passRunning = false;
     // The timer fired while a pass was running: the next pass starts when it ends.
-    bool m_passPending = false;
+    bool _passPending = false;
 };

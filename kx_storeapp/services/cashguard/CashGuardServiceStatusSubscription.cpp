@@ -2,13 +2,13 @@
 
 CashGuardServiceStatusSubscription::CashGuardServiceStatusSubscription(
     std::unique_ptr<CashGuardDeviceStatusSubscription> devices, std::int64_t numDevices)
-    : m_devices(std::move(devices))
+    : _devices(std::move(devices))
 {
-    m_status.numDevices = numDevices;
-    connect(m_devices.get(), &CashGuardDeviceStatusSubscription::observed, this,
+    _status.numDevices = numDevices;
+    connect(_devices.get(), &CashGuardDeviceStatusSubscription::observed, this,
             [this](const CashGuardDeviceStatusData& data) {
-                m_status.deviceStatus[data.device.id] = data.status();
-                const CashGuardServiceStatus summary = m_status;
+                _status.deviceStatus[data.device.id] = data.status();
+                const CashGuardServiceStatus summary = _status;
                 emit statusChanged(summary);
             });
 }

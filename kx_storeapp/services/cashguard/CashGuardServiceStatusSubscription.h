@@ -16,7 +16,7 @@ class CashGuardServiceStatusSubscription : public QObject
 public:
     ~CashGuardServiceStatusSubscription() override;
 
-    std::int64_t numDevices() const { return m_status.numDevices; }
+    std::int64_t numDevices() const { return _status.numDevices; }
 
 signals:
     void statusChanged(const CashGuardServiceStatus& status);
@@ -26,6 +26,6 @@ private:
     CashGuardServiceStatusSubscription(std::unique_ptr<CashGuardDeviceStatusSubscription> devices,
                                        std::int64_t numDevices);
 
-    std::unique_ptr<CashGuardDeviceStatusSubscription> m_devices;
-    CashGuardServiceStatus m_status;
+    std::unique_ptr<CashGuardDeviceStatusSubscription> _devices;
+    CashGuardServiceStatus _status;
 };

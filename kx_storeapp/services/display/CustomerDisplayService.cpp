@@ -22,60 +22,60 @@ QString qs(const std::string& text)
 
 CustomerDisplayService::CustomerDisplayService(quint16 port, LanguageSource language, AutostartSource autostart,
                                                qint64 maxUnsentBytes, QObject* parent)
-    : QObject(parent), m_port(port), m_language(std::move(language)), m_autostart(std::move(autostart)),
-      m_maxUnsentBytes(maxUnsentBytes), m_server(new QTcpServer(this))
+    : QObject(parent), _port(port), _language(std::move(language)), _autostart(std::move(autostart)),
+      _maxUnsentBytes(maxUnsentBytes), _server(new QTcpServer(this))
 {
-    connect(m_server, &QTcpServer::newConnection, this, &CustomerDisplayService::_acceptPending);
+    connect(_server, &QTcpServer::newConnection, this, &CustomerDisplayService::_acceptPending);
 }
 
 CustomerDisplayService::~CustomerDisplayService()
 {
-    if (m_client) {
+    if (_client) {
         // The peer learns at once that the service is gone; queued data would only delay that.
-        m_client->disconnect(this);
-        m_client->abort();
+        _client->disconnect(this);
+        _client->abort();
     }
 }
 
 bool CustomerDisplayService::startServer()
 {
-    if (m_server->isListening())
+    if (_server->isListening())
         return true;
     const QHostAddress loopback(QHostAddress::LocalHost);
-    if (!m_server->listen(loopback, m_port)) {
+    if (!_server->listen(loopback, _port)) {
         qCDebug(lc).noquote() << "startServer(): Could not start the customer display server on " +
-                                     loopback.toString() + ":" + QString::number(m_port) + ": " +
-                                     m_server->errorString();
+                                     loopback.toString() + ":" + QString::number(_port) + ": " +
+                                     _server->errorString();
         return false;
     }
     qCDebug(lc).noquote() << "startServer(): Customer display server listening on " +
-                                 m_server->serverAddress().toString() + ":" + QString::number(m_server->serverPort());
+                                 _server->serverAddress().toString() + ":" + QString::number(_server->serverPort());
     return true;
 }
 
 bool CustomerDisplayService::isListening() const
 {
-    return m_server->isListening();
+    return _server->isListening();
 }
 
 QHostAddress CustomerDisplayService::serverAddress() const
 {
-    return m_server->isListening() ? m_server->serverAddress() : QHostAddress();
+    return _server->isListening() ? _server->serverAddress() : QHostAddress();
 }
 
 quint16 CustomerDisplayService::serverPort() const
 {
-    return m_server->isListening() ? m_server->serverPort() : 0;
+    return _server->isListening() ? _server->serverPort() : 0;
 }
 
 qint64 CustomerDisplayService::unsentBytes() const
 {
-    return m_client ? m_client->bytesToWrite() : 0;
+    return _client ? _client->bytesToWrite() : 0;
 }
 
 void CustomerDisplayService::sendMessage(const CustomerDisplayMessage& message)
 {
-    if (!m_client)
+    if (!_client)
         return;
     try {
         qCDebug(lc).noquote() << "sendMessage(): sending to customer display payload: " + qs(message.toString());
@@ -90,16 +90,16 @@ void CustomerDisplayService::sendMessage(const CustomerDisplayMessage& message)
 
 void CustomerDisplayService::_acceptPending()
 {
-    while (QTcpSocket* socket = m_server->nextPendingConnection())
+    while (QTcpSocket* socket = _server->nextPendingConnection())
         _handleConnection(socket);
 }
 
 void CustomerDisplayService::_handleConnection(QTcpSocket* socket)
 {
-    if (m_client) {
+    if (_client) {
         // Once per served display: a second program that keeps retrying must not flood the log.
-        if (!m_refusalLogged) {
-            m_refusalLogged = true;
+        if (!_refusalLogged) {
+            _refusalLogged = true;
             qCDebug(lc).noquote()
                 << "_handleConnection(): Customer display already connected, closing a second connection";
         }
@@ -108,8 +108,8 @@ void CustomerDisplayService::_handleConnection(QTcpSocket* socket)
         socket->deleteLater();
         return;
     }
-    m_client = socket;
-    m_refusalLogged = false;
+    _client = socket;
+    _refusalLogged = false;
     socket->setParent(this);
     qCDebug(lc).noquote() << "_handleConnection(): Customer display connected";
 
@@ -117,13 +117,13 @@ void CustomerDisplayService::_handleConnection(QTcpSocket* socket)
     connect(socket, &QTcpSocket::readyRead, this, [socket] { socket->skip(socket->bytesAvailable()); });
     connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
         // Qt reports an orderly close (and a reset) as this error right before disconnected().
-        if (socket != m_client || error == QAbstractSocket::RemoteHostClosedError)
+        if (socket != _client || error == QAbstractSocket::RemoteHostClosedError)
             return;
         qCDebug(lc).noquote() << "_handleConnection(): Customer display error: " + socket->errorString();
         _dropClient();
     });
     connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
-        if (socket != m_client)
+        if (socket != _client)
             return;
         qCDebug(lc).noquote() << "_handleConnection(): Customer display disconnected";
         _dropClient();
@@ -139,10 +139,10 @@ void CustomerDisplayService::_sendSettings()
     AppLanguage language;
     bool autostart = true;
     try {
-        if (m_language)
-            language = m_language();
-        if (m_autostart)
-            autostart = m_autostart();
+        if (_language)
+            language = _language();
+        if (_autostart)
+            autostart = _autostart();
     } catch (const std::exception& error) {
         qCDebug(lc).noquote() << "_handleConnection(): could not read the settings for the customer display: " +
                                      QString::fromUtf8(error.what());
@@ -152,23 +152,23 @@ void CustomerDisplayService::_sendSettings()
 
 void CustomerDisplayService::_write(const QByteArray& bytes)
 {
-    const qint64 waiting = m_client->bytesToWrite();
+    const qint64 waiting = _client->bytesToWrite();
     // A message alone is always let through, so one large basket never costs a display that reads.
-    if (waiting > 0 && waiting + bytes.size() > m_maxUnsentBytes) {
+    if (waiting > 0 && waiting + bytes.size() > _maxUnsentBytes) {
         qCDebug(lc).noquote() << "sendMessage(): Customer display is not reading, dropping it with " +
                                      QString::number(waiting) + " bytes unsent";
         _dropClient();
         return;
     }
-    if (m_client->write(bytes) != bytes.size()) {
-        qCDebug(lc).noquote() << "sendMessage(): Customer display error: " + m_client->errorString();
+    if (_client->write(bytes) != bytes.size()) {
+        qCDebug(lc).noquote() << "sendMessage(): Customer display error: " + _client->errorString();
         _dropClient();
     }
 }
 
 void CustomerDisplayService::_dropClient()
 {
-    QTcpSocket* client = std::exchange(m_client, nullptr);
+    QTcpSocket* client = std::exchange(_client, nullptr);
     if (!client)
         return;
     client->disconnect(this);

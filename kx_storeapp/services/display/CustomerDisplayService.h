@@ -39,13 +39,13 @@ public:
     bool startServer();
 
     bool isListening() const;
-    quint16 port() const { return m_port; }
+    quint16 port() const { return _port; }
     // The bound address and port; null and 0 while not listening.
     QHostAddress serverAddress() const;
     quint16 serverPort() const;
 
     // Whether a display is connected.
-    bool isConnected() const { return m_client != nullptr; }
+    bool isConnected() const { return _client != nullptr; }
     // Bytes written for the connected display that have not left the application yet.
     qint64 unsentBytes() const;
 
@@ -62,11 +62,11 @@ private:
     void _write(const QByteArray& bytes);
     void _dropClient();
 
-    const quint16 m_port;
-    const LanguageSource m_language;
-    const AutostartSource m_autostart;
-    const qint64 m_maxUnsentBytes;
-    QTcpServer* m_server;
-    QTcpSocket* m_client = nullptr;
-    bool m_refusalLogged = false;
+    const quint16 _port;
+    const LanguageSource _language;
+    const AutostartSource _autostart;
+    const qint64 _maxUnsentBytes;
+    QTcpServer* _server;
+    QTcpSocket* _client = nullptr;
+    bool _refusalLogged = false;
 };

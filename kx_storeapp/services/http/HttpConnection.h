@@ -52,31 +52,31 @@ signals:
 private:
     struct Parser;
 
-    void onReadyRead();
-    bool answersPileUp() const;
-    void onIdleTimeout();
-    void feed();
-    void respond(const HttpResponse& response, bool keepAlive);
-    void write(const std::string& text);
-    void refuse(); // 406, then close
-    void lingeringClose();
-    void finish();
+    void _onReadyRead();
+    bool _answersPileUp() const;
+    void _onIdleTimeout();
+    void _feed();
+    void _respond(const HttpResponse& response, bool keepAlive);
+    void _write(const std::string& text);
+    void _refuse(); // 406, then close
+    void _lingeringClose();
+    void _finish();
 
-    QTcpSocket* m_socket;
-    Router m_router;
-    Limits m_limits;
-    const std::string& m_defaultHeaders;
-    std::unique_ptr<Parser> m_parser;
-    std::string m_pending; // received bytes the parser has not taken yet
+    QTcpSocket* _socket;
+    Router _router;
+    Limits _limits;
+    const std::string& _defaultHeaders;
+    std::unique_ptr<Parser> _parser;
+    std::string _pending; // received bytes the parser has not taken yet
     struct Held
     {
         HttpRequest request;
         bool keepAlive = false;
     };
-    std::optional<Held> m_held; // nothing more is read while a request is held
-    bool m_headerChecked = false;
-    bool m_closing = false;
-    bool m_finished = false;
-    QTimer m_idleTimer;
-    QElapsedTimer m_sinceInput;
+    std::optional<Held> _held; // nothing more is read while a request is held
+    bool _headerChecked = false;
+    bool _closing = false;
+    bool _finished = false;
+    QTimer _idleTimer;
+    QElapsedTimer _sinceInput;
 };

@@ -119,23 +119,23 @@ int defaultMaxConnections()
 } // namespace
 
 HttpService::HttpService(KxStorageRepository& storage, Handlers handlers, QObject* parent)
-    : QObject(parent), m_storage(storage), m_handlers(std::move(handlers)),
-      m_defaultHeaders("Server: KxStoreApp " + std::string(appversion::text) +
+    : QObject(parent), _storage(storage), _handlers(std::move(handlers)),
+      _defaultHeaders("Server: KxStoreApp " + std::string(appversion::text) +
                        "\r\n"
                        "Access-Control-Allow-Origin: *\r\n"
                        "Access-Control-Allow-Methods: POST, OPTIONS\r\n"
                        "Access-Control-Allow-Headers: Content-Type, *\r\n"
                        "content-type: application/json; charset=utf-8\r\n"),
-      m_maxConnections(defaultMaxConnections())
+      _maxConnections(defaultMaxConnections())
 {
     // A connection left pending here at the limit makes the server stop accepting until it is taken.
-    m_server.setMaxPendingConnections(1);
-    connect(&m_server, &QTcpServer::newConnection, this, &HttpService::onNewConnection);
+    _server.setMaxPendingConnections(1);
+    connect(&_server, &QTcpServer::newConnection, this, &HttpService::_onNewConnection);
     // Running out of descriptors must not stop the server: accepting resumes by itself later.
-    connect(&m_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
-        qCWarning(lcHttp).noquote() << "acceptError(): " + m_server.errorString();
-        m_server.pauseAccepting();
-        QTimer::singleShot(100, this, [this] { m_server.resumeAccepting(); });
+    connect(&_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        qCWarning(lcHttp).noquote() << "acceptError(): " + _server.errorString();
+        _server.pauseAccepting();
+        QTimer::singleShot(100, this, [this] { _server.resumeAccepting(); });
     });
 }
 
@@ -143,32 +143,32 @@ HttpService::~HttpService() = default;
 
 int HttpService::port()
 {
-    return static_cast<int>(m_storage.initAndGet(settings::httpPort));
+    return static_cast<int>(_storage.initAndGet(settings::httpPort));
 }
 
 QString HttpService::theLink() const
 {
-    if (!m_server.isListening())
+    if (!_server.isListening())
         return {};
-    QString host = m_server.serverAddress().toString();
+    QString host = _server.serverAddress().toString();
     if (host.startsWith(QLatin1String("0.")))
         host = QStringLiteral("127.0.0.1");
-    return QStringLiteral("http://%1:%2/").arg(host).arg(m_server.serverPort());
+    return QStringLiteral("http://%1:%2/").arg(host).arg(_server.serverPort());
 }
 
 void HttpService::startListening()
 {
     const int wanted = port();
-    if (wanted < 0 || wanted > 65535 || !m_server.listen(QHostAddress::AnyIPv4, static_cast<quint16>(wanted))) {
+    if (wanted < 0 || wanted > 65535 || !_server.listen(QHostAddress::AnyIPv4, static_cast<quint16>(wanted))) {
         qCDebug(lcHttp).noquote() << "startListening(): ServerSocket.bind().onError(): " +
-                                         (m_server.isListening() ? QString() : m_server.errorString()) +
+                                         (_server.isListening() ? QString() : _server.errorString()) +
                                          QStringLiteral(" (port %1)").arg(wanted);
         stopListening();
         return;
     }
     qCDebug(lcHttp).noquote() << QStringLiteral("startListening(): Fired up HTTP server on %1 port %2")
-                                     .arg(m_server.serverAddress().toString())
-                                     .arg(m_server.serverPort());
+                                     .arg(_server.serverAddress().toString())
+                                     .arg(_server.serverPort());
     emit changed();
 }
 
@@ -176,27 +176,27 @@ void HttpService::stopListening()
 {
     qCDebug(lcHttp) << "stopListening()";
     // Open connections are not cut: they finish their requests.
-    m_server.close();
+    _server.close();
     qCDebug(lcHttp) << "_cleanUp()";
     emit changed();
 }
 
 QCoro::Task<> HttpService::setPort(int newPort)
 {
-    auto storing = guarded(this, m_storage.setIntAndWait(settings::httpPort.key, newPort));
+    auto storing = guarded(this, _storage.setIntAndWait(settings::httpPort.key, newPort));
     const std::optional<bool> stored = co_await storing;
     if (!stored)
         co_return;
-    if (!m_server.isListening())
+    if (!_server.isListening())
         co_return;
-    m_server.close();
+    _server.close();
     startListening();
 }
 
-void HttpService::onNewConnection()
+void HttpService::_onNewConnection()
 {
-    while (m_openConnections < m_maxConnections) {
-        QTcpSocket* socket = m_server.nextPendingConnection();
+    while (_openConnections < _maxConnections) {
+        QTcpSocket* socket = _server.nextPendingConnection();
         if (!socket)
             break;
         HttpConnection::Router router{
@@ -206,39 +206,39 @@ void HttpService::onNewConnection()
                 emit changed();
                 return response;
             },
-            [this](const HttpRequest& request) { return m_transactionCallsHeld && isTransactionCall(request); }};
-        auto* connection = new HttpConnection(socket, std::move(router), m_limits, m_defaultHeaders, this);
+            [this](const HttpRequest& request) { return _transactionCallsHeld && _isTransactionCall(request); }};
+        auto* connection = new HttpConnection(socket, std::move(router), _limits, _defaultHeaders, this);
         connect(this, &HttpService::transactionCallsReleased, connection, &HttpConnection::resume);
-        ++m_openConnections;
+        ++_openConnections;
         connect(connection, &HttpConnection::finished, this, [this, connection] {
             connection->deleteLater();
-            --m_openConnections;
-            onNewConnection(); // one that waited may come in now
+            --_openConnections;
+            _onNewConnection(); // one that waited may come in now
         });
     }
-    if (m_server.hasPendingConnections()) {
-        if (!m_waitingLogged)
+    if (_server.hasPendingConnections()) {
+        if (!_waitingLogged)
             qCWarning(lcHttp).noquote() << QStringLiteral("onNewConnection(): %1 connections open, further clients "
                                                           "wait until one closes")
-                                               .arg(m_openConnections);
-        m_waitingLogged = true;
+                                               .arg(_openConnections);
+        _waitingLogged = true;
     } else {
-        m_waitingLogged = false;
+        _waitingLogged = false;
     }
 }
 
 void HttpService::holdTransactionCalls(bool held)
 {
-    if (held == m_transactionCallsHeld)
+    if (held == _transactionCallsHeld)
         return;
-    m_transactionCallsHeld = held;
+    _transactionCallsHeld = held;
     qCDebug(lcHttp).noquote() << (held ? "holdTransactionCalls(): start and status calls wait"
                                        : "holdTransactionCalls(): start and status calls are answered");
     if (!held)
         emit transactionCallsReleased();
 }
 
-bool HttpService::isTransactionCall(const HttpRequest& request)
+bool HttpService::_isTransactionCall(const HttpRequest& request)
 {
     if (lower(request.method) != "post")
         return false;
@@ -249,7 +249,7 @@ bool HttpService::isTransactionCall(const HttpRequest& request)
 std::optional<HttpResponse> HttpService::decideAtHeader(const HttpRequest& request) const
 {
     // A start or status call must declare its length; a body that is not coming is never waited for.
-    if (isTransactionCall(request) && (!request.contentLength || *request.contentLength == 0))
+    if (_isTransactionCall(request) && (!request.contentLength || *request.contentLength == 0))
         return notAcceptable();
     return std::nullopt;
 }
@@ -270,28 +270,28 @@ HttpResponse HttpService::handle(const HttpRequest& request)
             qCDebug(lcHttp) << "_httpRequestHandler(): Transaction-START OPTIONS";
             return {};
         }
-        return startCall(first, request.body);
+        return _startCall(first, request.body);
     }
     if (operation == "transaction_status") {
         if (!post) {
             qCDebug(lcHttp) << "_httpRequestHandler(): Transaction-STATUS OPTIONS";
             return {};
         }
-        return statusCall(first, request.body);
+        return _statusCall(first, request.body);
     }
     if (first == "customer_display" && operation == "updateBasket") {
         if (!post) {
             qCDebug(lcHttp) << "_httpRequestHandler(): updateBasket OPTIONS";
             return {};
         }
-        return basketCall(request.body);
+        return _basketCall(request.body);
     }
     if (operation == "server_status")
         return {200, "server ok"};
     return notAcceptable();
 }
 
-HttpResponse HttpService::startCall(const std::string& deviceId, const std::string& body)
+HttpResponse HttpService::_startCall(const std::string& deviceId, const std::string& body)
 {
     if (body.empty())
         return notAcceptable();
@@ -301,10 +301,10 @@ HttpResponse HttpService::startCall(const std::string& deviceId, const std::stri
     debugLine("_httpRequestHandler(): Transaction-START request: ", request.toString());
     if (!request.valid())
         return notAcceptable();
-    return {200, m_handlers.queueNewTransaction(request).toJson().dump()};
+    return {200, _handlers.queueNewTransaction(request).toJson().dump()};
 }
 
-HttpResponse HttpService::statusCall(const std::string& deviceId, const std::string& body)
+HttpResponse HttpService::_statusCall(const std::string& deviceId, const std::string& body)
 {
     if (body.empty())
         return notAcceptable();
@@ -313,10 +313,10 @@ HttpResponse HttpService::statusCall(const std::string& deviceId, const std::str
     debugLine("_httpRequestHandler(): Transaction-STATUS request: ", request.toString());
     if (!request.valid())
         return notAcceptable();
-    return {200, m_handlers.queryTransactionStatus(request).toJson().dump()};
+    return {200, _handlers.queryTransactionStatus(request).toJson().dump()};
 }
 
-HttpResponse HttpService::basketCall(const std::string& body)
+HttpResponse HttpService::_basketCall(const std::string& body)
 {
     const Json object = requestToJson(body);
     auto fail = [](const QString& why) {
@@ -344,6 +344,6 @@ HttpResponse HttpService::basketCall(const std::string& body)
         state = CustomerDisplayState::startPayment;
     if (!state)
         return notAcceptable();
-    m_handlers.sendDisplayMessage(CustomerDisplayMessage(*state, std::move(payload)));
+    _handlers.sendDisplayMessage(CustomerDisplayMessage(*state, std::move(payload)));
     return {};
 }

@@ -34,7 +34,7 @@ public:
     ~HttpService() override;
 
     int port();
-    bool isRunning() const { return m_server.isListening(); }
+    bool isRunning() const { return _server.isListening(); }
     // "http://127.0.0.1:3060/" while running, "" while stopped.
     QString theLink() const;
 
@@ -47,16 +47,16 @@ public:
     // answered as usual: at start-up, a POS must not be told about terminals or transactions before
     // they are read.
     void holdTransactionCalls(bool held);
-    bool transactionCallsHeld() const { return m_transactionCallsHeld; }
+    bool transactionCallsHeld() const { return _transactionCallsHeld; }
 
     // The routing decisions, also usable without a socket.
     std::optional<HttpResponse> decideAtHeader(const HttpRequest& request) const;
     HttpResponse handle(const HttpRequest& request);
 
-    void setConnectionLimits(HttpConnection::Limits limits) { m_limits = limits; }
+    void setConnectionLimits(HttpConnection::Limits limits) { _limits = limits; }
     // At most this many connections are served at once; further clients wait in the listen queue.
-    int maxConnections() const { return m_maxConnections; }
-    void setMaxConnections(int count) { m_maxConnections = std::max(count, 1); }
+    int maxConnections() const { return _maxConnections; }
+    void setMaxConnections(int count) { _maxConnections = std::max(count, 1); }
 
 signals:
     void changed();
@@ -64,19 +64,19 @@ signals:
     void transactionCallsReleased();
 
 private:
-    static bool isTransactionCall(const HttpRequest& request);
-    void onNewConnection();
-    HttpResponse startCall(const std::string& deviceId, const std::string& body);
-    HttpResponse statusCall(const std::string& deviceId, const std::string& body);
-    HttpResponse basketCall(const std::string& body);
+    static bool _isTransactionCall(const HttpRequest& request);
+    void _onNewConnection();
+    HttpResponse _startCall(const std::string& deviceId, const std::string& body);
+    HttpResponse _statusCall(const std::string& deviceId, const std::string& body);
+    HttpResponse _basketCall(const std::string& body);
 
-    KxStorageRepository& m_storage;
-    Handlers m_handlers;
-    QTcpServer m_server;
-    HttpConnection::Limits m_limits;
-    const std::string m_defaultHeaders;
-    int m_maxConnections;
-    int m_openConnections = 0;
-    bool m_waitingLogged = false;
-    bool m_transactionCallsHeld = false;
+    KxStorageRepository& _storage;
+    Handlers _handlers;
+    QTcpServer _server;
+    HttpConnection::Limits _limits;
+    const std::string _defaultHeaders;
+    int _maxConnections;
+    int _openConnections = 0;
+    bool _waitingLogged = false;
+    bool _transactionCallsHeld = false;
 };

@@ -15,80 +15,80 @@ using kx::async::guarded;
 
 EcTerminalService::EcTerminalService(KxUuid& uuid, SecureStore& secrets, const QString& documentsFolder,
                                      QObject* parent)
-    : QObject(parent), m_uuid(uuid), m_secrets(secrets),
-      m_storage(QStringLiteral("ec_terminals.json"), documentsFolder,
+    : QObject(parent), _uuid(uuid), _secrets(secrets),
+      _storage(QStringLiteral("ec_terminals.json"), documentsFolder,
                 {
                     .supplier =
                         [this] {
                             kx::json::Json list = kx::json::Json::array();
-                            for (const auto& [id, terminal] : m_terminals) {
+                            for (const auto& [id, terminal] : _terminals) {
                                 kx::json::Json element = terminal.toFileJson();
-                                if (auto kept = m_passwordsInFile.find(id); kept != m_passwordsInFile.end())
+                                if (auto kept = _passwordsInFile.find(id); kept != _passwordsInFile.end())
                                     element["password"] = kept->second;
                                 list.push_back(std::move(element));
                             }
                             return list;
                         },
-                    .reader = [this](const kx::json::Json& element) { readElement(element); },
+                    .reader = [this](const kx::json::Json& element) { _readElement(element); },
                     .cleared =
                         [this] {
-                            m_terminals.clear();
-                            m_passwordsInFile.clear();
+                            _terminals.clear();
+                            _passwordsInFile.clear();
                         },
-                    .loaded = [this] { restorePasswords(); },
+                    .loaded = [this] { _restorePasswords(); },
                 })
 {
-    m_storage.load();
+    _storage.load();
 }
 
-void EcTerminalService::readElement(const kx::json::Json& element)
+void EcTerminalService::_readElement(const kx::json::Json& element)
 {
     EcTerminal terminal = EcTerminal::fromJson(element);
     if (!terminal.password.empty())
-        m_passwordsInFile.insert_or_assign(terminal.terminalId, terminal.password);
+        _passwordsInFile.insert_or_assign(terminal.terminalId, terminal.password);
     else
-        m_passwordsInFile.erase(terminal.terminalId);
-    m_terminals.insert_or_assign(terminal.terminalId, std::move(terminal));
+        _passwordsInFile.erase(terminal.terminalId);
+    _terminals.insert_or_assign(terminal.terminalId, std::move(terminal));
 }
 
-QCoro::Task<> EcTerminalService::restorePasswords()
+QCoro::Task<> EcTerminalService::_restorePasswords()
 {
     std::vector<std::string> ids;
-    for (const auto& [id, terminal] : m_terminals)
+    for (const auto& [id, terminal] : _terminals)
         if (terminal.password.empty())
             ids.push_back(id);
     for (const std::string& id : ids) {
-        auto reading = guarded(this, m_secrets.read(QString::fromStdString(id)));
+        auto reading = guarded(this, _secrets.read(QString::fromStdString(id)));
         const std::optional<std::optional<QString>> read = co_await reading;
         if (!read)
             co_return;
         const std::optional<QString>& password = *read;
-        auto it = m_terminals.find(id);
-        if (password && it != m_terminals.end() && it->second.password.empty())
+        auto it = _terminals.find(id);
+        if (password && it != _terminals.end() && it->second.password.empty())
             it->second.password = password->toStdString();
     }
-    std::vector<std::pair<std::string, std::string>> plain(m_passwordsInFile.begin(), m_passwordsInFile.end());
+    std::vector<std::pair<std::string, std::string>> plain(_passwordsInFile.begin(), _passwordsInFile.end());
     std::size_t moved = 0;
     std::size_t keptInFile = 0;
     for (const auto& [id, password] : plain) {
-        auto storing = guarded(this, storePassword(id, password));
+        auto storing = guarded(this, _storePassword(id, password));
         const std::optional<SecureStore::WriteResult> stored = co_await storing;
         if (!stored)
             co_return;
         const SecureStore::WriteResult result = *stored;
         // Only a store that outlives the process may take the password out of the file; one edited or
         // deleted meanwhile is no longer the file's.
-        auto kept = m_passwordsInFile.find(id);
-        if (kept == m_passwordsInFile.end() || kept->second != password)
+        auto kept = _passwordsInFile.find(id);
+        if (kept == _passwordsInFile.end() || kept->second != password)
             continue;
         if (result == SecureStore::WriteResult::stored) {
-            m_passwordsInFile.erase(kept);
+            _passwordsInFile.erase(kept);
             ++moved;
         } else if (result == SecureStore::WriteResult::inMemoryOnly) {
             ++keptInFile;
         }
     }
-    if (keptInFile > 0 && !std::exchange(m_toldPasswordsStayInFile, true))
+    if (keptInFile > 0 && !std::exchange(_toldPasswordsStayInFile, true))
         qCWarning(lcTerminals).noquote()
             << QStringLiteral("restorePasswords(): no secret store keeps passwords across a restart; %1 terminal "
                               "password(s) stay in ec_terminals.json until one is available")
@@ -97,22 +97,22 @@ QCoro::Task<> EcTerminalService::restorePasswords()
     if (moved > 0) {
         qCDebug(lcTerminals).noquote()
             << QStringLiteral("_storageDidLoad(): moved %1 password(s) to the secret store").arg(moved);
-        m_storage.save();
+        _storage.save();
     }
-    m_loaded = true;
+    _loaded = true;
     emit changed();
 }
 
-QCoro::Task<SecureStore::WriteResult> EcTerminalService::storePassword(std::string terminalId, std::string password)
+QCoro::Task<SecureStore::WriteResult> EcTerminalService::_storePassword(std::string terminalId, std::string password)
 {
     const QString key = QString::fromStdString(terminalId);
     SecureStore::WriteResult result = SecureStore::WriteResult::stored;
     if (password.empty()) {
-        QCoro::Task<bool> removing = m_secrets.remove(key);
+        QCoro::Task<bool> removing = _secrets.remove(key);
         if (!co_await removing)
             result = SecureStore::WriteResult::failed;
     } else {
-        QCoro::Task<SecureStore::WriteResult> writing = m_secrets.write(key, QString::fromStdString(password));
+        QCoro::Task<SecureStore::WriteResult> writing = _secrets.write(key, QString::fromStdString(password));
         result = co_await writing;
     }
     if (result == SecureStore::WriteResult::failed)
@@ -124,16 +124,16 @@ QCoro::Task<SecureStore::WriteResult> EcTerminalService::storePassword(std::stri
 std::vector<EcTerminal> EcTerminalService::allTerminals() const
 {
     std::vector<EcTerminal> list;
-    list.reserve(m_terminals.size());
-    for (const auto& [id, terminal] : m_terminals)
+    list.reserve(_terminals.size());
+    for (const auto& [id, terminal] : _terminals)
         list.push_back(terminal);
     return list;
 }
 
 std::optional<EcTerminal> EcTerminalService::getTerminal(const std::string& terminalId) const
 {
-    auto it = m_terminals.find(terminalId);
-    if (it == m_terminals.end())
+    auto it = _terminals.find(terminalId);
+    if (it == _terminals.end())
         return std::nullopt;
     return it->second;
 }
@@ -146,26 +146,26 @@ EcTerminal EcTerminalService::createNewTerminal(const std::string& name) const
 void EcTerminalService::saveTerminal(EcTerminal& terminal)
 {
     if (terminal.terminalId.empty())
-        terminal.terminalId = m_uuid.v1().toStdString();
+        terminal.terminalId = _uuid.v1().toStdString();
     if (!terminal.valid())
         return;
     // A password typed here never goes into the file; only the one the file already held may stay there.
-    if (auto kept = m_passwordsInFile.find(terminal.terminalId);
-        kept != m_passwordsInFile.end() && kept->second != terminal.password)
-        m_passwordsInFile.erase(kept);
-    m_terminals.insert_or_assign(terminal.terminalId, terminal);
-    storePassword(terminal.terminalId, terminal.password);
+    if (auto kept = _passwordsInFile.find(terminal.terminalId);
+        kept != _passwordsInFile.end() && kept->second != terminal.password)
+        _passwordsInFile.erase(kept);
+    _terminals.insert_or_assign(terminal.terminalId, terminal);
+    _storePassword(terminal.terminalId, terminal.password);
     emit changed();
-    m_storage.save();
+    _storage.save();
 }
 
 void EcTerminalService::deleteTerminal(const EcTerminal& terminal)
 {
-    if (m_terminals.erase(terminal.terminalId) == 0)
+    if (_terminals.erase(terminal.terminalId) == 0)
         return;
-    m_passwordsInFile.erase(terminal.terminalId);
+    _passwordsInFile.erase(terminal.terminalId);
     // The entry goes with the terminal: transactions keep their own copies without a password.
-    storePassword(terminal.terminalId, {});
+    _storePassword(terminal.terminalId, {});
     emit changed();
-    m_storage.save();
+    _storage.save();
 }

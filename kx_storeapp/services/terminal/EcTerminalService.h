@@ -23,8 +23,8 @@ public:
     EcTerminalService(KxUuid& uuid, SecureStore& secrets, const QString& documentsFolder, QObject* parent = nullptr);
 
     std::vector<EcTerminal> allTerminals() const;
-    bool hasTerminals() const { return !m_terminals.empty(); }
-    bool hasTerminal(const std::string& terminalId) const { return m_terminals.count(terminalId) > 0; }
+    bool hasTerminals() const { return !_terminals.empty(); }
+    bool hasTerminal(const std::string& terminalId) const { return _terminals.count(terminalId) > 0; }
     std::optional<EcTerminal> getTerminal(const std::string& terminalId) const;
     // A terminal holding only the name, all else at its defaults; not stored.
     EcTerminal createNewTerminal(const std::string& name) const;
@@ -34,26 +34,26 @@ public:
     void saveTerminal(EcTerminal& terminal);
     void deleteTerminal(const EcTerminal& terminal);
 
-    ElementStorageManagerBase& storage() { return m_storage; }
+    ElementStorageManagerBase& storage() { return _storage; }
     // True once the stored terminals and their passwords are back in memory.
-    bool isLoaded() const { return m_loaded; }
+    bool isLoaded() const { return _loaded; }
 
 signals:
     void changed();
 
 private:
-    void readElement(const kx::json::Json& element);
-    QCoro::Task<> restorePasswords();
+    void _readElement(const kx::json::Json& element);
+    QCoro::Task<> _restorePasswords();
     // An empty password removes the entry (a removal counts as stored).
-    QCoro::Task<SecureStore::WriteResult> storePassword(std::string terminalId, std::string password);
+    QCoro::Task<SecureStore::WriteResult> _storePassword(std::string terminalId, std::string password);
 
-    KxUuid& m_uuid;
-    SecureStore& m_secrets;
-    std::unordered_map<std::string, EcTerminal> m_terminals;
+    KxUuid& _uuid;
+    SecureStore& _secrets;
+    std::unordered_map<std::string, EcTerminal> _terminals;
     // Passwords that stood in the file in plain text, by terminal identifier. Every save writes them back
     // until the secret store has kept them durably; a password edited since is no longer the file's.
-    std::unordered_map<std::string, std::string> m_passwordsInFile;
-    bool m_loaded = false;
-    bool m_toldPasswordsStayInFile = false;
-    ElementStorageManagerBase m_storage;
+    std::unordered_map<std::string, std::string> _passwordsInFile;
+    bool _loaded = false;
+    bool _toldPasswordsStayInFile = false;
+    ElementStorageManagerBase _storage;
 };

@@ -41,14 +41,14 @@ private slots:
     void movedExecutable_isRegisteredWithTheNewPath();
 
 private:
-    QString prefs() const { return m_dir->filePath(QStringLiteral("preferences.json")); }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QString prefs() const { return _dir->filePath(QStringLiteral("preferences.json")); }
+    std::unique_ptr<QTemporaryDir> _dir;
 };
 
 void AutostartServiceTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toLocal8Bit());
+    _dir = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", _dir->filePath(QStringLiteral("config")).toLocal8Bit());
 }
 
 void AutostartServiceTest::freshInstallation_registersAndStoresTrue()

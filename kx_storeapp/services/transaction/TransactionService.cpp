@@ -140,7 +140,7 @@ QCoro::Task<> TransactionService::_storeDurably()
     }
 }
 
-QString TransactionService::text(QString (AppLocalizations::*key)() const) const
+QString TransactionService::_text(QString (AppLocalizations::*key)() const) const
 {
     const AppLocalizations* texts = _texts ? _texts() : nullptr;
     return ((texts ? *texts : englishTexts()).*key)();
@@ -168,7 +168,7 @@ void TransactionService::_storageDidLoad()
             _easyzvt.notifyWhenInactive();
         } else {
             qCDebug(lcTransactions) << "_storageDidLoad(): we have a pending transaction. Cancelling it.";
-            const QString message = _texts && _texts() ? text(&AppLocalizations::transactionServiceCancelledByMorvaApp)
+            const QString message = _texts && _texts() ? _text(&AppLocalizations::transactionServiceCancelledByMorvaApp)
                                                        : QStringLiteral("Cancelled by MORVA app.");
             _setFinalResult(pending.transactionId,
                             TransactionStatusResponse::error(_internalStatusRequest(pending), -1, message.toStdString()));
@@ -275,7 +275,7 @@ TransactionStartResponse TransactionService::queueNewTransaction(TransactionStar
     if (!device) {
         qCDebug(lcTransactions).noquote() << "queueNewTransaction(): device not found for start-request: " + requestText;
         return TransactionStartResponse::error(request.id,
-                                               text(&AppLocalizations::transactionServiceTerminalNotFound).toStdString());
+                                               _text(&AppLocalizations::transactionServiceTerminalNotFound).toStdString());
     }
     // Queued twice it would be charged twice; the POS polls the one transaction for its result.
     if (_isQueuedOrPending(request, std::holds_alternative<EcTerminal>(*device))) {
@@ -291,7 +291,7 @@ TransactionStartResponse TransactionService::queueNewTransaction(TransactionStar
                 << "queueNewTransaction(): original transaction for REFUND not found or not valid; start-request: " +
                        requestText;
             return TransactionStartResponse::error(
-                request.id, text(&AppLocalizations::transactionServiceSourceTransactionNotFound).toStdString());
+                request.id, _text(&AppLocalizations::transactionServiceSourceTransactionNotFound).toStdString());
         }
         request.transactionId = source.finalStatusResponse->transactionId;
         qCDebug(lcTransactions).noquote() << QStringLiteral("queueNewTransaction(): original transaction for REFUND "
@@ -384,7 +384,7 @@ TransactionStatusResponse TransactionService::queryTransactionStatus(const Trans
         return answer;
     }
     return TransactionStatusResponse::error(request, 0,
-                                            text(&AppLocalizations::transactionServiceTransactionNotFound).toStdString());
+                                            _text(&AppLocalizations::transactionServiceTransactionNotFound).toStdString());
 }
 
 void TransactionService::queueTestTransaction(const std::string& deviceId, std::int64_t price)

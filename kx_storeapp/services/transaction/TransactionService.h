@@ -113,7 +113,7 @@ private:
     void _onSaveFinished(bool written);
     bool _isStored(const std::string& transactionId) const;
     void _storageDidLoad();
-    QString text(QString (AppLocalizations::*key)() const) const;
+    QString _text(QString (AppLocalizations::*key)() const) const;
 
     QCoro::Task<> _queueProcessNext();
     void _processEasyZvt(const EcTerminal& terminal, const TransactionStartRequest& request);

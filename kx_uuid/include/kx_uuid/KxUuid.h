@@ -25,8 +25,8 @@ public:
     static Clock systemClock();
 
 private:
-    KxStorageRepository& m_storage;
-    Clock m_clock;
-    std::uint16_t m_clockSequence;
-    std::uint64_t m_lastTimestamp = 0;
+    KxStorageRepository& _storage;
+    Clock _clock;
+    std::uint16_t _clockSequence;
+    std::uint64_t _lastTimestamp = 0;
 };

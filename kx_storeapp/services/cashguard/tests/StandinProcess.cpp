@@ -19,32 +19,32 @@ std::optional<Json> parse(const QByteArray& bytes)
 
 StandinProcess::StandinProcess(QStringList extraArguments)
 {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
                           QStringLiteral("0")};
     arguments += extraArguments;
-    m_process.start(QStringLiteral(CASHGUARD_STANDIN_BINARY), arguments);
-    if (!m_process.waitForStarted(10000))
+    _process.start(QStringLiteral(CASHGUARD_STANDIN_BINARY), arguments);
+    if (!_process.waitForStarted(10000))
         return;
     static const QRegularExpression listening(QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
     QByteArray output;
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired() && !output.contains('\n')) {
-        m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-        output += m_process.readAllStandardOutput();
+        _process.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+        output += _process.readAllStandardOutput();
     }
     const QRegularExpressionMatch match = listening.match(QString::fromUtf8(output));
     if (match.hasMatch()) {
-        m_port = static_cast<quint16>(match.captured(1).toUInt());
-        m_controlPort = static_cast<quint16>(match.captured(2).toUInt());
+        _port = static_cast<quint16>(match.captured(1).toUInt());
+        _controlPort = static_cast<quint16>(match.captured(2).toUInt());
     }
 }
 
 StandinProcess::~StandinProcess()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
+    if (_process.state() != QProcess::NotRunning) {
+        _process.kill();
+        _process.waitForFinished(5000);
     }
 }
 
@@ -52,7 +52,7 @@ QByteArray StandinProcess::call(const QByteArray& method, const QByteArray& targ
 {
     // Blocking on purpose: the service under test must not run while the stand-in is being set up.
     const HttpAnswer answer =
-        exchange(m_controlPort, httpRequest(method, target, body, "Connection: close\r\n"), 10000);
+        exchange(_controlPort, httpRequest(method, target, body, "Connection: close\r\n"), 10000);
     return answer.status == 200 ? answer.body : QByteArray();
 }
 

@@ -17,8 +17,8 @@ public:
     ~StandinProcess();
 
     // True once the stand-in has reported its ports.
-    bool isRunning() const { return m_port != 0; }
-    quint16 port() const { return m_port; }
+    bool isRunning() const { return _port != 0; }
+    quint16 port() const { return _port; }
 
     // POST /_control; the stand-in's settings afterwards, or null when it could not be reached.
     kx::json::Json control(const kx::json::Json& settings);
@@ -31,7 +31,7 @@ public:
 private:
     QByteArray call(const QByteArray& method, const QByteArray& target, const QByteArray& body = {});
 
-    QProcess m_process;
-    quint16 m_port = 0;
-    quint16 m_controlPort = 0;
+    QProcess _process;
+    quint16 _port = 0;
+    quint16 _controlPort = 0;
 };

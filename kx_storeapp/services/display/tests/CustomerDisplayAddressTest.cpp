@@ -22,26 +22,26 @@ private slots:
     void otherAddresses_areRefused();
 
 private:
-    CustomerDisplayService m_service{CustomerDisplayService::defaultPort, [] { return AppLanguage::Italiano; },
+    CustomerDisplayService _service{CustomerDisplayService::defaultPort, [] { return AppLanguage::Italiano; },
                                      [] { return true; }};
 };
 
 void CustomerDisplayAddressTest::initTestCase()
 {
-    QVERIFY2(m_service.startServer(), "port 4567 on 127.0.0.1 is taken by another program");
+    QVERIFY2(_service.startServer(), "port 4567 on 127.0.0.1 is taken by another program");
 }
 
 void CustomerDisplayAddressTest::listensOn127_0_0_1_port4567()
 {
-    QCOMPARE(m_service.port(), quint16(4567));
-    QCOMPARE(m_service.serverPort(), quint16(4567));
-    QCOMPARE(m_service.serverAddress(), QHostAddress(QStringLiteral("127.0.0.1")));
+    QCOMPARE(_service.port(), quint16(4567));
+    QCOMPARE(_service.serverPort(), quint16(4567));
+    QCOMPARE(_service.serverAddress(), QHostAddress(QStringLiteral("127.0.0.1")));
 
     DisplayClient display(4567, QHostAddress(QStringLiteral("127.0.0.1")));
     QVERIFY(display.waitForBytes(settings.size()));
     QCOMPARE(display.received(), settings);
     display.socket().disconnectFromHost();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_service.isConnected(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!_service.isConnected(), 10000);
 }
 
 void CustomerDisplayAddressTest::otherAddresses_areRefused_data()
@@ -63,7 +63,7 @@ void CustomerDisplayAddressTest::otherAddresses_areRefused()
     DisplayClient display(4567, address);
     QVERIFY(!display.waitConnected());
     QVERIFY(display.received().isEmpty());
-    QVERIFY(!m_service.isConnected());
+    QVERIFY(!_service.isConnected());
 }
 
 QTEST_GUILESS_MAIN(CustomerDisplayAddressTest)

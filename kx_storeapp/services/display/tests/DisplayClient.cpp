@@ -13,38 +13,38 @@ constexpr int waitMs = 10000;
 DisplayClient::DisplayClient(quint16 port, const QHostAddress& address, qint64 readBufferBytes)
 {
     if (readBufferBytes > 0)
-        m_socket.setReadBufferSize(readBufferBytes);
+        _socket.setReadBufferSize(readBufferBytes);
     else
         resumeReading();
-    connect(&m_socket, &QAbstractSocket::disconnected, this, [this] {
+    connect(&_socket, &QAbstractSocket::disconnected, this, [this] {
         readAvailable();
-        m_ended = true;
+        _ended = true;
     });
-    m_socket.connectToHost(address, port);
+    _socket.connectToHost(address, port);
 }
 
 DisplayClient::~DisplayClient()
 {
     // The socket reports its own destruction as a disconnection; nothing is left to record then.
-    m_socket.disconnect(this);
+    _socket.disconnect(this);
 }
 
 bool DisplayClient::waitConnected()
 {
-    return QTest::qWaitFor([this] { return isConnected() || m_socket.state() == QAbstractSocket::UnconnectedState; },
+    return QTest::qWaitFor([this] { return isConnected() || _socket.state() == QAbstractSocket::UnconnectedState; },
                            waitMs) &&
            isConnected();
 }
 
 bool DisplayClient::waitForBytes(qsizetype total)
 {
-    return QTest::qWaitFor([this, total] { return m_received.size() >= total || m_ended; }, waitMs) &&
-           m_received.size() >= total;
+    return QTest::qWaitFor([this, total] { return _received.size() >= total || _ended; }, waitMs) &&
+           _received.size() >= total;
 }
 
 bool DisplayClient::waitEnded()
 {
-    return QTest::qWaitFor([this] { return m_ended; }, waitMs);
+    return QTest::qWaitFor([this] { return _ended; }, waitMs);
 }
 
 void DisplayClient::resetConnection()
@@ -52,20 +52,20 @@ void DisplayClient::resetConnection()
 #ifdef Q_OS_UNIX
     // A zero linger time makes the close send a reset.
     const linger noLinger{1, 0};
-    ::setsockopt(static_cast<int>(m_socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &noLinger, sizeof noLinger);
+    ::setsockopt(static_cast<int>(_socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &noLinger, sizeof noLinger);
 #endif
-    m_socket.abort();
+    _socket.abort();
 }
 
 void DisplayClient::resumeReading()
 {
-    m_socket.setReadBufferSize(0);
-    connect(&m_socket, &QTcpSocket::readyRead, this, &DisplayClient::readAvailable, Qt::UniqueConnection);
+    _socket.setReadBufferSize(0);
+    connect(&_socket, &QTcpSocket::readyRead, this, &DisplayClient::readAvailable, Qt::UniqueConnection);
     readAvailable();
 }
 
 void DisplayClient::readAvailable()
 {
-    if (m_socket.isOpen())
-        m_received += m_socket.readAll();
+    if (_socket.isOpen())
+        _received += _socket.readAll();
 }

@@ -15,11 +15,11 @@ public:
                            qint64 readBufferBytes = 0);
     ~DisplayClient() override;
 
-    QTcpSocket& socket() { return m_socket; }
-    const QByteArray& received() const { return m_received; }
-    bool isConnected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    QTcpSocket& socket() { return _socket; }
+    const QByteArray& received() const { return _received; }
+    bool isConnected() const { return _socket.state() == QAbstractSocket::ConnectedState; }
     // The connection was closed, by either side.
-    bool hasEnded() const { return m_ended; }
+    bool hasEnded() const { return _ended; }
 
     bool waitConnected();
     // Waits until at least this many bytes have arrived in all.
@@ -33,7 +33,7 @@ public:
 private:
     void readAvailable();
 
-    QTcpSocket m_socket;
-    QByteArray m_received;
-    bool m_ended = false;
+    QTcpSocket _socket;
+    QByteArray _received;
+    bool _ended = false;
 };

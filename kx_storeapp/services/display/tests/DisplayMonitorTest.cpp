@@ -22,31 +22,31 @@ class Monitor
 public:
     explicit Monitor(quint16 port)
     {
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(QStringLiteral(DISPLAY_MONITOR_BINARY), {QStringLiteral("--port"), QString::number(port),
+        _process.setProcessChannelMode(QProcess::SeparateChannels);
+        _process.start(QStringLiteral(DISPLAY_MONITOR_BINARY), {QStringLiteral("--port"), QString::number(port),
                                                                  QStringLiteral("--retry-ms"), QStringLiteral("50")});
     }
     ~Monitor()
     {
-        m_process.kill();
-        m_process.waitForFinished(5000);
+        _process.kill();
+        _process.waitForFinished(5000);
     }
-    bool started() { return m_process.waitForStarted(10000); }
+    bool started() { return _process.waitForStarted(10000); }
 
     // Waits until at least this many complete lines have been printed.
     bool waitForLines(qsizetype count)
     {
         return QTest::qWaitFor(
                    [this, count] {
-                       m_output += m_process.readAllStandardOutput();
-                       return m_output.count('\n') >= count || m_process.state() == QProcess::NotRunning;
+                       _output += _process.readAllStandardOutput();
+                       return _output.count('\n') >= count || _process.state() == QProcess::NotRunning;
                    },
                    10000) &&
-               m_output.count('\n') >= count;
+               _output.count('\n') >= count;
     }
     QList<QByteArray> lines() const
     {
-        QList<QByteArray> result = m_output.split('\n');
+        QList<QByteArray> result = _output.split('\n');
         result.removeLast(); // what follows the last line break is no complete line
         return result;
     }
@@ -55,17 +55,17 @@ public:
     {
         return QTest::qWaitFor(
                    [this, &text] {
-                       m_notes += m_process.readAllStandardError();
-                       return m_notes.contains(text) || m_process.state() == QProcess::NotRunning;
+                       _notes += _process.readAllStandardError();
+                       return _notes.contains(text) || _process.state() == QProcess::NotRunning;
                    },
                    10000) &&
-               m_notes.contains(text);
+               _notes.contains(text);
     }
 
 private:
-    QProcess m_process;
-    QByteArray m_output;
-    QByteArray m_notes;
+    QProcess _process;
+    QByteArray _output;
+    QByteArray _notes;
 };
 
 bool sameJson(const QByteArray& line, const Json& expected)

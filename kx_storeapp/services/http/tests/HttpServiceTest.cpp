@@ -61,49 +61,49 @@ private slots:
     void portInUse_leavesTheServiceStopped();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<PreferencesKeyValueStore> m_preferences;
-    std::unique_ptr<KxStorageRepository> m_storage;
-    std::unique_ptr<HttpService> m_service;
-    std::vector<TransactionStartRequest> m_started;
-    std::vector<TransactionStatusRequest> m_asked;
-    std::vector<CustomerDisplayMessage> m_sent;
-    quint16 m_port = 0;
+    std::unique_ptr<QTemporaryDir> _dir;
+    std::unique_ptr<PreferencesKeyValueStore> _preferences;
+    std::unique_ptr<KxStorageRepository> _storage;
+    std::unique_ptr<HttpService> _service;
+    std::vector<TransactionStartRequest> _started;
+    std::vector<TransactionStatusRequest> _asked;
+    std::vector<CustomerDisplayMessage> _sent;
+    quint16 _port = 0;
 };
 
 void HttpServiceTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_preferences = std::make_unique<PreferencesKeyValueStore>(m_dir->filePath(QStringLiteral("preferences.json")));
-    m_storage = std::make_unique<KxStorageRepository>(*m_preferences);
-    m_port = freePort();
-    (void)m_storage->setInt(QStringLiteral("http_port"), m_port);
-    m_started.clear();
-    m_asked.clear();
-    m_sent.clear();
+    _dir = std::make_unique<QTemporaryDir>();
+    _preferences = std::make_unique<PreferencesKeyValueStore>(_dir->filePath(QStringLiteral("preferences.json")));
+    _storage = std::make_unique<KxStorageRepository>(*_preferences);
+    _port = freePort();
+    (void)_storage->setInt(QStringLiteral("http_port"), _port);
+    _started.clear();
+    _asked.clear();
+    _sent.clear();
     HttpService::Handlers handlers{
         [this](const TransactionStartRequest& request) {
-            m_started.push_back(request);
+            _started.push_back(request);
             return request.terminalId == "unknown"
                        ? TransactionStartResponse::error(request.id, "Device not found")
                        : TransactionStartResponse::success(request.id);
         },
         [this](const TransactionStatusRequest& request) {
-            m_asked.push_back(request);
+            _asked.push_back(request);
             return TransactionStatusResponse::pending(request);
         },
-        [this](const CustomerDisplayMessage& message) { m_sent.push_back(message); }};
-    m_service = std::make_unique<HttpService>(*m_storage, handlers);
+        [this](const CustomerDisplayMessage& message) { _sent.push_back(message); }};
+    _service = std::make_unique<HttpService>(*_storage, handlers);
     HttpConnection::Limits limits;
     limits.idleMs = 500;
-    m_service->setConnectionLimits(limits);
-    m_service->startListening();
-    QVERIFY(m_service->isRunning());
+    _service->setConnectionLimits(limits);
+    _service->startListening();
+    QVERIFY(_service->isRunning());
 }
 
 void HttpServiceTest::cleanup()
 {
-    m_service.reset();
+    _service.reset();
 }
 
 void HttpServiceTest::routing_data()
@@ -161,19 +161,19 @@ void HttpServiceTest::routing()
     QFETCH(QByteArray, request);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
-    const QList<HttpAnswer> answers = exchangeHere(m_port, request);
+    const QList<HttpAnswer> answers = exchangeHere(_port, request);
     QCOMPARE(answers.size(), 1);
     QCOMPARE(answers.first().status, status);
     QCOMPARE(answers.first().body, body);
     // The connection is still good for a normal request afterwards, or a new one is.
-    QCOMPARE(exchangeHere(m_port, postRequest("/x/server_status", "")).value(0).body, QByteArray("server ok"));
+    QCOMPARE(exchangeHere(_port, postRequest("/x/server_status", "")).value(0).body, QByteArray("server ok"));
 }
 
 void HttpServiceTest::everyAnswerCarriesTheCrossOriginHeaders()
 {
     for (const QByteArray& request :
          {httpRequest("OPTIONS", "/a/transaction_start", ""), postRequest("/x/nothing", "")}) {
-        const HttpAnswer answer = exchangeHere(m_port, request).value(0);
+        const HttpAnswer answer = exchangeHere(_port, request).value(0);
         QVERIFY(answer.head.contains("Server: KxStoreApp v1.2.5 build 60\r\n"));
         QVERIFY(answer.head.contains("Access-Control-Allow-Origin: *\r\n"));
         QVERIFY(answer.head.contains("Access-Control-Allow-Methods: POST, OPTIONS\r\n"));
@@ -185,16 +185,16 @@ void HttpServiceTest::everyAnswerCarriesTheCrossOriginHeaders()
 void HttpServiceTest::startCall_usesThePathsDeviceAndReadsBytesAsLatin1()
 {
     const HttpAnswer answer =
-        exchangeHere(m_port,
+        exchangeHere(_port,
                     postRequest("/T1/transaction_start",
                                 "{\"id\":\"\xc3\xa4\",\"terminalId\":\"OTHER\",\"price\":-500,\"type\":\"payment\"}"))
             .value(0);
     QCOMPARE(answer.status, 200);
-    QCOMPARE(m_started.size(), std::size_t(1));
-    QCOMPARE(m_started[0].terminalId, std::string("T1"));
-    QCOMPARE(m_started[0].price, -500);
+    QCOMPARE(_started.size(), std::size_t(1));
+    QCOMPARE(_started[0].terminalId, std::string("T1"));
+    QCOMPARE(_started[0].price, -500);
     // Each byte of the UTF-8 "ä" became a character of its own, written back in UTF-8.
-    QCOMPARE(m_started[0].id, std::string("\xc3\x83\xc2\xa4"));
+    QCOMPARE(_started[0].id, std::string("\xc3\x83\xc2\xa4"));
     QCOMPARE(answer.body, QByteArray("{\"id\":\"\xc3\x83\xc2\xa4\",\"status\":\"success\",\"message\":\"\"}"));
 }
 
@@ -220,11 +220,11 @@ void HttpServiceTest::basketCall_sendsTheStateForTheAction()
     QFETCH(QString, state);
     const QByteArray payload = R"({"basket":{"loyaltySystem":{"points":{}}},"order":{"amount":{"includes":{"shipping":{},"tip":{},"donation":{},"paymentFee":{}}}},"store":{}})";
     const QByteArray body = "{\"action\":" + action + ",\"payload\":" + payload + "}";
-    const HttpAnswer answer = exchangeHere(m_port, postRequest("/customer_display/updateBasket", body)).value(0);
+    const HttpAnswer answer = exchangeHere(_port, postRequest("/customer_display/updateBasket", body)).value(0);
     QCOMPARE(answer.status, status);
-    QCOMPARE(m_sent.size(), std::size_t(state.isEmpty() ? 0 : 1));
+    QCOMPARE(_sent.size(), std::size_t(state.isEmpty() ? 0 : 1));
     if (!state.isEmpty())
-        QCOMPARE(QString::fromUtf8(std::string(name(m_sent[0].state()))), state);
+        QCOMPARE(QString::fromUtf8(std::string(name(_sent[0].state()))), state);
 }
 
 void HttpServiceTest::basketCall_refusesBrokenPayloads_data()
@@ -239,15 +239,15 @@ void HttpServiceTest::basketCall_refusesBrokenPayloads_data()
 void HttpServiceTest::basketCall_refusesBrokenPayloads()
 {
     QFETCH(QByteArray, body);
-    QCOMPARE(exchangeHere(m_port, postRequest("/customer_display/updateBasket", body)).value(0).status, 406);
-    QVERIFY(m_sent.empty());
+    QCOMPARE(exchangeHere(_port, postRequest("/customer_display/updateBasket", body)).value(0).status, 406);
+    QVERIFY(_sent.empty());
 }
 
 void HttpServiceTest::keepAliveAndPipelinedRequests_areAnsweredInOrder()
 {
     const QByteArray keepAlive = "POST /x/server_status HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n";
     const QByteArray status = postRequest("/T1/transaction_status", R"({"type":"reprint"})");
-    const QList<HttpAnswer> answers = exchangeHere(m_port, keepAlive + status + keepAlive, 3);
+    const QList<HttpAnswer> answers = exchangeHere(_port, keepAlive + status + keepAlive, 3);
     QCOMPARE(answers.size(), 3);
     QCOMPARE(answers[0].body, QByteArray("server ok"));
     QCOMPARE(answers[1].status, 200);
@@ -257,20 +257,20 @@ void HttpServiceTest::keepAliveAndPipelinedRequests_areAnsweredInOrder()
 
 void HttpServiceTest::everyAnsweredCall_notifiesTheListeners()
 {
-    QSignalSpy changed(m_service.get(), &HttpService::changed);
+    QSignalSpy changed(_service.get(), &HttpService::changed);
     const QByteArray keepAlive = "POST /x/server_status HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n";
     const QList<HttpAnswer> answers = exchangeHere(
-        m_port, keepAlive + postRequest("/x/nothing", "") + httpRequest("OPTIONS", "/a/transaction_status", ""), 3);
+        _port, keepAlive + postRequest("/x/nothing", "") + httpRequest("OPTIONS", "/a/transaction_status", ""), 3);
     QCOMPARE(answers.size(), 3);
     QCOMPARE(changed.count(), 3);
 }
 
 void HttpServiceTest::heldTransactionCalls_waitInOrderWhileOthersAreAnswered()
 {
-    m_service->holdTransactionCalls(true);
+    _service->holdTransactionCalls(true);
     const QByteArray probe = "POST /x/server_status HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n";
     QTcpSocket pos;
-    pos.connectToHost(QHostAddress::LocalHost, m_port);
+    pos.connectToHost(QHostAddress::LocalHost, _port);
     QVERIFY(pos.waitForConnected(2000));
     pos.write(probe + postRequest("/T1/transaction_start", R"({"id":"A1","price":100,"type":"payment"})") + probe);
     QByteArray stream;
@@ -287,17 +287,17 @@ void HttpServiceTest::heldTransactionCalls_waitInOrderWhileOthersAreAnswered()
     QTRY_COMPARE(answered(), 1);
     QTest::qWait(300);
     QCOMPARE(answered(), 1);
-    QVERIFY(m_started.empty());
+    QVERIFY(_started.empty());
     // Other clients, and calls that need no list, are served meanwhile.
-    QCOMPARE(exchangeHere(m_port, probe).value(0).body, QByteArray("server ok"));
-    QCOMPARE(exchangeHere(m_port, httpRequest("OPTIONS", "/T1/transaction_status", "")).value(0).status, 200);
+    QCOMPARE(exchangeHere(_port, probe).value(0).body, QByteArray("server ok"));
+    QCOMPARE(exchangeHere(_port, httpRequest("OPTIONS", "/T1/transaction_status", "")).value(0).status, 200);
 
-    m_service->holdTransactionCalls(false);
+    _service->holdTransactionCalls(false);
     QTRY_COMPARE(answered(), 3);
     QCOMPARE(answers[1].status, 200);
     QVERIFY(answers[1].body.contains("\"success\""));
     QCOMPARE(answers[2].body, QByteArray("server ok"));
-    QCOMPARE(m_started.size(), std::size_t(1));
+    QCOMPARE(_started.size(), std::size_t(1));
 }
 
 void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
@@ -311,7 +311,7 @@ void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
     // sockets on threads of its own, while this thread's event loop runs the server.
     HttpConnection::Limits limits;
     limits.idleMs = 10'000; // the pause is no idleness
-    m_service->setConnectionLimits(limits);
+    _service->setConnectionLimits(limits);
     QByteArray requests;
     for (char letter = 'a'; letter < 'a' + 16; ++letter)
         requests += postRequest("/T1/transaction_status",
@@ -327,7 +327,7 @@ void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(m_port);
+    address.sin_port = htons(_port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     QVERIFY(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
 
@@ -387,15 +387,15 @@ void HttpServiceTest::oversizedOrEndlessInput_isRefusedWithoutBuffering_data()
 void HttpServiceTest::oversizedOrEndlessInput_isRefusedWithoutBuffering()
 {
     QFETCH(QByteArray, request);
-    const QList<HttpAnswer> answers = exchangeHere(m_port, request);
+    const QList<HttpAnswer> answers = exchangeHere(_port, request);
     QVERIFY(answers.isEmpty() || answers.first().status == 406);
-    QCOMPARE(exchangeHere(m_port, postRequest("/x/server_status", "")).value(0).body, QByteArray("server ok"));
+    QCOMPARE(exchangeHere(_port, postRequest("/x/server_status", "")).value(0).body, QByteArray("server ok"));
 }
 
 void HttpServiceTest::idleConnection_isClosed()
 {
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, m_port);
+    socket.connectToHost(QHostAddress::LocalHost, _port);
     QVERIFY(socket.waitForConnected(2000));
     socket.write("POST /x/ser");
     QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 5000);
@@ -405,26 +405,26 @@ void HttpServiceTest::connectionLimit_furtherClientsWaitUntilOneCloses()
 {
     HttpConnection::Limits limits;
     limits.idleMs = 3000;
-    m_service->setConnectionLimits(limits);
-    m_service->setMaxConnections(2);
+    _service->setConnectionLimits(limits);
+    _service->setMaxConnections(2);
     QTcpSocket first;
     QTcpSocket second;
     QTcpSocket third;
     QTcpSocket fourth;
-    first.connectToHost(QHostAddress::LocalHost, m_port);
-    second.connectToHost(QHostAddress::LocalHost, m_port);
+    first.connectToHost(QHostAddress::LocalHost, _port);
+    second.connectToHost(QHostAddress::LocalHost, _port);
     QTRY_VERIFY(first.state() == QAbstractSocket::ConnectedState && second.state() == QAbstractSocket::ConnectedState);
     QTest::qWait(100);
 
     const QByteArray probe = postRequest("/x/server_status", "");
-    third.connectToHost(QHostAddress::LocalHost, m_port);
+    third.connectToHost(QHostAddress::LocalHost, _port);
     third.write(probe);
     QTest::qWait(300);
     QCOMPARE(third.bytesAvailable(), 0);
     first.abort(); // a client leaving makes room
     QTRY_VERIFY_WITH_TIMEOUT(third.bytesAvailable() > 0 && third.peek(1000).contains("server ok"), 2000);
 
-    fourth.connectToHost(QHostAddress::LocalHost, m_port);
+    fourth.connectToHost(QHostAddress::LocalHost, _port);
     fourth.write(probe);
     QTest::qWait(300);
     QCOMPARE(fourth.bytesAvailable(), 0);
@@ -436,26 +436,26 @@ void HttpServiceTest::connectionLimit_furtherClientsWaitUntilOneCloses()
 void HttpServiceTest::portChange_movesARunningServer()
 {
     const quint16 newPort = freePort();
-    QCoro::waitFor(m_service->setPort(newPort));
-    QVERIFY(m_service->isRunning());
-    QCOMPARE(m_service->theLink(), QStringLiteral("http://127.0.0.1:%1/").arg(newPort));
+    QCoro::waitFor(_service->setPort(newPort));
+    QVERIFY(_service->isRunning());
+    QCOMPARE(_service->theLink(), QStringLiteral("http://127.0.0.1:%1/").arg(newPort));
     QCOMPARE(exchangeHere(newPort, postRequest("/x/server_status", "")).value(0).body, QByteArray("server ok"));
-    QVERIFY(exchangeHere(m_port, postRequest("/x/server_status", ""), 1, 500).isEmpty());
+    QVERIFY(exchangeHere(_port, postRequest("/x/server_status", ""), 1, 500).isEmpty());
 
-    m_service->stopListening();
-    QCOMPARE(m_service->theLink(), QString());
-    QCoro::waitFor(m_service->setPort(m_port));
-    QVERIFY(!m_service->isRunning());
-    QCOMPARE(m_preferences->getInt(QStringLiteral("http_port")).value(), qint64(m_port));
+    _service->stopListening();
+    QCOMPARE(_service->theLink(), QString());
+    QCoro::waitFor(_service->setPort(_port));
+    QVERIFY(!_service->isRunning());
+    QCOMPARE(_preferences->getInt(QStringLiteral("http_port")).value(), qint64(_port));
 }
 
 void HttpServiceTest::portInUse_leavesTheServiceStopped()
 {
-    HttpService second(*m_storage, {});
+    HttpService second(*_storage, {});
     second.startListening();
     QVERIFY(!second.isRunning());
     QCOMPARE(second.theLink(), QString());
-    QVERIFY(m_service->isRunning());
+    QVERIFY(_service->isRunning());
 }
 
 QTEST_GUILESS_MAIN(HttpServiceTest)

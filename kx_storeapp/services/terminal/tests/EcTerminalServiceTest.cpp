@@ -49,27 +49,27 @@ private slots:
     void delete_removesTerminalFileEntryAndSecret();
 
 private:
-    std::unique_ptr<EcTerminalService> startService() { return startService(m_secrets); }
+    std::unique_ptr<EcTerminalService> startService() { return startService(_secrets); }
     std::unique_ptr<EcTerminalService> startService(SecureStore& secrets)
     {
-        auto service = std::make_unique<EcTerminalService>(*m_uuid, secrets, m_dir->path());
+        auto service = std::make_unique<EcTerminalService>(*_uuid, secrets, _dir->path());
         QSignalSpy changed(service.get(), &EcTerminalService::changed);
         if (!service->isLoaded())
             changed.wait(3000);
         return service;
     }
-    QString file() const { return m_dir->filePath(QStringLiteral("ec_terminals.json")); }
+    QString file() const { return _dir->filePath(QStringLiteral("ec_terminals.json")); }
     static bool saved(EcTerminalService& service)
     {
         QSignalSpy done(&service.storage(), &ElementStorageManagerBase::saveFinished);
         return done.wait(3000) && done.first().first().toBool();
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<PreferencesKeyValueStore> m_preferences;
-    std::unique_ptr<KxStorageRepository> m_storage;
-    std::unique_ptr<KxUuid> m_uuid;
-    MemorySecureStore m_secrets;
+    std::unique_ptr<QTemporaryDir> _dir;
+    std::unique_ptr<PreferencesKeyValueStore> _preferences;
+    std::unique_ptr<KxStorageRepository> _storage;
+    std::unique_ptr<KxUuid> _uuid;
+    MemorySecureStore _secrets;
 };
 
 void EcTerminalServiceTest::initTestCase()
@@ -80,11 +80,11 @@ void EcTerminalServiceTest::initTestCase()
 
 void EcTerminalServiceTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_preferences = std::make_unique<PreferencesKeyValueStore>(m_dir->filePath(QStringLiteral("preferences.json")));
-    m_storage = std::make_unique<KxStorageRepository>(*m_preferences);
-    m_uuid = std::make_unique<KxUuid>(*m_storage);
-    m_secrets.entries.clear();
+    _dir = std::make_unique<QTemporaryDir>();
+    _preferences = std::make_unique<PreferencesKeyValueStore>(_dir->filePath(QStringLiteral("preferences.json")));
+    _storage = std::make_unique<KxStorageRepository>(*_preferences);
+    _uuid = std::make_unique<KxUuid>(*_storage);
+    _secrets.entries.clear();
 }
 
 void EcTerminalServiceTest::newValidTerminal_getsAnIdAndIsStoredWithoutItsPassword()
@@ -98,7 +98,7 @@ void EcTerminalServiceTest::newValidTerminal_getsAnIdAndIsStoredWithoutItsPasswo
     QVERIFY(saved(*service));
 
     QCOMPARE(service->getTerminal(terminal.terminalId)->password, std::string("1234"));
-    QCOMPARE(m_secrets.entries.value(QString::fromStdString(terminal.terminalId)), QStringLiteral("1234"));
+    QCOMPARE(_secrets.entries.value(QString::fromStdString(terminal.terminalId)), QStringLiteral("1234"));
     const Json all = readFile(file())["all"];
     QCOMPARE(all.size(), std::size_t(1));
     QVERIFY(all[0]["password"] == Json(""));
@@ -129,7 +129,7 @@ void EcTerminalServiceTest::resave_replacesTheStoredTerminal()
     QVERIFY(saved(*service));
     QCOMPARE(service->allTerminals().size(), std::size_t(1));
     QCOMPARE(service->getTerminal(terminal.terminalId)->name, std::string("Bar"));
-    QCOMPARE(m_secrets.entries.value(QString::fromStdString(terminal.terminalId)), QStringLiteral("2"));
+    QCOMPARE(_secrets.entries.value(QString::fromStdString(terminal.terminalId)), QStringLiteral("2"));
 }
 
 void EcTerminalServiceTest::restart_restoresPasswordsFromTheSecretStore()
@@ -155,7 +155,7 @@ void EcTerminalServiceTest::passwordFoundInTheFile_movesToTheSecretStore()
     old.close();
     auto service = startService();
     QCOMPARE(service->getTerminal("T1")->password, std::string("plain"));
-    QCOMPARE(m_secrets.entries.value(QStringLiteral("T1")), QStringLiteral("plain"));
+    QCOMPARE(_secrets.entries.value(QStringLiteral("T1")), QStringLiteral("plain"));
     QTRY_VERIFY_WITH_TIMEOUT(readFile(file())["all"][0]["password"] == Json(""), 3000);
 }
 
@@ -225,7 +225,7 @@ void EcTerminalServiceTest::delete_removesTerminalFileEntryAndSecret()
     QVERIFY(saved(*service));
     QVERIFY(!service->hasTerminal(terminal.terminalId));
     QVERIFY(readFile(file())["all"].empty());
-    QVERIFY(!m_secrets.entries.contains(QString::fromStdString(terminal.terminalId)));
+    QVERIFY(!_secrets.entries.contains(QString::fromStdString(terminal.terminalId)));
     service->deleteTerminal(terminal);
     QCOMPARE(changed.count(), 1);
 }

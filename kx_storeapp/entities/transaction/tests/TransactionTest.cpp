@@ -378,4 +378,4 @@ void TransactionTest::toString_leavesPasswordOut()
 }
 
 QTEST_GUILESS_MAIN(TransactionTest)
-#include "transaction_transaction_test.moc"
+#include "TransactionTest.moc"

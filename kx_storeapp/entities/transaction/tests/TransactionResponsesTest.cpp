@@ -231,4 +231,4 @@ void TransactionResponsesTest::statusResponse_equalByIdAlone()
 }
 
 QTEST_GUILESS_MAIN(TransactionResponsesTest)
-#include "transaction_responses_test.moc"
+#include "TransactionResponsesTest.moc"

@@ -231,4 +231,4 @@ void EcTerminalTest::dataHashCode_seesEveryField()
 }
 
 QTEST_GUILESS_MAIN(EcTerminalTest)
-#include "terminal_ec_terminal_test.moc"
+#include "EcTerminalTest.moc"

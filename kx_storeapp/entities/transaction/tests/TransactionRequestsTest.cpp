@@ -306,4 +306,4 @@ void TransactionRequestsTest::statusRequest_equalityCoversAllFields()
 }
 
 QTEST_GUILESS_MAIN(TransactionRequestsTest)
-#include "transaction_requests_test.moc"
+#include "TransactionRequestsTest.moc"
