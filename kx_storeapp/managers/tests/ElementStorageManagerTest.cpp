@@ -338,9 +338,10 @@ void ElementStorageManagerTest::ownerGoneDuringFileWork_finishesTheFileAndTouche
         }
         owner.reset();
     }
+    // The list write of an archiving save starts only once the archive is back on the event loop,
+    // so the file is awaited rather than a fixed pause that a busy machine outlasts.
+    QTRY_COMPARE_WITH_TIMEOUT(readJson(path())["all"].size(), expectedInFile, 5000);
     QThreadPool::globalInstance()->waitForDone();
-    QTest::qWait(50); // lets the finished work reach the event loop
-    QCOMPARE(readJson(path())["all"].size(), expectedInFile);
     if (expectedInFile == std::size_t(ElementStorageManagerBase::keepCount))
         QCOMPARE(archives(folder()).size(), 1);
 }
