@@ -5,6 +5,7 @@
 #include "BenchDocuments.h"
 
 #include "kx_easyzvt/easyzvt.h"
+#include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
 #include "kx_uuid/KxUuid.h"
@@ -62,14 +63,15 @@ void query(benchmark::State& state, int index)
     }
     const std::string id = benchPosId(index);
     const TransactionStatusRequest request(id, "T1", TransactionType::payment);
+    // The text the POS receives, as the HTTP service asks for it.
+    std::string answer;
     for (auto _ : state) {
-        TransactionStatusResponse answer = queue().service.queryTransactionStatus(request);
+        answer = queue().service.transactionStatusAnswer(request);
         benchmark::DoNotOptimize(answer);
-        if (answer.id != id || answer.status != TransactionStatus::success) {
-            state.SkipWithError("the status answer is not the stored payment's");
-            return;
-        }
     }
+    const TransactionStatusResponse decoded = TransactionStatusResponse::fromJson(kx::json::Json::parse(answer));
+    if (decoded.id != id || decoded.status != TransactionStatus::success)
+        state.SkipWithError("the status answer is not the stored payment's");
 }
 
 void BM_StatusOfOldest1999(benchmark::State& state)

@@ -100,7 +100,7 @@ Globals& Globals::initialize(KeyValueStore& store)
                 return theInstance->transactionService().queueNewTransaction(request);
             },
             [](const TransactionStatusRequest& request) {
-                return theInstance->transactionService().queryTransactionStatus(request);
+                return theInstance->transactionService().transactionStatusAnswer(request);
             },
             [](const CustomerDisplayMessage& message) { theInstance->customerDisplayService().sendMessage(message); }});
     // The identifier generator and the CashGuard service are made a little earlier than their places in

@@ -313,7 +313,7 @@ HttpResponse HttpService::_statusCall(const std::string& deviceId, const std::st
     debugLine("_httpRequestHandler(): Transaction-STATUS request: ", request.toString());
     if (!request.valid())
         return notAcceptable();
-    return {200, _handlers.queryTransactionStatus(request).toJson().dump()};
+    return {200, _handlers.transactionStatusAnswer(request)};
 }
 
 HttpResponse HttpService::_basketCall(const std::string& body)

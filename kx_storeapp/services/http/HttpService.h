@@ -26,7 +26,8 @@ public:
     struct Handlers
     {
         std::function<TransactionStartResponse(const TransactionStartRequest&)> queueNewTransaction;
-        std::function<TransactionStatusResponse(const TransactionStatusRequest&)> queryTransactionStatus;
+        // The answer's JSON text.
+        std::function<std::string(const TransactionStatusRequest&)> transactionStatusAnswer;
         std::function<void(const CustomerDisplayMessage&)> sendDisplayMessage;
     };
 

@@ -9,6 +9,7 @@
 #include "services/cashguard/CashGuardService.h"
 #include "services/terminal/EcTerminalService.h"
 
+#include <algorithm>
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QLoggingCategory>
@@ -58,6 +59,7 @@ TransactionService::TransactionService(Collaborators c, QObject* parent)
                                   if (_loaded)
                                       _beforeReload = _transactionsById;
                                   _transactionsById.clear();
+                                  _finalAnswerTexts.clear();
                                   _transactions.clear();
                                   _keysByRequestId.clear();
                                   _unfinished.clear();
@@ -80,6 +82,7 @@ TransactionService::~TransactionService()
 void TransactionService::_replaceTransaction(const Transaction& transaction)
 {
     const OrderKey key = transaction.orderKey();
+    _finalAnswerTexts.erase(transaction.transactionId);
     _transactionsById.insert_or_assign(transaction.transactionId, transaction);
     _transactions.emplace(key, transaction.transactionId);
     _keysByRequestId[transaction.startRequest.id].insert(key);
@@ -362,29 +365,62 @@ QCoro::Task<> TransactionService::_queueProcessNext()
     emit changed();
 }
 
-TransactionStatusResponse TransactionService::queryTransactionStatus(const TransactionStatusRequest& request)
+bool TransactionService::_isQueued(const std::string& requestId) const
+{
+    return std::any_of(_requestQueue.begin(), _requestQueue.end(),
+                       [&requestId](const TransactionStartRequest& queued) { return queued.id == requestId && queued.valid(); });
+}
+
+const Transaction* TransactionService::_storedResultFor(const TransactionStatusRequest& request,
+                                                        bool* stillPending) const
 {
     // Until the stored transactions are back, "not found" could be a lie about a booked payment.
-    if (!_loaded || findQueuedStartRequest(request.id).valid())
-        return TransactionStatusResponse::pending(request);
+    *stillPending = !_loaded || _isQueued(request.id);
+    if (*stillPending)
+        return nullptr;
     const Transaction* pending = _pending();
-    if (pending && pending->valid() && pending->startRequest.id == request.id)
-        return TransactionStatusResponse::pending(request);
+    *stillPending = pending && pending->valid() && pending->startRequest.id == request.id;
+    if (*stillPending)
+        return nullptr;
     const Transaction* found = _newestFinished(request.id);
-    if (found && found->valid()) {
-        // A result that is not on disk yet could still be lost; the POS asks again shortly.
-        if (!_isStored(found->transactionId))
-            return TransactionStatusResponse::pending(request);
-        TransactionStatusResponse answer = found->finalStatusResponse->withNewStatusRequest(request);
-        // The stored result already answers this id: no need to rewrite the whole file.
-        if (found->finalStatusResponse->id == request.id)
-            return answer;
-        _setFinalResult(found->transactionId, answer, false);
-        _storageManager.save();
+    if (!found || !found->valid())
+        return nullptr;
+    // A result that is not on disk yet could still be lost; the POS asks again shortly.
+    *stillPending = !_isStored(found->transactionId);
+    return *stillPending ? nullptr : found;
+}
+
+TransactionStatusResponse TransactionService::queryTransactionStatus(const TransactionStatusRequest& request)
+{
+    bool stillPending = false;
+    const Transaction* found = _storedResultFor(request, &stillPending);
+    if (stillPending)
+        return TransactionStatusResponse::pending(request);
+    if (!found)
+        return TransactionStatusResponse::error(
+            request, 0, _text(&AppLocalizations::transactionServiceTransactionNotFound).toStdString());
+    TransactionStatusResponse answer = found->finalStatusResponse->withNewStatusRequest(request);
+    // The stored result already answers this id: no need to rewrite the whole file.
+    if (found->finalStatusResponse->id == request.id)
         return answer;
+    _setFinalResult(found->transactionId, answer, false);
+    _storageManager.save();
+    return answer;
+}
+
+std::string TransactionService::transactionStatusAnswer(const TransactionStatusRequest& request)
+{
+    bool stillPending = false;
+    const Transaction* found = _storedResultFor(request, &stillPending);
+    if (!found || found->finalStatusResponse->id != request.id)
+        return queryTransactionStatus(request).toJson().dump();
+    auto cached = _finalAnswerTexts.find(found->transactionId);
+    if (cached == _finalAnswerTexts.end()) {
+        if (_finalAnswerTexts.size() >= 256)
+            _finalAnswerTexts.clear();
+        cached = _finalAnswerTexts.emplace(found->transactionId, found->finalStatusResponse->toJson().dump()).first;
     }
-    return TransactionStatusResponse::error(request, 0,
-                                            _text(&AppLocalizations::transactionServiceTransactionNotFound).toStdString());
+    return cached->second;
 }
 
 void TransactionService::queueTestTransaction(const std::string& deviceId, std::int64_t price)

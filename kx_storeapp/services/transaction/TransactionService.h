@@ -69,6 +69,8 @@ public:
 
     TransactionStartResponse queueNewTransaction(TransactionStartRequest request);
     TransactionStatusResponse queryTransactionStatus(const TransactionStatusRequest& request);
+    // The same answer as JSON text, as the POS receives it.
+    std::string transactionStatusAnswer(const TransactionStatusRequest& request);
     void queueTestTransaction(const std::string& deviceId, std::int64_t price = 9);
 
     Transaction findTransaction(const std::string& id) const;
@@ -104,6 +106,10 @@ private:
     void _setFinalResult(const std::string& transactionId, TransactionStatusResponse result, bool newOutcome = true);
     const Transaction* _pending() const;
     const Transaction* _newestFinished(const std::string& requestId) const;
+    bool _isQueued(const std::string& requestId) const;
+    // The finished transaction whose stored result answers a status request, or none while the
+    // request is queued or running, unknown, or its result not yet on disk.
+    const Transaction* _storedResultFor(const TransactionStatusRequest& request, bool* stillPending) const;
     // The status request the queue answers itself with, before the POS has asked: its id is "".
     static TransactionStatusRequest _internalStatusRequest(const Transaction& transaction);
     // The same start is already waiting in the queue or running on its device.
@@ -147,6 +153,9 @@ private:
     bool _retryScheduled = false;
     bool _ezActive = false;
     bool _ezProcessing = false;
+    // A finished payment's stored result is asked for many times a second while the POS polls, and its
+    // answer is the same text every time. Dropped whenever the transaction changes; bounded.
+    std::unordered_map<std::string, std::string> _finalAnswerTexts; // transactionId -> JSON text
     bool _cgProcessing = false;
     bool _processingMutex = false;
     bool _cgSimSuccess = true;

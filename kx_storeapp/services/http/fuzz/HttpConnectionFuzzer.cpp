@@ -4,6 +4,7 @@
 // input is sent, as at start-up.
 
 #include "customer_display_payloads/CustomerDisplayMessage.h"
+#include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
 #include "services/http/HttpService.h"
@@ -52,7 +53,9 @@ struct Server
         (void)storage->set(settings::httpPort, port);
         HttpService::Handlers handlers{
             [](const TransactionStartRequest& request) { return TransactionStartResponse::success(request.id); },
-            [](const TransactionStatusRequest& request) { return TransactionStatusResponse::pending(request); },
+            [](const TransactionStatusRequest& request) {
+                return TransactionStatusResponse::pending(request).toJson().dump();
+            },
             [](const CustomerDisplayMessage&) {}};
         service = std::make_unique<HttpService>(*storage, handlers);
         HttpConnection::Limits limits;

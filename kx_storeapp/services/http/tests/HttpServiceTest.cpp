@@ -6,6 +6,7 @@
 #include "transaction/TransactionStartRequest.h"
 #include "transaction/TransactionStartResponse.h"
 #include "transaction/TransactionStatusRequest.h"
+#include "kx_json/kx_json.h"
 #include "transaction/TransactionStatusResponse.h"
 
 #include <QElapsedTimer>
@@ -90,7 +91,7 @@ void HttpServiceTest::init()
         },
         [this](const TransactionStatusRequest& request) {
             _asked.push_back(request);
-            return TransactionStatusResponse::pending(request);
+            return TransactionStatusResponse::pending(request).toJson().dump();
         },
         [this](const CustomerDisplayMessage& message) { _sent.push_back(message); }};
     _service = std::make_unique<HttpService>(*_storage, handlers);

@@ -72,6 +72,7 @@ private slots:
     void pendingAfterRestart_isCancelled_data();
     void pendingAfterRestart_isCancelled();
     void cashSimulation_alternatesSuccessAndFailure();
+    void statusAnswer_isTheAnswersTextThroughout();
     void reloadAfterArchive_keepsNewerState();
     void destroyedWhileReadingCashPassword_asksTheDeviceNothing();
 };
@@ -268,6 +269,30 @@ void TransactionServiceTest::cashSimulation_alternatesSuccessAndFailure()
         // The receipt number of a cash transaction is the local time's digits.
         const QDateTime finishedAt = QueueFixture::firstReading.addSecs(fixture.clockReadings - 1);
         QCOMPARE(answer.transactionId, finishedAt.toString(QStringLiteral("yyyyMMddHHmmss")).toLongLong());
+    }
+}
+
+// The POS receives the answer as text. A finished result's text is kept between polls; it must follow
+// the id to a newer transaction (a new try after a decline) and never answer for an older one.
+void TransactionServiceTest::statusAnswer_isTheAnswersTextThroughout()
+{
+    QueueFixture fixture;
+    QVERIFY(fixture.start());
+    TransactionService& service = *fixture.service;
+    const TransactionStatusRequest request = TransactionStatusRequest::fromJson(Json{{"id", "S"}, {"type", "payment"}}, "T1");
+    const auto answerText = [&] { return QString::fromStdString(service.transactionStatusAnswer(request)); };
+    const auto expectedText = [&] {
+        return QString::fromStdString(service.queryTransactionStatus(request).toJson().dump());
+    };
+    QCOMPARE(answerText(), expectedText()); // not found
+    for (const QString& outcome : {QStringLiteral("success"), QStringLiteral("error")}) {
+        service.queueNewTransaction(TransactionStartRequest("S", "CG1", 100, TransactionType::payment, 1));
+        QVERIFY(answerText().contains(QLatin1String("\"status\":\"pending\"")));
+        QVERIFY(fixture.idle());
+        QCOMPARE(statusName(finalStatusOf(service, "S")), outcome);
+        for (int poll = 0; poll < 2; ++poll)
+            QCOMPARE(answerText(), expectedText());
+        QVERIFY(answerText().contains(QStringLiteral("\"status\":\"%1\"").arg(outcome)));
     }
 }
 
