@@ -65,19 +65,35 @@ ReadResult readListFile(const QString& path)
     return result;
 }
 
+// {"all":[...]} without copying the list into a document first. A text that is not UTF-8 is written
+// with replacement characters rather than failing the whole save.
 QByteArray encodeListFile(const Json& list)
 {
-    Json document = Json::object();
-    document["all"] = list;
-    return QByteArray::fromStdString(document.dump());
+    std::string text = "{\"all\":";
+    text += list.dump(-1, ' ', false, Json::error_handler_t::replace);
+    text += '}';
+    return QByteArray::fromStdString(text);
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
+    QString error;
+    return kx::files::writeDurably(path, bytes, &error) ? QString() : (error.isEmpty() ? QStringLiteral("?") : error);
 }
 
 // Writes on a worker thread; the caller resumes on the event loop. Empty text means written.
 QFuture<QString> writeInBackground(const QString& path, QByteArray bytes)
 {
-    return QtConcurrent::run([path, bytes = std::move(bytes)] {
-        QString error;
-        return kx::files::writeDurably(path, bytes, &error) ? QString() : (error.isEmpty() ? QStringLiteral("?") : error);
+    return QtConcurrent::run([path, bytes = std::move(bytes)] { return writeFile(path, bytes); });
+}
+
+// Encoding the list is the larger part of a save: it is done on the worker, which also frees it.
+QFuture<QString> writeListInBackground(const QString& path, Json list)
+{
+    return QtConcurrent::run([path, list = std::move(list)]() mutable {
+        const QByteArray bytes = encodeListFile(list);
+        list = Json();
+        return writeFile(path, bytes);
     });
 }
 } // namespace
@@ -125,12 +141,16 @@ QCoro::Task<> ElementStorageManagerBase::load()
     const QString path = filePath();
     // Handed over by pointer: a future gives out copies of its result, and a copy of a large list's
     // document costs as much as reading it.
-    auto reading =
-        guarded(this, QtConcurrent::run([path] { return std::make_shared<ReadResult>(readListFile(path)); }));
-    const std::optional<std::shared_ptr<ReadResult>> read = co_await reading;
-    if (!read)
-        co_return;
-    ReadResult& result = **read;
+    std::shared_ptr<ReadResult> read;
+    {
+        auto reading =
+            guarded(this, QtConcurrent::run([path] { return std::make_shared<ReadResult>(readListFile(path)); }));
+        std::optional<std::shared_ptr<ReadResult>> got = co_await reading;
+        if (!got)
+            co_return;
+        read = std::move(*got);
+    } // the future's own copy goes with it
+    ReadResult& result = *read;
 
     if (result.state == ReadResult::State::missing) {
         auto creating = guarded(this, writeInBackground(path, QByteArrayLiteral("{}")));
@@ -159,6 +179,12 @@ QCoro::Task<> ElementStorageManagerBase::load()
             _reader(element);
     }
     _loaded();
+    // The document's thousands of blocks belong to a worker's heap. Freed here, each free would take
+    // that heap's lock and contend with whatever the worker does next; freed on a worker, and before
+    // the load counts as done, they cost a fraction of that.
+    auto freeing = guarded(this, QtConcurrent::run([done = std::move(read)]() mutable { done.reset(); }));
+    if (!co_await freeing)
+        co_return;
     --_loadsRunning;
     emit loadFinished();
 }
@@ -201,7 +227,7 @@ QCoro::Task<> ElementStorageManagerBase::save()
             list.erase(list.begin() + keepCount, list.end());
     }
 
-    auto writing = guarded(owner, writeInBackground(path, encodeListFile(list)));
+    auto writing = guarded(owner, writeListInBackground(path, std::move(list)));
     const std::optional<QString> outcome = co_await writing;
     if (!outcome)
         co_return;
@@ -222,7 +248,7 @@ QCoro::Task<bool> ElementStorageManagerBase::_writeArchive(Json elements)
 {
     const QString path = _uniqueArchivePath();
     const std::size_t count = elements.size();
-    QFuture<QString> writing = writeInBackground(path, encodeListFile(elements));
+    QFuture<QString> writing = writeListInBackground(path, std::move(elements));
     const QString error = co_await writing;
     if (!error.isEmpty()) {
         qCWarning(lcStorage).noquote() << "_saveArchive(): writing archive-file " + QFileInfo(path).fileName() +
