@@ -404,9 +404,10 @@ def main():
         return "met" if ok else "NOT met"
 
     rows = []
-    for name, label, ratio_goal, p99_goal_ms in (("server_status", "POST /x/server_status", 0.7, 2.0),
-                                                  ("transaction_status",
-                                                   f"POST /T1/transaction_status ({STATUS_COUNT} stored)", 0.5, 3.0)):
+    # Goals per call: req/s against nginx, p99 latency, and server CPU per request against nginx (None: shown only).
+    for name, label, ratio_goal, p99_goal_ms, cpu_goal in (
+            ("server_status", "POST /x/server_status", 0.7, 2.0, None),
+            ("transaction_status", f"POST /T1/transaction_status ({STATUS_COUNT} stored)", 1.0, 2.0, 1.1)):
         ours_rps, nginx_rps = median(name, "ours", "rps"), median(name, "nginx", "rps")
         ratio = ours_rps / nginx_rps
         errors = sum(r["errors"] for r in results[(name, "ours")] + results[(name, "nginx")])
@@ -420,7 +421,8 @@ def main():
                      verdict(ours_p99 <= p99_goal_ms * 1000)))
         ours_cpu, nginx_cpu = median(name, "ours", "cpu_us"), median(name, "nginx", "cpu_us")
         rows.append(("  server CPU time per request", f"{ours_cpu:.1f} us", f"{nginx_cpu:.1f} us",
-                     f"{ours_cpu / nginx_cpu:.2f}", "", ""))
+                     f"{ours_cpu / nginx_cpu:.2f}", f"<= {cpu_goal} x nginx" if cpu_goal else "",
+                     verdict(ours_cpu <= cpu_goal * nginx_cpu) if cpu_goal else ""))
         if errors:
             rows.append(("  errors (all rounds)", str(errors), "", "", "0", "NOT met"))
     if starts_ms:
@@ -437,12 +439,15 @@ def main():
     if args.idle_seconds:
         rows.append((f"CPU time idle for {args.idle_seconds} s", f"{idle_cpu:.2f} s", "", "",
                      f"<= {0.1 * args.idle_seconds / 60:.2f} s", verdict(idle_cpu <= 0.1 * args.idle_seconds / 60)))
-    for key, label, unit in (("BM_Save1999", "save 1999 transactions (median)", "ms"),
-                             ("BM_Load1999", "load 1999 transactions (median)", "ms"),
-                             ("BM_StatusOfOldest1999", "status query on the queue, oldest of 1999 (median)", "us"),
-                             ("BM_StatusOfNewest1999", "status query on the queue, newest of 1999 (median)", "us")):
+    for key, label, unit, goal in (("BM_Save1999", "save 1999 transactions (median)", "ms", 25),
+                                   ("BM_Load1999", "load 1999 transactions (median)", "ms", 40),
+                                   ("BM_StatusOfOldest1999", "status query on the queue, oldest of 1999 (median)", "us",
+                                    None),
+                                   ("BM_StatusOfNewest1999", "status query on the queue, newest of 1999 (median)", "us",
+                                    None)):
         if key in storage:
-            rows.append((label, f"{storage[key]:.1f} {unit}", "", "", "", ""))
+            rows.append((label, f"{storage[key]:.1f} {unit}", "", "", f"<= {goal} {unit}" if goal else "",
+                         verdict(storage[key] <= goal) if goal else ""))
 
     print(f"kx_storeapp vs nginx: {args.rounds} alternating rounds of {args.seconds} s each, wrk -t{args.threads} "
           f"-c{args.connections}, medians of the rounds")
