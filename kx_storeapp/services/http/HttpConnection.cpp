@@ -1,6 +1,8 @@
 #include "services/http/HttpConnection.h"
 
-#include <QTcpSocket>
+#include <QAbstractSocket>
+
+#include <array>
 
 #include <boost/asio/buffer.hpp>
 #include <boost/beast/http/parser.hpp>
@@ -33,35 +35,40 @@ const char* reasonPhrase(int status)
 }
 } // namespace
 
-HttpConnection::HttpConnection(QTcpSocket* socket, Router router, Limits limits, const std::string& defaultHeaders,
+HttpConnection::HttpConnection(QAbstractSocket* socket, Router router, Limits limits, const std::string& defaultHeaders,
                                QObject* parent)
     : QObject(parent), _socket(socket), _router(std::move(router)), _limits(limits),
       _defaultHeaders(defaultHeaders)
 {
     _socket->setParent(this);
-    // Qt stops reading from the network while this much is unread, so a flood waits in the kernel.
+    // A buffered socket (one that waited for a free place) stops reading from the network while this
+    // much is unread, so a flood waits in the kernel; an unbuffered one reads only when asked.
     _socket->setReadBufferSize(64 * 1024);
     _idleTimer.setSingleShot(true);
     connect(&_idleTimer, &QTimer::timeout, this, &HttpConnection::_onIdleTimeout);
-    connect(_socket, &QTcpSocket::readyRead, this, &HttpConnection::_onReadyRead);
+    connect(_socket, &QAbstractSocket::readyRead, this, &HttpConnection::_onReadyRead);
     // Answers leaving the application: reading may go on where it stopped. Queued, because flush()
     // reports written bytes at once, and reading must not start again inside the parsing loop.
     connect(
-        _socket, &QTcpSocket::bytesWritten, this,
+        _socket, &QAbstractSocket::bytesWritten, this,
         [this] {
-            if (!_closing && _socket->isOpen() && !_answersPileUp())
+            if (!_closing && _socket->isOpen() && _socket->bytesToWrite() == 0)
                 _onReadyRead();
         },
         Qt::QueuedConnection);
-    connect(_socket, &QTcpSocket::disconnected, this, &HttpConnection::_finish);
-    connect(_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+    connect(_socket, &QAbstractSocket::disconnected, this, &HttpConnection::_finish);
+    connect(_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error != QAbstractSocket::RemoteHostClosedError)
             _finish();
     });
     _sinceInput.start();
     _idleTimer.start(_limits.idleMs);
-    if (_socket->bytesAvailable() > 0)
-        _onReadyRead();
+}
+
+void HttpConnection::start()
+{
+    // A request often arrives with the connection; one that waited for a free place may be read already.
+    _onReadyRead();
 }
 
 void HttpConnection::_onIdleTimeout()
@@ -74,33 +81,61 @@ void HttpConnection::_onIdleTimeout()
         return;
     }
     _socket->abort();
+    _finish(); // a socket that found the end of its stream itself reports nothing more
 }
 
 HttpConnection::~HttpConnection() = default;
 
 void HttpConnection::_onReadyRead()
 {
+    if (_finished)
+        return;
     if (_closing) {
-        _socket->readAll(); // discarded: the answer is out and the connection is closing
+        _discardInput(); // the answer is out and the connection is closing
         return;
     }
     _sinceInput.restart();
-    // Left in the socket, whose read buffer is bounded, the requests hold back the client through TCP.
-    if (_answersPileUp() || _held)
-        return;
-    // Straight into the parser's backlog, without an intermediate byte array.
-    const qint64 available = _socket->bytesAvailable();
-    if (available <= 0)
-        return;
-    const std::size_t before = _pending.size();
-    _pending.resize(before + static_cast<std::size_t>(available));
-    const qint64 got = _socket->read(_pending.data() + before, available);
-    _pending.resize(before + static_cast<std::size_t>(std::max<qint64>(got, 0)));
-    _feed();
+    // Left in the system, the requests hold back the client through TCP. Nothing is read while an
+    // answer waits to be sent: reading the end of the stream drops the socket, and the answer with it.
+    while (!_closing && !_held && _socket->bytesToWrite() == 0) {
+        const qint64 got = _readInput();
+        if (got < 0) {
+            _finish();
+            return;
+        }
+        if (got == 0)
+            break;
+        _feed();
+        // A short read has emptied what had arrived; asking again would only find nothing.
+        if (got < static_cast<qint64>(readChunk))
+            break;
+    }
     // Out at once: a client that has shut down its sending side would otherwise lose its answers, as
     // the socket closes as soon as it reads the end of the stream.
-    if (!_closing)
+    if (!_closing && _socket->isOpen())
         _socket->flush();
+}
+
+qint64 HttpConnection::_readInput()
+{
+    // Straight into the parser's backlog, without asking first how much is waiting: on an unbuffered
+    // socket that question is a system call of its own.
+    // One buffer for all connections of the thread: a connection holds only what it has not parsed yet.
+    thread_local std::array<char, readChunk> chunk;
+    const qint64 got = _socket->read(chunk.data(), static_cast<qint64>(chunk.size()));
+    if (got > 0)
+        _pending.append(chunk.data(), static_cast<std::size_t>(got));
+    return got;
+}
+
+void HttpConnection::_discardInput()
+{
+    char scratch[4096];
+    qint64 got = 0;
+    while ((got = _socket->read(scratch, sizeof scratch)) > 0) {
+    }
+    if (got < 0)
+        _finish();
 }
 
 bool HttpConnection::_answersPileUp() const
@@ -117,18 +152,30 @@ void HttpConnection::_feed()
             // A declared or chunked body beyond the limit fails the parse; it is never buffered.
             _parser->parser.body_limit(_limits.bodyBytes);
             _headerChecked = false;
+            _headerBytes = 0;
         }
         auto& parser = _parser->parser;
         // Beast asserts that a last chunk it has seen comes back with at least five bytes, though "0\r\n"
         // and the first byte of a trailer are four. A chunked body cannot end in fewer: wait for them.
         if (parser.is_header_done() && parser.chunked() && _pending.size() < 5 && _pending.front() == '0')
             return;
+        const bool readingHeader = !parser.is_header_done();
         boost::beast::error_code error;
         const std::size_t used = parser.put(boost::asio::buffer(_pending.data(), _pending.size()), error);
         _pending.erase(0, used);
         if (error && error != http::error::need_more) {
             _refuse();
             return;
+        }
+        // The parser holds each put to the header limit, but takes the start line and complete fields
+        // as they come: a header that arrives in pieces is bounded here, by what it has taken in all.
+        if (readingHeader) {
+            _headerBytes += used; // a put ends with the header
+            const std::size_t unfinished = parser.is_header_done() ? 0 : _pending.size();
+            if (_headerBytes + unfinished > _limits.headerBytes) {
+                _refuse();
+                return;
+            }
         }
         if (parser.is_header_done() && !_headerChecked) {
             _headerChecked = true;
@@ -179,10 +226,8 @@ void HttpConnection::resume()
     _held.reset();
     _respond(_router.complete(held.request), held.keepAlive);
     _feed(); // what was read behind the held request
-    if (!_closing && _socket->bytesAvailable() > 0)
-        _onReadyRead();
-    else if (!_closing)
-        _socket->flush();
+    if (!_closing)
+        _onReadyRead(); // and what waits behind it in the system
 }
 
 void HttpConnection::_respond(const HttpResponse& response, bool keepAlive)
@@ -250,11 +295,14 @@ void HttpConnection::_lingeringClose()
         ::shutdown(static_cast<int>(_socket->socketDescriptor()), SHUT_WR);
 #endif
     };
-    connect(_socket, &QTcpSocket::bytesWritten, this, shutdownWhenSent);
+    connect(_socket, &QAbstractSocket::bytesWritten, this, shutdownWhenSent);
     _socket->flush();
     shutdownWhenSent();
-    QTimer::singleShot(_limits.lingerMs, this, [this] { _socket->abort(); });
-    _socket->readAll();
+    QTimer::singleShot(_limits.lingerMs, this, [this] {
+        _socket->abort();
+        _finish();
+    });
+    _discardInput();
 }
 
 void HttpConnection::_finish()

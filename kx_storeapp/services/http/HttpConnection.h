@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class QTcpSocket;
+class QAbstractSocket;
 
 // One client connection: feeds the bytes to an HTTP/1.1 request parser, asks the router for a decision
 // once the header is complete (so a request can be refused before its body is read) and for the answer
@@ -38,9 +38,12 @@ public:
         std::function<bool(const HttpRequest&)> mustWait;
     };
 
-    HttpConnection(QTcpSocket* socket, Router router, Limits limits, const std::string& defaultHeaders,
+    HttpConnection(QAbstractSocket* socket, Router router, Limits limits, const std::string& defaultHeaders,
                    QObject* parent = nullptr);
     ~HttpConnection() override;
+
+    // Begins reading; called once its owner listens to finished().
+    void start();
 
     // Answers a held request, then goes on with the requests behind it.
     void resume();
@@ -51,8 +54,12 @@ signals:
 
 private:
     struct Parser;
+    static constexpr std::size_t readChunk = 16 * 1024;
 
     void _onReadyRead();
+    // Reads what has arrived into `_pending`, once; -1 when the connection has ended.
+    qint64 _readInput();
+    void _discardInput();
     bool _answersPileUp() const;
     void _onIdleTimeout();
     void _feed();
@@ -62,7 +69,7 @@ private:
     void _lingeringClose();
     void _finish();
 
-    QTcpSocket* _socket;
+    QAbstractSocket* _socket;
     Router _router;
     Limits _limits;
     const std::string& _defaultHeaders;
@@ -75,6 +82,7 @@ private:
     };
     std::optional<Held> _held; // nothing more is read while a request is held
     bool _headerChecked = false;
+    std::size_t _headerBytes = 0; // of the request being read, taken by the parser so far
     bool _closing = false;
     bool _finished = false;
     QTimer _idleTimer;

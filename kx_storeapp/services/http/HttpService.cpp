@@ -14,6 +14,10 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #endif
@@ -25,11 +29,26 @@ using kx::async::guarded;
 using kx::json::Json;
 
 
-std::string lower(std::string text)
+// Methods are compared without regard to case, in ASCII: no locale, no copy.
+bool isMethod(std::string_view method, std::string_view lowerName)
 {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+    return method.size() == lowerName.size() &&
+           std::equal(method.begin(), method.end(), lowerName.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
+}
+
+// The operation of a "/<device>/<operation>" path without decoding it, for a path without escapes;
+// anything else goes through pathSegments().
+std::optional<std::string_view> plainOperation(std::string_view target)
+{
+    const std::string_view path = target.substr(0, target.find_first_of("?#"));
+    if (path.size() < 2 || path.front() != '/' || path.find('%') != std::string_view::npos)
+        return std::nullopt;
+    const std::size_t slash = path.find('/', 1);
+    if (slash == std::string_view::npos || path.find('/', slash + 1) != std::string_view::npos)
+        return std::nullopt;
+    return path.substr(slash + 1);
 }
 
 // The path's segments, percent-decoded; the query is ignored. "/a/b/" has three segments, "/" none.
@@ -59,14 +78,17 @@ std::vector<std::string> pathSegments(const std::string& target)
     return segments;
 }
 
-// A debug line of this service. The printf form spares building a text stream for every line; a text
-// with a NUL character, which "%s" would cut, takes the stream.
+// A debug line of this service, handed to the message handler as it stands: a line for every call,
+// so neither a format string nor a text stream is worth its cost here.
 void debugLine(const char* operation, const std::string& text)
 {
-    if (text.find('\0') == std::string::npos)
-        qCDebug(lcHttp, "%s%s", operation, text.c_str());
-    else
-        qCDebug(lcHttp).noquote() << QString::fromLatin1(operation) + QString::fromStdString(text);
+    if (!lcHttp().isDebugEnabled())
+        return;
+    std::string line(operation);
+    line += text;
+    const QMessageLogContext context(nullptr, 0, nullptr, lcHttp().categoryName());
+    qt_message_output(QtDebugMsg, context,
+                      QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
 }
 
 // Start and status bodies are read one character per byte.
@@ -130,6 +152,9 @@ HttpService::HttpService(KxStorageRepository& storage, Handlers handlers, QObjec
 {
     // A connection left pending here at the limit makes the server stop accepting until it is taken.
     _server.setMaxPendingConnections(1);
+    // Served at once while there is room; beyond that, connections wait in the listener's pending list.
+    _server.hasRoom = [this] { return _openConnections < _maxConnections && !_server.hasPendingConnections(); };
+    connect(&_server, &HttpListener::accepted, this, &HttpService::_serve);
     connect(&_server, &QTcpServer::newConnection, this, &HttpService::_onNewConnection);
     // Running out of descriptors must not stop the server: accepting resumes by itself later.
     connect(&_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
@@ -199,22 +224,7 @@ void HttpService::_onNewConnection()
         QTcpSocket* socket = _server.nextPendingConnection();
         if (!socket)
             break;
-        HttpConnection::Router router{
-            [this](const HttpRequest& request) { return decideAtHeader(request); },
-            [this](const HttpRequest& request) {
-                HttpResponse response = handle(request);
-                emit changed();
-                return response;
-            },
-            [this](const HttpRequest& request) { return _transactionCallsHeld && _isTransactionCall(request); }};
-        auto* connection = new HttpConnection(socket, std::move(router), _limits, _defaultHeaders, this);
-        connect(this, &HttpService::transactionCallsReleased, connection, &HttpConnection::resume);
-        ++_openConnections;
-        connect(connection, &HttpConnection::finished, this, [this, connection] {
-            connection->deleteLater();
-            --_openConnections;
-            _onNewConnection(); // one that waited may come in now
-        });
+        _serve(socket);
     }
     if (_server.hasPendingConnections()) {
         if (!_waitingLogged)
@@ -225,6 +235,27 @@ void HttpService::_onNewConnection()
     } else {
         _waitingLogged = false;
     }
+}
+
+void HttpService::_serve(QAbstractSocket* socket)
+{
+    HttpConnection::Router router{
+        [this](const HttpRequest& request) { return decideAtHeader(request); },
+        [this](const HttpRequest& request) {
+            HttpResponse response = handle(request);
+            emit changed();
+            return response;
+        },
+        [this](const HttpRequest& request) { return _transactionCallsHeld && _isTransactionCall(request); }};
+    auto* connection = new HttpConnection(socket, std::move(router), _limits, _defaultHeaders, this);
+    connect(this, &HttpService::transactionCallsReleased, connection, &HttpConnection::resume);
+    ++_openConnections;
+    connect(connection, &HttpConnection::finished, this, [this, connection] {
+        connection->deleteLater();
+        --_openConnections;
+        _onNewConnection(); // one that waited may come in now
+    });
+    connection->start();
 }
 
 void HttpService::holdTransactionCalls(bool held)
@@ -240,8 +271,10 @@ void HttpService::holdTransactionCalls(bool held)
 
 bool HttpService::_isTransactionCall(const HttpRequest& request)
 {
-    if (lower(request.method) != "post")
+    if (!isMethod(request.method, "post"))
         return false;
+    if (const std::optional<std::string_view> operation = plainOperation(request.target))
+        return *operation == "transaction_start" || *operation == "transaction_status";
     const std::vector<std::string> segments = pathSegments(request.target);
     return segments.size() == 2 && (segments[1] == "transaction_start" || segments[1] == "transaction_status");
 }
@@ -257,10 +290,9 @@ std::optional<HttpResponse> HttpService::decideAtHeader(const HttpRequest& reque
 HttpResponse HttpService::handle(const HttpRequest& request)
 {
     debugLine("_httpRequestHandler(): ", request.target);
-    const std::string method = lower(request.method);
     const std::vector<std::string> segments = pathSegments(request.target);
-    const bool post = method == "post";
-    if (segments.size() != 2 || (!post && method != "options"))
+    const bool post = isMethod(request.method, "post");
+    if (segments.size() != 2 || (!post && !isMethod(request.method, "options")))
         return notAcceptable();
 
     const std::string& first = segments[0];

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "services/http/HttpConnection.h"
+#include "services/http/HttpListener.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QTcpServer>
 
 #include <algorithm>
 #include <functional>
@@ -67,13 +67,14 @@ signals:
 private:
     static bool _isTransactionCall(const HttpRequest& request);
     void _onNewConnection();
+    void _serve(QAbstractSocket* socket);
     HttpResponse _startCall(const std::string& deviceId, const std::string& body);
     HttpResponse _statusCall(const std::string& deviceId, const std::string& body);
     HttpResponse _basketCall(const std::string& body);
 
     KxStorageRepository& _storage;
     Handlers _handlers;
-    QTcpServer _server;
+    HttpListener _server;
     HttpConnection::Limits _limits;
     const std::string _defaultHeaders;
     int _maxConnections;
