@@ -69,7 +69,7 @@ void PortChangeTest::portChange_movesTheRunningServerAndIsKept()
     QCOMPARE(statusOf(postFromPos(firstPort, "/CG1/transaction_start", R"({"id":"P1","price":500,"type":"payment"})")),
              QStringLiteral("success"));
 
-    QCoro::Task<> moving = http.setPort(secondPort); // as the port dialog: not waited for
+    QCoro::Task<bool> moving = http.setPort(secondPort); // as the port dialog: not waited for
     const QString newLink = QStringLiteral("http://127.0.0.1:%1/").arg(secondPort);
     QTRY_COMPARE_WITH_TIMEOUT(http.theLink(), newLink, 5000);
     QCOMPARE(http.port(), int(secondPort));

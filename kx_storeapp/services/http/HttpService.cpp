@@ -150,18 +150,26 @@ HttpService::HttpService(KxStorageRepository& storage, Handlers handlers, QObjec
                        "content-type: application/json; charset=utf-8\r\n"),
       _maxConnections(defaultMaxConnections())
 {
+    _server = _makeListener();
+}
+
+std::unique_ptr<HttpListener> HttpService::_makeListener()
+{
+    auto listener = std::make_unique<HttpListener>();
+    HttpListener* server = listener.get();
     // A connection left pending here at the limit makes the server stop accepting until it is taken.
-    _server.setMaxPendingConnections(1);
+    server->setMaxPendingConnections(1);
     // Served at once while there is room; beyond that, connections wait in the listener's pending list.
-    _server.hasRoom = [this] { return _openConnections < _maxConnections && !_server.hasPendingConnections(); };
-    connect(&_server, &HttpListener::accepted, this, &HttpService::_serve);
-    connect(&_server, &QTcpServer::newConnection, this, &HttpService::_onNewConnection);
+    server->hasRoom = [this, server] { return _openConnections < _maxConnections && !server->hasPendingConnections(); };
+    connect(server, &HttpListener::accepted, this, &HttpService::_serve);
+    connect(server, &QTcpServer::newConnection, this, &HttpService::_onNewConnection);
     // Running out of descriptors must not stop the server: accepting resumes by itself later.
-    connect(&_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
-        qCWarning(lcHttp).noquote() << "acceptError(): " + _server.errorString();
-        _server.pauseAccepting();
-        QTimer::singleShot(100, this, [this] { _server.resumeAccepting(); });
+    connect(server, &QTcpServer::acceptError, this, [server](QAbstractSocket::SocketError) {
+        qCWarning(lcHttp).noquote() << "acceptError(): " + server->errorString();
+        server->pauseAccepting();
+        QTimer::singleShot(100, server, [server] { server->resumeAccepting(); });
     });
+    return listener;
 }
 
 HttpService::~HttpService() = default;
@@ -173,27 +181,27 @@ int HttpService::port()
 
 QString HttpService::theLink() const
 {
-    if (!_server.isListening())
+    if (!_server->isListening())
         return {};
-    QString host = _server.serverAddress().toString();
+    QString host = _server->serverAddress().toString();
     if (host.startsWith(QLatin1String("0.")))
         host = QStringLiteral("127.0.0.1");
-    return QStringLiteral("http://%1:%2/").arg(host).arg(_server.serverPort());
+    return QStringLiteral("http://%1:%2/").arg(host).arg(_server->serverPort());
 }
 
 void HttpService::startListening()
 {
     const int wanted = port();
-    if (wanted < 0 || wanted > 65535 || !_server.listen(QHostAddress::AnyIPv4, static_cast<quint16>(wanted))) {
+    if (wanted < 0 || wanted > 65535 || !_server->listen(QHostAddress::AnyIPv4, static_cast<quint16>(wanted))) {
         qCDebug(lcHttp).noquote() << "startListening(): ServerSocket.bind().onError(): " +
-                                         (_server.isListening() ? QString() : _server.errorString()) +
+                                         (_server->isListening() ? QString() : _server->errorString()) +
                                          QStringLiteral(" (port %1)").arg(wanted);
         stopListening();
         return;
     }
     qCDebug(lcHttp).noquote() << QStringLiteral("startListening(): Fired up HTTP server on %1 port %2")
-                                     .arg(_server.serverAddress().toString())
-                                     .arg(_server.serverPort());
+                                     .arg(_server->serverAddress().toString())
+                                     .arg(_server->serverPort());
     emit changed();
 }
 
@@ -201,32 +209,50 @@ void HttpService::stopListening()
 {
     qCDebug(lcHttp) << "stopListening()";
     // Open connections are not cut: they finish their requests.
-    _server.close();
+    _server->close();
     qCDebug(lcHttp) << "_cleanUp()";
     emit changed();
 }
 
-QCoro::Task<> HttpService::setPort(int newPort)
+QCoro::Task<bool> HttpService::setPort(int newPort)
 {
+    if (newPort < 0 || newPort > 65535) {
+        qCWarning(lcHttp).noquote() << QStringLiteral("setPort(): %1 is no port").arg(newPort);
+        co_return false;
+    }
+    if (!_server->isListening() || _server->serverPort() != newPort) {
+        // The new port is bound before the old one is given up: a taken port must not leave the POS
+        // without its server, nor change the stored setting.
+        std::unique_ptr<HttpListener> next = _makeListener();
+        if (!next->listen(QHostAddress::AnyIPv4, static_cast<quint16>(newPort))) {
+            qCWarning(lcHttp).noquote() << QStringLiteral("setPort(): cannot listen on port %1: ").arg(newPort) +
+                                               next->errorString();
+            co_return false;
+        }
+        // Open connections on the old port are not cut: they finish their requests.
+        _server->close();
+        _server = std::move(next);
+        qCDebug(lcHttp).noquote() << QStringLiteral("setPort(): Fired up HTTP server on %1 port %2")
+                                         .arg(_server->serverAddress().toString())
+                                         .arg(_server->serverPort());
+        emit changed();
+    }
     auto storing = guarded(this, _storage.setIntAndWait(settings::httpPort.key, newPort));
     const std::optional<bool> stored = co_await storing;
-    if (!stored)
-        co_return;
-    if (!_server.isListening())
-        co_return;
-    _server.close();
-    startListening();
+    if (stored && !*stored)
+        qCWarning(lcHttp).noquote() << QStringLiteral("setPort(): port %1 could not be stored").arg(newPort);
+    co_return stored.value_or(false);
 }
 
 void HttpService::_onNewConnection()
 {
     while (_openConnections < _maxConnections) {
-        QTcpSocket* socket = _server.nextPendingConnection();
+        QTcpSocket* socket = _server->nextPendingConnection();
         if (!socket)
             break;
         _serve(socket);
     }
-    if (_server.hasPendingConnections()) {
+    if (_server->hasPendingConnections()) {
         if (!_waitingLogged)
             qCWarning(lcHttp).noquote() << QStringLiteral("onNewConnection(): %1 connections open, further clients "
                                                           "wait until one closes")

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 class CustomerDisplayMessage;
 class KxStorageRepository;
@@ -35,14 +36,16 @@ public:
     ~HttpService() override;
 
     int port();
-    bool isRunning() const { return _server.isListening(); }
+    bool isRunning() const { return _server->isListening(); }
     // "http://127.0.0.1:3060/" while running, "" while stopped.
     QString theLink() const;
 
     void startListening();
     void stopListening();
-    // Stores the port and moves a running server to it; a stopped one takes it at the next start.
-    QCoro::Task<> setPort(int port);
+    // Listens on the port, and only once that works gives up the old one and stores the setting; a
+    // stopped service starts on it. False when the port cannot be taken (the old one keeps serving and
+    // stays stored) or the setting cannot be written.
+    QCoro::Task<bool> setPort(int port);
 
     // While held, start and status calls wait in their connections, unanswered, and everything else is
     // answered as usual: at start-up, a POS must not be told about terminals or transactions before
@@ -68,13 +71,14 @@ private:
     static bool _isTransactionCall(const HttpRequest& request);
     void _onNewConnection();
     void _serve(QAbstractSocket* socket);
+    std::unique_ptr<HttpListener> _makeListener();
     HttpResponse _startCall(const std::string& deviceId, const std::string& body);
     HttpResponse _statusCall(const std::string& deviceId, const std::string& body);
     HttpResponse _basketCall(const std::string& body);
 
     KxStorageRepository& _storage;
     Handlers _handlers;
-    HttpListener _server;
+    std::unique_ptr<HttpListener> _server;
     HttpConnection::Limits _limits;
     const std::string _defaultHeaders;
     int _maxConnections;

@@ -59,6 +59,8 @@ private slots:
     void idleConnection_isClosed();
     void connectionLimit_furtherClientsWaitUntilOneCloses();
     void portChange_movesARunningServer();
+    void portChange_toATakenPort_keepsTheOldOne_data();
+    void portChange_toATakenPort_keepsTheOldOne();
     void portInUse_leavesTheServiceStopped();
 
 private:
@@ -437,17 +439,47 @@ void HttpServiceTest::connectionLimit_furtherClientsWaitUntilOneCloses()
 void HttpServiceTest::portChange_movesARunningServer()
 {
     const quint16 newPort = freePort();
-    QCoro::waitFor(_service->setPort(newPort));
+    QVERIFY(QCoro::waitFor(_service->setPort(newPort)));
     QVERIFY(_service->isRunning());
     QCOMPARE(_service->theLink(), QStringLiteral("http://127.0.0.1:%1/").arg(newPort));
     QCOMPARE(exchangeHere(newPort, postRequest("/x/server_status", "")).value(0).body, QByteArray("server ok"));
     QVERIFY(exchangeHere(_port, postRequest("/x/server_status", ""), 1, 500).isEmpty());
+    QCOMPARE(_preferences->getInt(QStringLiteral("http_port")).value(), qint64(newPort));
 
+    // A service that is stopped (its port was taken at start) starts on the port it is given.
     _service->stopListening();
     QCOMPARE(_service->theLink(), QString());
-    QCoro::waitFor(_service->setPort(_port));
-    QVERIFY(!_service->isRunning());
+    QVERIFY(QCoro::waitFor(_service->setPort(_port)));
+    QVERIFY(_service->isRunning());
+    QCOMPARE(exchangeHere(_port, postRequest("/x/server_status", "")).value(0).body, QByteArray("server ok"));
     QCOMPARE(_preferences->getInt(QStringLiteral("http_port")).value(), qint64(_port));
+}
+
+// A port that is taken must not take the POS interface down: the old port keeps serving and stays stored.
+void HttpServiceTest::portChange_toATakenPort_keepsTheOldOne_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::newRow("running") << true;
+    QTest::newRow("stopped") << false;
+}
+
+void HttpServiceTest::portChange_toATakenPort_keepsTheOldOne()
+{
+    QFETCH(bool, running);
+    QTcpServer occupant;
+    QVERIFY(occupant.listen(QHostAddress::AnyIPv4, freePort()));
+    if (!running)
+        _service->stopListening();
+    QSignalSpy changes(_service.get(), &HttpService::changed);
+
+    QVERIFY(!QCoro::waitFor(_service->setPort(occupant.serverPort())));
+    QCOMPARE(_service->isRunning(), running);
+    QCOMPARE(_service->theLink(), running ? QStringLiteral("http://127.0.0.1:%1/").arg(_port) : QString());
+    QCOMPARE(_preferences->getInt(QStringLiteral("http_port")).value(), qint64(_port));
+    QCOMPARE(changes.count(), 0);
+    if (running)
+        QCOMPARE(exchangeHere(_port, postRequest("/x/server_status", "")).value(0).body, QByteArray("server ok"));
+    QVERIFY(!QCoro::waitFor(_service->setPort(70000)));
 }
 
 void HttpServiceTest::portInUse_leavesTheServiceStopped()
