@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QRgb>
+
+// The colours of the window's light theme that carry meaning, as ARGB values.
+namespace ThemeColors {
+// Buttons, switches that are on, the focus underline.
+inline constexpr QRgb accent = 0xFF2DA7EF;
+// Selection and focus highlight: the accent at 0x60 opacity.
+inline constexpr QRgb highlight = 0x602DA7EF;
+// Page background; also the off track of a switch.
+inline constexpr QRgb lightGrey = 0xFFD5DFE6;
+// All text, the bottom bar and the drawer's dimming.
+inline constexpr QRgb greyBlue = 0xFF6C768A;
+inline constexpr QRgb textDisabled = 0x776C768A;
+inline constexpr QRgb card = 0xFFFFFFFF;
+} // namespace ThemeColors
