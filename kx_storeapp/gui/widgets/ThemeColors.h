@@ -14,4 +14,14 @@ inline constexpr QRgb lightGrey = 0xFFD5DFE6;
 inline constexpr QRgb greyBlue = 0xFF6C768A;
 inline constexpr QRgb textDisabled = 0x776C768A;
 inline constexpr QRgb card = 0xFFFFFFFF;
+// Behind the open drawer: the grey-blue at 0xA0 opacity.
+inline constexpr QRgb dimming = 0xA06C768A;
+// Text on coloured buttons, the bottom bar and snack bars.
+inline constexpr QRgb onColour = 0xFFFFFFFF;
+// Destructive buttons (delete).
+inline constexpr QRgb danger = 0xFFDB1916;
+// Snack bars stand out from the light page in a dark grey.
+inline constexpr QRgb snackBar = 0xFF323232;
+// Outline of text input fields.
+inline constexpr QRgb outline = 0xFF000000;
 } // namespace ThemeColors
