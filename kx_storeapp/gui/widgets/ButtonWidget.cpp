@@ -1,0 +1,61 @@
+#include "widgets/ButtonWidget.h"
+
+#include "widgets/TextStyles.h"
+
+#include <QKeyEvent>
+
+#include <utility>
+
+namespace {
+constexpr int buttonHeight = 36;
+} // namespace
+
+ButtonWidget::ButtonWidget(Fields fields, QWidget* parent)
+    : QPushButton(fields.icon, fields.text, parent), _action(std::move(fields.action)), _background(fields.background)
+{
+    setEnabled(fields.enabled && _action);
+    setFlat(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setFont(TextStyles::largeLabel());
+    setMinimumHeight(buttonHeight);
+    setAccessibleName(!fields.accessibleName.isEmpty() ? fields.accessibleName : fields.text);
+    // A sheet of its own: the colour is the caller's, and it wins over the application's sheet.
+    const QColor background = QColor::fromRgba(shownBackground());
+    const QColor focus = QColor::fromRgba(ThemeColors::highlight);
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid %1; border-radius: 4px;"
+                                 " padding: 0px 16px; }"
+                                 " QPushButton:focus { border-color: rgba(%3, %4, %5, %6); }"
+                                 " QPushButton:pressed { background: %7; }")
+                      .arg(background.name(), QColor::fromRgba(ThemeColors::onColour).name())
+                      .arg(focus.red())
+                      .arg(focus.green())
+                      .arg(focus.blue())
+                      .arg(focus.alpha())
+                      .arg(background.darker(115).name()));
+    connect(this, &QAbstractButton::clicked, this, &ButtonWidget::_run);
+}
+
+QRgb ButtonWidget::shownBackground() const
+{
+    return isEnabled() ? _background : ThemeColors::lightGrey;
+}
+
+void ButtonWidget::keyPressEvent(QKeyEvent* event)
+{
+    // Outside dialogs a push button ignores Enter; here it is a second way to press, like Space.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void ButtonWidget::_run()
+{
+    // The action may delete this button (a page rebuilt by it): it is the last thing done here.
+    const auto action = _action;
+    if (action) {
+        action();
+    }
+}
