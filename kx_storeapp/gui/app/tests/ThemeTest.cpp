@@ -1,5 +1,5 @@
 #include "app/Theme.h"
-#include "widgets/DecoratedCard.h"
+#include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
 
 #include <QApplication>
@@ -67,13 +67,13 @@ void ThemeTest::apply_setsFontPaletteAndSheetOnTheApplication()
     QCOMPARE(QApplication::palette().color(QPalette::Window).rgba(), ThemeColors::lightGrey);
     QCOMPARE(application->styleSheet(), Theme::styleSheet());
 
-    // A card title takes size and weight of its own and the family of the application.
-    DecoratedCard card({.title = QStringLiteral("Terminals"), .statusColour = ThemeColors::accent});
-    auto* title = card.findChild<QLabel*>(QStringLiteral("cardTitle"));
-    QVERIFY(title);
-    QCOMPARE(title->font().family(), Theme::font().family());
-    QCOMPARE(title->font().pixelSize(), 18);
-    QCOMPARE(title->palette().color(QPalette::WindowText).rgba(), ThemeColors::greyBlue);
+    // A label in a text style of its own keeps the application's family and colour.
+    QLabel title(QStringLiteral("Terminals"));
+    title.setFont(TextStyles::largeTitle());
+    QCOMPARE(title.font().family(), Theme::font().family());
+    QCOMPARE(title.font().pixelSize(), 18);
+    QCOMPARE(title.font().weight(), QFont::DemiBold);
+    QCOMPARE(title.palette().color(QPalette::WindowText).rgba(), ThemeColors::greyBlue);
 }
 
 void ThemeTest::apply_outlinesOnlyTheLineEditsThatAskForIt_data()
