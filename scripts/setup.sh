@@ -11,6 +11,7 @@ packages="
     g++-mingw-w64-x86-64-posix wine wine64
     gnome-keyring dbus dbus-x11 libsecret-tools
     python3 procps
+    fonts-inter
 "
 
 sudo=""
