@@ -76,8 +76,13 @@ Globals* Globals::instance()
 
 AppLanguage Globals::language() const
 {
-    const QString code = _storage->initAndGet(settings::languageCode);
-    const QString country = _storage->initAndGet(settings::languageCountry);
+    return languageIn(*_storage);
+}
+
+AppLanguage Globals::languageIn(KxStorageRepository& storage)
+{
+    const QString code = storage.initAndGet(settings::languageCode);
+    const QString country = storage.initAndGet(settings::languageCountry);
     return AppLanguage::withCodeAndCountry(code.toStdString(), country.toStdString());
 }
 

@@ -46,6 +46,8 @@ public:
 
     // The user-interface language from the settings "lang_code" and "lang_country" (default de, DE).
     AppLanguage language() const;
+    // The same from any settings store.
+    static AppLanguage languageIn(KxStorageRepository& storage);
 
     ~Globals();
 

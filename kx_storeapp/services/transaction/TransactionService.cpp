@@ -145,7 +145,7 @@ QCoro::Task<> TransactionService::_storeDurably()
 
 QString TransactionService::_text(QString (AppLocalizations::*key)() const) const
 {
-    const AppLocalizations* texts = _texts ? _texts() : nullptr;
+    const std::shared_ptr<const AppLocalizations> texts = _texts ? _texts() : nullptr;
     return ((texts ? *texts : englishTexts()).*key)();
 }
 

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -35,7 +36,7 @@ class TransactionService : public QObject, public KxEasyzvtActivityAware
 public:
     using Device = std::variant<EcTerminal, CashGuardDevice>;
     // The catalogue of the window's language, or nothing while no window exists.
-    using TextSource = std::function<const AppLocalizations*()>;
+    using TextSource = std::function<std::shared_ptr<const AppLocalizations>()>;
 
     using Clock = std::function<QDateTime()>;
 
