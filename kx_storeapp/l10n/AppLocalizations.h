@@ -46,6 +46,8 @@ public:
     virtual QString drawerCustomerDisplay() const = 0;
     virtual QString drawerAppInfo() const = 0;
     virtual QString drawerExit() const = 0;
+    // Asked before Exit or closing the window ends a payment the POS waits for.
+    virtual QString exitPaymentInProgress() const = 0;
     virtual QString imprint() const = 0;
 
     // Dashboard

@@ -34,6 +34,7 @@ public:
     QString drawerCustomerDisplay() const override { return u"Zákaznický displej"_s; }
     QString drawerAppInfo() const override { return u"App-Infos"_s; }
     QString drawerExit() const override { return u"Ukončit"_s; }
+    QString exitPaymentInProgress() const override { return u"Právě probíhá platba. Přesto ukončit?"_s; }
     QString imprint() const override { return u"Tiráž"_s; }
 
     // Dashboard

@@ -34,6 +34,7 @@ public:
     QString drawerCustomerDisplay() const override { return u"Kundendisplay"_s; }
     QString drawerAppInfo() const override { return u"App-Infos"_s; }
     QString drawerExit() const override { return u"Beenden"_s; }
+    QString exitPaymentInProgress() const override { return u"Eine Zahlung läuft gerade. Trotzdem beenden?"_s; }
     QString imprint() const override { return u"Impressum"_s; }
 
     // Dashboard

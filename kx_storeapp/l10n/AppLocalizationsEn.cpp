@@ -34,6 +34,7 @@ public:
     QString drawerCustomerDisplay() const override { return u"Customer-Display"_s; }
     QString drawerAppInfo() const override { return u"App Information"_s; }
     QString drawerExit() const override { return u"Exit"_s; }
+    QString exitPaymentInProgress() const override { return u"A payment is in progress. Exit anyway?"_s; }
     QString imprint() const override { return u"Imprint"_s; }
 
     // Dashboard

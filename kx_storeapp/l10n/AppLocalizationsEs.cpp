@@ -34,6 +34,7 @@ public:
     QString drawerCustomerDisplay() const override { return u"Pantalla del cliente"_s; }
     QString drawerAppInfo() const override { return u"App-Info"_s; }
     QString drawerExit() const override { return u"Salir"_s; }
+    QString exitPaymentInProgress() const override { return u"Hay un pago en curso. ¿Salir de todos modos?"_s; }
     QString imprint() const override { return u"Aviso legal"_s; }
 
     // Dashboard

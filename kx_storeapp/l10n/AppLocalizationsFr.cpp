@@ -34,6 +34,7 @@ public:
     QString drawerCustomerDisplay() const override { return u"Écran client"_s; }
     QString drawerAppInfo() const override { return u"Infos sur l'application"_s; }
     QString drawerExit() const override { return u"Quitter"_s; }
+    QString exitPaymentInProgress() const override { return u"Un paiement est en cours. Quitter quand même ?"_s; }
     QString imprint() const override { return u"Mentions légales"_s; }
 
     // Dashboard

@@ -34,6 +34,7 @@ public:
     QString drawerCustomerDisplay() const override { return u"Display cliente"_s; }
     QString drawerAppInfo() const override { return u"App-Info"_s; }
     QString drawerExit() const override { return u"Esci"_s; }
+    QString exitPaymentInProgress() const override { return u"È in corso un pagamento. Uscire comunque?"_s; }
     QString imprint() const override { return u"Note legali"_s; }
 
     // Dashboard

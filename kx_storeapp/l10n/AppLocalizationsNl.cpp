@@ -34,6 +34,7 @@ public:
     QString drawerCustomerDisplay() const override { return u"Klantdisplay"_s; }
     QString drawerAppInfo() const override { return u"App-Info"_s; }
     QString drawerExit() const override { return u"Afsluiten"_s; }
+    QString exitPaymentInProgress() const override { return u"Er loopt een betaling. Toch afsluiten?"_s; }
     QString imprint() const override { return u"Colofon"_s; }
 
     // Dashboard

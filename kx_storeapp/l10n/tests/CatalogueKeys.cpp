@@ -53,6 +53,7 @@ const std::vector<CatalogueKey>& catalogueKeys()
         key<CatalogueKey::Text>(u"drawerCustomerDisplay"_s, &AppLocalizations::drawerCustomerDisplay),
         key<CatalogueKey::Text>(u"drawerAppInfo"_s, &AppLocalizations::drawerAppInfo),
         key<CatalogueKey::Text>(u"drawerExit"_s, &AppLocalizations::drawerExit),
+        key<CatalogueKey::Text>(u"exitPaymentInProgress"_s, &AppLocalizations::exitPaymentInProgress),
         key<CatalogueKey::Text>(u"imprint"_s, &AppLocalizations::imprint),
         key<CatalogueKey::Text>(u"statusPleaseConfigNetwork"_s, &AppLocalizations::statusPleaseConfigNetwork),
         key<CatalogueKey::Text>(u"statusProcessRunning"_s, &AppLocalizations::statusProcessRunning),
