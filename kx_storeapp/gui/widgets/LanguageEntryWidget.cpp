@@ -9,6 +9,8 @@
 namespace {
 constexpr int flagHeight = 20;
 constexpr qreal flagCornerRadius = 3;
+// Most flags are 3:2; the square Swiss one is centred in the same width, so that names line up in a menu.
+constexpr int flagWidth = flagHeight * 3 / 2;
 } // namespace
 
 LanguageEntryWidget::LanguageEntryWidget(Fields fields, QWidget* parent)
@@ -16,6 +18,8 @@ LanguageEntryWidget::LanguageEntryWidget(Fields fields, QWidget* parent)
 {
     _flag->setObjectName(QStringLiteral("flag"));
     _flag->setProperty("flagFile", Assets::flag(_language));
+    _flag->setFixedWidth(flagWidth);
+    _flag->setAlignment(Qt::AlignCenter);
     _drawFlag();
     const std::string_view name = _language.name();
     _name->setObjectName(QStringLiteral("languageName"));
