@@ -60,10 +60,11 @@ QWidget* AppScaffold::_appBar(const Fields& fields)
     menuButton->setCursor(Qt::PointingHandCursor);
     menuButton->setIconSize(QSize(menuIconSize, menuIconSize));
     menuButton->setFixedSize(menuButtonSize, menuButtonSize);
-    menuButton->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: %1px; background: transparent; }"
-                                             " QPushButton:hover, QPushButton:focus { background: %2; }")
-                                  .arg(menuButtonSize / 2)
-                                  .arg(QColor::fromRgba(ThemeColors::highlight).name(QColor::HexArgb)));
+    menuButton->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; border-radius: %1px; background: transparent; }"
+                       " QPushButton:hover, QPushButton:focus { background: %2; }")
+            .arg(menuButtonSize / 2)
+            .arg(QColor::fromRgba(ThemeColors::highlight).name(QColor::HexArgb)));
     connect(menuButton, &QAbstractButton::clicked, this, [this] { _drawer->open(); });
 
     auto* logo = new QLabel(bar);

@@ -224,15 +224,22 @@ void DrawerWidget::_moveFocus(int step)
     const auto count = int(_entries.size());
     const auto found = std::find(_entries.begin(), _entries.end(), QApplication::focusWidget());
     const int current = found == _entries.end() ? (step > 0 ? -1 : count) : int(found - _entries.begin());
-    _entries[size_t((current + step + count) % count)]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    _entries[size_t((current + step + count) % count)]->setFocus(step > 0 ? Qt::TabFocusReason
+                                                                          : Qt::BacktabFocusReason);
 }
 
 void DrawerWidget::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Escape: close(); return;
-    case Qt::Key_Down: _moveFocus(1); return;
-    case Qt::Key_Up: _moveFocus(-1); return;
+    case Qt::Key_Escape:
+        close();
+        return;
+    case Qt::Key_Down:
+        _moveFocus(1);
+        return;
+    case Qt::Key_Up:
+        _moveFocus(-1);
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // A push button outside a dialog ignores Enter; here it chooses the entry, like Space.
@@ -241,7 +248,8 @@ void DrawerWidget::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QWidget::keyPressEvent(event);
 }

@@ -91,9 +91,9 @@ LanguageSwitcher::LanguageSwitcher(Fields fields, QWidget* parent)
                            QColor::fromRgba(ThemeColors::greyBlue).name()));
 
     _menu->setObjectName(QStringLiteral("languageMenu"));
-    _menu->setStyleSheet(QStringLiteral("#languageMenu { border: 1px solid %1; } QLabel { color: %2; }")
-                             .arg(QColor::fromRgba(ThemeColors::lightGrey).name(),
-                                  QColor::fromRgba(ThemeColors::greyBlue).name()));
+    _menu->setStyleSheet(
+        QStringLiteral("#languageMenu { border: 1px solid %1; } QLabel { color: %2; }")
+            .arg(QColor::fromRgba(ThemeColors::lightGrey).name(), QColor::fromRgba(ThemeColors::greyBlue).name()));
     for (AppLanguage language : AppLanguage::values()) {
         auto* action = new QWidgetAction(_menu);
         const std::string_view name = language.name();

@@ -12,9 +12,8 @@ inline constexpr int firstYear = 2019;
 // "© 2019–2026 Tallowmere GmbH", the second year that of today.
 inline QString copyright(QDate today)
 {
-    const QString years = today.year() > firstYear
-                              ? QStringLiteral("%1\u2013%2").arg(firstYear).arg(today.year())
-                              : QString::number(firstYear);
+    const QString years = today.year() > firstYear ? QStringLiteral("%1\u2013%2").arg(firstYear).arg(today.year())
+                                                   : QString::number(firstYear);
     return QStringLiteral("\u00A9 %1 %2").arg(years, companyName);
 }
 } // namespace OperatorNotice

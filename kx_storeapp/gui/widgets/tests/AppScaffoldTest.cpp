@@ -1,5 +1,5 @@
-#include "l10n/AppLocalizations.h"
 #include "widgets/AppScaffold.h"
+#include "l10n/AppLocalizations.h"
 #include "widgets/BottomBarWidget.h"
 #include "widgets/DrawerWidget.h"
 #include "widgets/LanguageSwitcher.h"
@@ -41,10 +41,14 @@ QWidget* focused()
     return QApplication::focusWidget();
 }
 
-const QStringList allEntries{u"drawerEntry_dashboard"_qs,   u"drawerEntry_terminals"_qs,
-                             u"drawerEntry_easyzvtconf"_qs, u"drawerEntry_cashguard"_qs,
-                             u"drawerEntry_customerDisplayConfig"_qs, u"drawerEntry_info"_qs,
-                             u"drawerEntry_impressum"_qs,   u"drawerEntry_exit"_qs};
+const QStringList allEntries{u"drawerEntry_dashboard"_qs,
+                             u"drawerEntry_terminals"_qs,
+                             u"drawerEntry_easyzvtconf"_qs,
+                             u"drawerEntry_cashguard"_qs,
+                             u"drawerEntry_customerDisplayConfig"_qs,
+                             u"drawerEntry_info"_qs,
+                             u"drawerEntry_impressum"_qs,
+                             u"drawerEntry_exit"_qs};
 } // namespace
 
 class AppScaffoldTest : public QObject
@@ -111,10 +115,13 @@ void AppScaffoldTest::drawer_showsEntriesForExistingPagesInOrder_data()
     QTest::newRow("no CashGuard, no customer display")
         << QList<AppRoute>{AppRoute::cashguard, AppRoute::customerDisplayConfig}
         << QStringList{u"drawerEntry_dashboard"_qs, u"drawerEntry_terminals"_qs, u"drawerEntry_easyzvtconf"_qs,
-                       u"drawerEntry_info"_qs, u"drawerEntry_impressum"_qs, u"drawerEntry_exit"_qs};
-    QTest::newRow("only the imprint") << QList<AppRoute>{AppRoute::dashboard, AppRoute::terminals,
-                                                         AppRoute::easyzvtconf, AppRoute::cashguard,
-                                                         AppRoute::customerDisplayConfig, AppRoute::info}
+                       u"drawerEntry_info"_qs,      u"drawerEntry_impressum"_qs, u"drawerEntry_exit"_qs};
+    QTest::newRow("only the imprint") << QList<AppRoute>{AppRoute::dashboard,
+                                                         AppRoute::terminals,
+                                                         AppRoute::easyzvtconf,
+                                                         AppRoute::cashguard,
+                                                         AppRoute::customerDisplayConfig,
+                                                         AppRoute::info}
                                       << QStringList{u"drawerEntry_impressum"_qs, u"drawerEntry_exit"_qs};
 }
 

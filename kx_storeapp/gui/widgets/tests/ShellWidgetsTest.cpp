@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QWidgetAction>
 
-#include <optional>
 #include <vector>
 
 namespace {
@@ -223,9 +222,9 @@ void ShellWidgetsTest::languageSwitcher_choosing_reportsTheLanguageOnce_data()
                                        << AppLanguage(AppLanguage::English);
     QTest::newRow("up, Enter") << AppLanguage(AppLanguage::Francais) << QList<int>{Qt::Key_Up, Qt::Key_Enter} << none
                                << AppLanguage(AppLanguage::Espanol);
-    QTest::newRow("Enter on the current one") << AppLanguage(AppLanguage::Schweizerdeutsch)
-                                              << QList<int>{Qt::Key_Return} << none
-                                              << AppLanguage(AppLanguage::Schweizerdeutsch);
+    QTest::newRow("Enter on the current one")
+        << AppLanguage(AppLanguage::Schweizerdeutsch) << QList<int>{Qt::Key_Return} << none
+        << AppLanguage(AppLanguage::Schweizerdeutsch);
 }
 
 void ShellWidgetsTest::languageSwitcher_choosing_reportsTheLanguageOnce()
