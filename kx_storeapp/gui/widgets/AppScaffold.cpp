@@ -1,0 +1,90 @@
+#include "widgets/AppScaffold.h"
+
+#include "l10n/AppLocalizations.h"
+#include "widgets/Assets.h"
+#include "widgets/AutostartSwitchWidget.h"
+#include "widgets/BottomBarWidget.h"
+#include "widgets/DrawerWidget.h"
+#include "widgets/LanguageSwitcher.h"
+#include "widgets/ThemeColors.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int appBarHeight = 56;
+constexpr int logoHeight = 22;
+constexpr int menuButtonSize = 40;
+constexpr int menuIconSize = 24;
+} // namespace
+
+AppScaffold::AppScaffold(Fields fields, QWidget* parent)
+    : QWidget(parent), _content(fields.content ? fields.content : new QWidget(this))
+{
+    setObjectName(QStringLiteral("appScaffold"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // The bar's controls are made before the content is taken over, so Tab reaches them first.
+    column->addWidget(_appBar(fields));
+    column->addWidget(_content, 1);
+    column->addWidget(new BottomBarWidget({}, this));
+
+    // Last, so that it lies over everything else.
+    _drawer = new DrawerWidget({.host = this,
+                                .texts = fields.texts,
+                                .versionText = fields.versionText,
+                                .hasPage = fields.hasPage,
+                                .onNavigate = fields.onNavigate,
+                                .onExit = fields.onExit,
+                                .animationMs = fields.drawerAnimationMs});
+}
+
+QWidget* AppScaffold::_appBar(const Fields& fields)
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("appBar"));
+    bar->setFixedHeight(appBarHeight);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#appBar { background: %1; border-bottom: 1px solid %2; }")
+                           .arg(QColor::fromRgba(ThemeColors::card).name(),
+                                QColor::fromRgba(ThemeColors::lightGrey).darker(110).name()));
+
+    auto* menuButton = new QPushButton(Assets::icon(u"menu"), QString(), bar);
+    menuButton->setObjectName(QStringLiteral("menuButton"));
+    menuButton->setAccessibleName(QStringLiteral("Menu"));
+    menuButton->setFlat(true);
+    menuButton->setFocusPolicy(Qt::StrongFocus);
+    menuButton->setCursor(Qt::PointingHandCursor);
+    menuButton->setIconSize(QSize(menuIconSize, menuIconSize));
+    menuButton->setFixedSize(menuButtonSize, menuButtonSize);
+    menuButton->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; border-radius: %1px; background: transparent; }"
+                       " QPushButton:hover, QPushButton:focus { background: %2; }")
+            .arg(menuButtonSize / 2)
+            .arg(QColor::fromRgba(ThemeColors::highlight).name(QColor::HexArgb)));
+    connect(menuButton, &QAbstractButton::clicked, this, [this] { _drawer->open(); });
+
+    auto* logo = new QLabel(bar);
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setPixmap(Assets::pixmap(Assets::logo(), logoHeight, devicePixelRatio()));
+    logo->setAccessibleName(QStringLiteral("MORVA"));
+
+    auto* autostart = new AutostartSwitchWidget(
+        {.text = fields.texts.autostart(), .enabled = fields.autostart, .onToggled = fields.onAutostartToggled}, bar);
+    auto* language = new LanguageSwitcher({.current = fields.language, .onChosen = fields.onLanguageChosen}, bar);
+
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 12, 0);
+    row->setSpacing(0);
+    row->addWidget(menuButton);
+    row->addSpacing(12);
+    row->addWidget(logo);
+    row->addStretch();
+    row->addWidget(autostart);
+    row->addSpacing(24);
+    row->addWidget(language);
+    return bar;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/AppRoute.h"
+#include "config/AppLanguage.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class AppLocalizations;
+class DrawerWidget;
+
+// The frame of every page: the application bar (menu button, logo, the autostart switch, the language), the
+// page's content filling the middle, and the bottom bar; the navigation drawer over all of it. Tab goes from
+// the menu button over the autostart switch and the language to the content.
+class AppScaffold : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Fields
+    {
+        // The page; taken over.
+        QWidget* content = nullptr;
+        const AppLocalizations& texts;
+        AppLanguage language{};
+        bool autostart = false;
+        QString versionText{};
+        std::function<bool(AppRoute)> hasPage{};
+        std::function<void(AppRoute)> onNavigate{};
+        std::function<void(AppLanguage)> onLanguageChosen{};
+        std::function<void(bool)> onAutostartToggled{};
+        std::function<void()> onExit{};
+        int drawerAnimationMs = 200;
+    };
+
+    explicit AppScaffold(Fields fields, QWidget* parent = nullptr);
+
+    DrawerWidget* drawer() const { return _drawer; }
+    QWidget* content() const { return _content; }
+
+private:
+    QWidget* _appBar(const Fields& fields);
+
+    QWidget* _content;
+    DrawerWidget* _drawer = nullptr;
+};

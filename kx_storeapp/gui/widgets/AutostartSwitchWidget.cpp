@@ -1,0 +1,34 @@
+#include "widgets/AutostartSwitchWidget.h"
+
+#include "widgets/TextStyles.h"
+#include "widgets/ThemeColors.h"
+#include "widgets/ToggleSwitch.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <utility>
+
+AutostartSwitchWidget::AutostartSwitchWidget(Fields fields, QWidget* parent)
+    : QWidget(parent), _switch(new ToggleSwitch(this))
+{
+    auto* label = new QLabel(fields.text + u':', this);
+    label->setObjectName(QStringLiteral("autostartLabel"));
+    label->setFont(TextStyles::body());
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(ThemeColors::greyBlue).name()));
+    _switch->setObjectName(QStringLiteral("autostartSwitch"));
+    _switch->setAccessibleName(fields.text);
+    // Set before the connection: showing the given state is no toggle.
+    _switch->setChecked(fields.enabled);
+    connect(_switch, &QAbstractButton::toggled, this, [onToggled = std::move(fields.onToggled)](bool on) {
+        if (onToggled) {
+            onToggled(on);
+        }
+    });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(label);
+    row->addWidget(_switch);
+}

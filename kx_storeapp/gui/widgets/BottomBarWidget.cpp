@@ -1,0 +1,35 @@
+#include "widgets/BottomBarWidget.h"
+
+#include "widgets/OperatorNotice.h"
+#include "widgets/TextStyles.h"
+#include "widgets/ThemeColors.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+constexpr int barHeight = 40;
+} // namespace
+
+BottomBarWidget::BottomBarWidget(Fields fields, QWidget* parent)
+    : QWidget(parent), _text(new QLabel(OperatorNotice::copyright(fields.today), this))
+{
+    setObjectName(QStringLiteral("bottomBar"));
+    _text->setObjectName(QStringLiteral("bottomBarText"));
+    _text->setFont(TextStyles::body());
+    _text->setAlignment(Qt::AlignCenter);
+    setFixedHeight(barHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(
+        QStringLiteral("#bottomBar { background: %1; } #bottomBarText { color: %2; }")
+            .arg(QColor::fromRgba(ThemeColors::greyBlue).name(), QColor::fromRgba(ThemeColors::onColour).name()));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->addWidget(_text);
+}
+
+QString BottomBarWidget::text() const
+{
+    return _text->text();
+}
