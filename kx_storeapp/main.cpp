@@ -1,10 +1,14 @@
 #include "AppVersion.h"
 #include "Globals.h"
+#include "app/AppWidget.h"
+#include "app/Services.h"
+#include "app/Theme.h"
+#include "kx_foreground/ForegroundPermission.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
 #include "logging/Logging.h"
 #include "platform/SingleInstanceGuard.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLoggingCategory>
 
 namespace {
@@ -19,7 +23,7 @@ QString listText(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kx_storeapp"));
     QCoreApplication::setApplicationVersion(
         QString::fromUtf8(appversion::number.data(), static_cast<qsizetype>(appversion::number.size())));
@@ -30,16 +34,32 @@ int main(int argc, char** argv)
 
     SingleInstanceGuard guard;
     if (!guard.tryBecomePrimary()) {
+        kx::foreground::allowRunningInstanceToTakeForeground();
         guard.sendToPrimary(arguments);
         return 0;
     }
-    QObject::connect(&guard, &SingleInstanceGuard::secondInstance, &app, [](const QStringList& received) {
-        qCDebug(lcMain).noquote() << "onSecondWindow: " + listText(received);
-    });
 
     PreferencesKeyValueStore preferences(PreferencesKeyValueStore::defaultFilePath());
-    Globals::initialize(preferences);
+    const Globals& globals = Globals::initialize(preferences);
     qCDebug(lcMain).noquote() << "main(): started " + QCoreApplication::applicationFilePath();
+
+    // Without a window (servers and benchmarks) the POS still gets everything, its texts in English.
+    if (arguments.contains(QStringLiteral("--headless"))) {
+        QObject::connect(&guard, &SingleInstanceGuard::secondInstance, &app, [](const QStringList& received) {
+            qCDebug(lcMain).noquote() << "onSecondWindow: " + listText(received);
+        });
+        return app.exec();
+    }
+
+    // Closing the window asks first during a payment and then ends the program itself.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Theme::apply(app);
+    AppWidget window(AppWidget::Fields{Services::fromGlobals(globals)});
+    QObject::connect(&guard, &SingleInstanceGuard::secondInstance, &window, [&window](const QStringList& received) {
+        qCDebug(lcMain).noquote() << "onSecondWindow: " + listText(received);
+        window.bringToFront();
+    });
+    window.show();
 
     return app.exec();
 }

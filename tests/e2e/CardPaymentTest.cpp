@@ -15,7 +15,7 @@ namespace {
 // settings ("NAME=value"), which it hands on to the stand-in.
 bool startCardApp(RunningApp& app, const QByteArray& terminals, const QStringList& standinSettings)
 {
-    if (!app.installEasyZvtStandin() || !app.writePreferences() ||
+    if (!app.installEasyZvtStandin() || !app.writePreferences(RunningApp::englishTexts) ||
         !app.writeDocument(QStringLiteral("ec_terminals.json"), terminals))
         return false;
     app.setEnvironmentVariables(standinSettings);

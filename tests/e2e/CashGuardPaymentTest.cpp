@@ -127,7 +127,7 @@ void CashGuardPaymentTest::initTestCase()
     QVERIFY2(_standin.port != 0, "the CashGuard stand-in did not start");
     const QByteArray config = R"({\"server\":\"127.0.0.1\",\"port\":)" + QByteArray::number(_standin.port) +
                               R"(,\"path\":\"/CashGuardWebAPI\",\"username\":\"user\"})";
-    QVERIFY(_app.writePreferences("\"cashguard_config\": \"" + config + "\""));
+    QVERIFY(_app.writePreferences("\"cashguard_config\": \"" + config + "\", " + RunningApp::englishTexts));
     QVERIFY(
         _app.writeDocument(QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"));
     QVERIFY2(_app.start(), qPrintable(_app.lastError()));

@@ -9,13 +9,15 @@ class CashPaymentTest : public QObject
     Q_OBJECT
 private slots:
     void simulationAlternatesSuccessAndFailure();
+    void restartWithAPendingCashPayment_cancelsIt_data();
     void restartWithAPendingCashPayment_cancelsIt();
 
 private:
-    // The application with cash payments in simulation mode and one cash device, CG1.
-    [[nodiscard]] static bool prepare(RunningApp& app)
+    // The application with cash payments in simulation mode and one cash device, CG1; English unless
+    // another language is given.
+    [[nodiscard]] static bool prepare(RunningApp& app, const QByteArray& language = RunningApp::englishTexts)
     {
-        return app.writePreferences(R"("cashguard_sim_mode": true)") &&
+        return app.writePreferences(R"("cashguard_sim_mode": true)" + (language.isEmpty() ? "" : ", " + language)) &&
                app.writeDocument(QStringLiteral("cg_devices.json"),
                                  R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})");
     }
@@ -51,10 +53,21 @@ void CashPaymentTest::simulationAlternatesSuccessAndFailure()
              QStringLiteral("CashGuard processing error (simulation mode)."));
 }
 
+void CashPaymentTest::restartWithAPendingCashPayment_cancelsIt_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("English window") << QByteArray(RunningApp::englishTexts) << QStringLiteral("Cancelled by MORVA app.");
+    // The window is there before the stored list is read, so the cancel is in its language.
+    QTest::newRow("German, as on a first start") << QByteArray() << QStringLiteral("Abgebrochen durch MORVA App");
+}
+
 void CashPaymentTest::restartWithAPendingCashPayment_cancelsIt()
 {
+    QFETCH(QByteArray, language);
+    QFETCH(QString, message);
     RunningApp app;
-    QVERIFY(prepare(app));
+    QVERIFY(prepare(app, language));
     // What a crash in the middle of a cash payment leaves behind.
     QVERIFY(app.writeDocument(
         QStringLiteral("transactions.json"),
@@ -66,7 +79,7 @@ void CashPaymentTest::restartWithAPendingCashPayment_cancelsIt()
         waitForFinalStatus(app.port(), "/CG1/transaction_status", R"({"id":"C9","type":"payment"})");
     QCOMPARE(answer.value(QStringLiteral("status")).toString(), QStringLiteral("error"));
     QCOMPARE(answer.value(QStringLiteral("transactionId")).toInt(), -1);
-    QCOMPARE(answer.value(QStringLiteral("message")).toString(), QStringLiteral("Cancelled by MORVA app."));
+    QCOMPARE(answer.value(QStringLiteral("message")).toString(), message);
 }
 
 QTEST_GUILESS_MAIN(CashPaymentTest)

@@ -42,7 +42,7 @@ const QByteArray payment = R"({"id":"P1","price":1250,"type":"payment","cashPoin
 
 void HttpRoutingTest::initTestCase()
 {
-    QVERIFY(_app.writePreferences());
+    QVERIFY(_app.writePreferences(RunningApp::englishTexts));
     QVERIFY(
         _app.writeDocument(QStringLiteral("ec_terminals.json"), R"({"all":[{"terminalId":"T1","ip":"192.0.2.10"}]})"));
     QVERIFY2(_app.start(), qPrintable(_app.lastError()));

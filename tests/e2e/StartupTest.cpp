@@ -14,6 +14,7 @@ class StartupTest : public QObject
 private slots:
     void firstStart_storesAutostartAndRegistersTheExecutable();
     void secondStart_handsItsArgumentsOverAndExits();
+    void firstStart_showsTheWindow_andThePosGetsItsLanguage();
     void afterAKill_theNextStartRunsAsTheOnlyInstance();
     void callsAtOnceAfterStart_probeIsAnsweredAndStatusWaitsForTheStoredList();
 
@@ -47,7 +48,20 @@ void StartupTest::secondStart_handsItsArgumentsOverAndExits()
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
     QVERIFY(first.waitForLog("main: onSecondWindow: [--open, zwei W\xc3\xb6rter]\n"));
+    QVERIFY(first.waitForLog("AppWidget: bringToFront(): window raised\n"));
     QCOMPARE(first.process().state(), QProcess::Running);
+}
+
+void StartupTest::firstStart_showsTheWindow_andThePosGetsItsLanguage()
+{
+    RunningApp app;
+    QVERIFY(app.writePreferences());
+    QVERIFY2(app.start(), qPrintable(app.lastError()));
+    QVERIFY(app.waitForLog("AppWidget: _build(): page shown: /"));
+    // Nothing chose a language: the window is German, and so are the texts the POS receives.
+    const QJsonObject refused = post(app.port(), "/T-unknown/transaction_start", R"({"id":"P1","price":100,"type":"payment","cashPoint":1})");
+    QCOMPARE(refused.value(QStringLiteral("status")).toString(), QStringLiteral("error"));
+    QCOMPARE(refused.value(QStringLiteral("message")).toString(), QStringLiteral("Terminal nicht gefunden. Bitte anlegen."));
 }
 
 void StartupTest::afterAKill_theNextStartRunsAsTheOnlyInstance()

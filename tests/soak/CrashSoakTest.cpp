@@ -78,7 +78,7 @@ void CrashSoakTest::killedAtRandomMoments_keepsEveryAnsweredResult()
     RunningApp app;
     const quint16 port = app.port();
     QVERIFY2(app.installEasyZvtStandin(), qPrintable(app.lastError()));
-    QVERIFY(app.writePreferences(R"("cashguard_sim_mode": true)"));
+    QVERIFY(app.writePreferences(R"("cashguard_sim_mode": true, )" + QByteArray(RunningApp::englishTexts)));
     QVERIFY(app.writeDocument(QStringLiteral("ec_terminals.json"),
                               R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10"}]})"));
     QVERIFY(

@@ -36,6 +36,9 @@ public:
 
     // preferences.json with the free port and, when given, further members such as
     // R"("cashguard_sim_mode": true)".
+    // The window shows German on a first start and the POS receives its texts in the window's language;
+    // a test that expects English texts adds this.
+    static constexpr const char* englishTexts = R"("lang_code": "en", "lang_country": "GB")";
     [[nodiscard]] bool writePreferences(const QByteArray& extraMembers = {});
     // A file in the documents folder, where the application keeps its list files.
     [[nodiscard]] bool writeDocument(const QString& name, const QByteArray& content);

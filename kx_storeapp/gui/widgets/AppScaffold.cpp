@@ -18,6 +18,7 @@ constexpr int appBarHeight = 56;
 constexpr int logoHeight = 22;
 constexpr int menuButtonSize = 40;
 constexpr int menuIconSize = 24;
+constexpr int pageMargin = 16;
 } // namespace
 
 AppScaffold::AppScaffold(Fields fields, QWidget* parent)
@@ -29,7 +30,11 @@ AppScaffold::AppScaffold(Fields fields, QWidget* parent)
     column->setSpacing(0);
     // The bar's controls are made before the content is taken over, so Tab reaches them first.
     column->addWidget(_appBar(fields));
-    column->addWidget(_content, 1);
+    // The page's cards lie on the light grey background with room around them.
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
+    body->addWidget(_content);
+    column->addLayout(body, 1);
     column->addWidget(new BottomBarWidget({}, this));
 
     // Last, so that it lies over everything else.

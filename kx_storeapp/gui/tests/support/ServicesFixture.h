@@ -32,6 +32,9 @@ class KxPluginHost;
 
 class ServicesFixture
 {
+    // First, so that it goes last: the services' writes still running at the end need their folder.
+    QTemporaryDir _home;
+
 public:
     struct Options
     {
@@ -69,6 +72,4 @@ public:
     std::unique_ptr<CustomerDisplayService> customerDisplay;
     std::unique_ptr<kx::plugin::KxPluginHost> pluginHost;
 
-private:
-    QTemporaryDir _home;
 };
