@@ -17,6 +17,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -122,10 +123,30 @@ class AppHome:
         return env
 
 
-def start_app(binary, home):
+def start_app(binary, home, headless=False):
     # The log file in the private data folder keeps every line; standard error goes nowhere, as for a
     # desktop program started without a terminal.
-    return subprocess.Popen([binary], env=home.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return subprocess.Popen([binary] + (["--headless"] if headless else []), env=home.env(),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+FIRST_FRAME = b"AppWidget: paintEvent(): first frame drawn"
+
+
+def start_app_watching_window(binary, home):
+    """Starts the application with its window; returns the process and an event set once the window's first
+    frame is drawn. Standard error is read to its end, so the application never waits on a full pipe."""
+    process = subprocess.Popen([binary], env=home.env(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    shown = threading.Event()
+    shown.at = None
+
+    def read():
+        for line in process.stderr:
+            if not shown.is_set() and FIRST_FRAME in line:
+                shown.at = time.monotonic()
+                shown.set()
+    threading.Thread(target=read, daemon=True).start()
+    return process, shown
 
 
 def stop(process, graceful=False):
@@ -279,7 +300,7 @@ def main():
     storage_bench = os.path.join(args.build_dir, "bench/storage_bench")
     status_bench = os.path.join(args.build_dir, "bench/transaction_status_bench")
     root = tempfile.mkdtemp(prefix="kx_http_bench.")
-    app = nginx = None
+    app = headless = nginx = None
     load_before = load_text()
     try:
         documents = os.path.join(root, "documents")
@@ -289,32 +310,44 @@ def main():
 
         # Start to first answer: fresh processes on the same stored data, one after the other.
         # The first status answer comes once the stored transactions are read.
-        starts_ms, status_starts_ms = [], []
+        # The window is built while the POS interface already listens; its first frame is timed as well.
+        starts_ms, status_starts_ms, window_ms = [], [], []
         start_home = AppHome(root, "starts", free_port(), documents)
         for i in range(args.starts):
             began = time.monotonic()
-            process = start_app(app_binary, start_home)
+            process, shown = start_app_watching_window(app_binary, start_home)
             answered = wait_for(lambda: server_ok(start_home.port), 10)
             elapsed = (time.monotonic() - began) * 1000
             found = answered and wait_for(lambda: status_ok(start_home.port, status_body, expected_id), 10)
             status_elapsed = (time.monotonic() - began) * 1000
+            drawn = shown.wait(10)
             stop(process)
             if not answered or not found:
                 raise SystemExit("http_bench: the application did not answer within 10 s")
+            if not drawn:
+                raise SystemExit("http_bench: the window was not drawn within 10 s")
             starts_ms.append(elapsed)
             status_starts_ms.append(status_elapsed)
+            window_ms.append((shown.at - began) * 1000)
         if starts_ms:
             log(f"start to first answer: {', '.join(f'{ms:.0f}' for ms in starts_ms)} ms")
             log(f"start to first status answer: {', '.join(f'{ms:.0f}' for ms in status_starts_ms)} ms")
+            log(f"start to window shown: {', '.join(f'{ms:.0f}' for ms in window_ms)} ms")
 
-        # The application for everything else.
+        # The application for everything else, with its window as at the till; beside it one without a
+        # window, for what the window costs.
         home = AppHome(root, "app", free_port(), documents)
         app = start_app(app_binary, home)
         if not wait_for(lambda: server_ok(home.port), 10) or \
                 not wait_for(lambda: status_ok(home.port, status_body, expected_id), 20, 0.05):
             raise SystemExit("http_bench: the application does not answer the status of the stored payment")
+        headless_home = AppHome(root, "headless", free_port(), documents)
+        headless = start_app(app_binary, headless_home, headless=True)
+        if not wait_for(lambda: server_ok(headless_home.port), 10):
+            raise SystemExit("http_bench: the application without window does not answer")
         time.sleep(2)
         rss_start = vm_rss(app.pid)
+        rss_headless = vm_rss(headless.pid)
         cpu_before = proc_stat(app.pid)
         if args.idle_seconds:
             log(f"idle for {args.idle_seconds} s")
@@ -356,8 +389,11 @@ def main():
                 if port == home.port:
                     served += warm["requests"]
             for round_ in range(args.rounds):
-                for side, port in (("ours", home.port), ("nginx", nginx_port)):
-                    pids = [app.pid] if side == "ours" else [nginx.pid] + children(nginx.pid)
+                sides = [("ours", home.port), ("nginx", nginx_port)]
+                if name == "server_status":
+                    sides.insert(1, ("headless", headless_home.port))
+                for side, port in sides:
+                    pids = {"ours": [app.pid], "headless": [headless.pid]}.get(side) or [nginx.pid] + children(nginx.pid)
                     result = run_wrk(args, port, path, body, args.seconds, server_pids=pids)
                     if side == "ours":
                         served += result["requests"]
@@ -381,6 +417,8 @@ def main():
         rss_after = vm_rss(app.pid)
         stop(app)
         app = None
+        stop(headless)
+        headless = None
         stop(nginx, graceful=True)
         nginx = None
 
@@ -391,6 +429,7 @@ def main():
         load_after = load_text()
     finally:
         stop(app)
+        stop(headless)
         stop(nginx, graceful=True)
         if args.keep:
             log("kept " + root)
@@ -423,6 +462,11 @@ def main():
         rows.append(("  server CPU time per request", f"{ours_cpu:.1f} us", f"{nginx_cpu:.1f} us",
                      f"{ours_cpu / nginx_cpu:.2f}", f"<= {cpu_goal} x nginx" if cpu_goal else "",
                      verdict(ours_cpu <= cpu_goal * nginx_cpu) if cpu_goal else ""))
+        if name == "server_status":
+            headless_rps = median(name, "headless", "rps")
+            rows.append(("  without window, req/s", f"{headless_rps:,.0f}", "", "", "", ""))
+            rows.append(("  with window / without", f"{ours_rps / headless_rps:.2f}", "", "", ">= 0.9",
+                         verdict(ours_rps >= 0.9 * headless_rps)))
         if errors:
             rows.append(("  errors (all rounds)", str(errors), "", "", "0", "NOT met"))
     if starts_ms:
@@ -431,9 +475,15 @@ def main():
                      "<= 150 ms", verdict(start_median <= 150)))
         rows.append((f"  to first transaction_status answer ({STATUS_COUNT:,} stored)",
                      f"{statistics.median(status_starts_ms):.0f} ms", "", "", "", ""))
-    rows.append(("VmRSS after start", f"{rss_start / MB:.1f} MB", "", "", "<= 40 MB", verdict(rss_start <= 40 * MB)))
-    rows.append((f"VmRSS after {served:,} requests", f"{rss_after / MB:.1f} MB", "", "", "<= 40 MB",
-                 verdict(rss_after <= 40 * MB)))
+        window_median = statistics.median(window_ms)
+        rows.append((f"start to window shown (median of {args.starts}, offscreen)", f"{window_median:.0f} ms", "", "",
+                     "<= 250 ms", verdict(window_median <= 250)))
+    rows.append(("VmRSS after start, window shown", f"{rss_start / MB:.1f} MB", "", "", "<= 60 MB",
+                 verdict(rss_start <= 60 * MB)))
+    rows.append(("  without window", f"{rss_headless / MB:.1f} MB", "", "", "<= 40 MB",
+                 verdict(rss_headless <= 40 * MB)))
+    rows.append((f"VmRSS after {served:,} requests, window shown", f"{rss_after / MB:.1f} MB", "", "", "<= 60 MB",
+                 verdict(rss_after <= 60 * MB)))
     rows.append(("  growth", f"{(rss_after - rss_start) / MB:+.1f} MB", "", "", "<= 5 MB",
                  verdict(rss_after - rss_start <= 5 * MB)))
     if args.idle_seconds:

@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
+#include <QCoroTimer>
 #include <QtConcurrent>
 
 #include <memory>
@@ -150,6 +151,12 @@ QCoro::Task<> ElementStorageManagerBase::load()
             co_return;
         read = std::move(*got);
     } // the future's own copy goes with it
+    // A small file can be read before the wait above begins, and then that wait does not wait. The list
+    // is taken in from the event loop all the same, never inside the call that started the load: a
+    // service being built at start-up, and the window built after it, are set up by then.
+    auto nextTurn = guarded(this, QCoro::sleepFor(std::chrono::milliseconds(0)));
+    if (!co_await nextTurn)
+        co_return;
     ReadResult& result = *read;
 
     if (result.state == ReadResult::State::missing) {

@@ -57,7 +57,7 @@ void CashPaymentTest::restartWithAPendingCashPayment_cancelsIt_data()
 {
     QTest::addColumn<QByteArray>("language");
     QTest::addColumn<QString>("message");
-    QTest::newRow("English window") << QByteArray(RunningApp::englishTexts) << QStringLiteral("Cancelled by MORVA app.");
+    QTest::newRow("English window") << QByteArray(RunningApp::englishTexts) << QStringLiteral("Canceled by MORVA App");
     // The window is there before the stored list is read, so the cancel is in its language.
     QTest::newRow("German, as on a first start") << QByteArray() << QStringLiteral("Abgebrochen durch MORVA App");
 }

@@ -361,7 +361,8 @@ void AppScaffoldTest::scaffold_layout_barContentBottomBar()
     QVERIFY(bar && bottom);
     QCOMPARE(bar->geometry(), QRect(0, 0, 1000, 56));
     QCOMPARE(bottom->geometry(), QRect(0, 660, 1000, 40));
-    QCOMPARE(content->geometry(), QRect(0, 56, 1000, 604));
+    // The page lies on the background with a margin of 16 all round.
+    QCOMPARE(content->geometry(), QRect(16, 56 + 16, 1000 - 2 * 16, 604 - 2 * 16));
 
     // Along the bar: menu button, logo, then at the end autostart and language, 12 from the edge.
     const auto xOf = [&](const QString& name) {
