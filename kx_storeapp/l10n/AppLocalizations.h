@@ -57,6 +57,11 @@ public:
     virtual QString statusInstallEasyZvt() const = 0;
     virtual QString statusCustomerDisplayConnected() const = 0;
     virtual QString statusCustomerDisplayNotConnected() const = 0;
+    // Whether the POS reaches the till: "Last POS call 12:03", followed by " from https://pos.example.com"
+    // when the browser named its site.
+    virtual QString posLastCall(const QString& time) const = 0;
+    virtual QString posCallOrigin(const QString& origin) const = 0;
+    virtual QString posNoCallSinceStart() const = 0;
     virtual QString nTerminals(qint64 n) const = 0;
     virtual QString nCgDevices(qint64 n) const = 0;
     virtual QString cgNoDevicesCreated() const = 0;

@@ -44,6 +44,9 @@ public:
     QString statusInstallEasyZvt() const override { return u"Nainstalujte prosím easyZVT."_s; }
     QString statusCustomerDisplayConnected() const override { return u"Zákaznický displej připojen"_s; }
     QString statusCustomerDisplayNotConnected() const override { return u"Zákaznický displej nepřipojen"_s; }
+    QString posLastCall(const QString& time) const override { return u"Poslední volání POS "_s + time; }
+    QString posCallOrigin(const QString& origin) const override { return u" z "_s + origin; }
+    QString posNoCallSinceStart() const override { return u"Od spuštění žádné volání POS"_s; }
     QString nTerminals(qint64 n) const override
     {
         PluralTexts texts;

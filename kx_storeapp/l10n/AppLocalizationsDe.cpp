@@ -44,6 +44,9 @@ public:
     QString statusInstallEasyZvt() const override { return u"Bitte easyZVT installieren."_s; }
     QString statusCustomerDisplayConnected() const override { return u"Kundendisplay verbunden"_s; }
     QString statusCustomerDisplayNotConnected() const override { return u"Kundendisplay nicht verbunden"_s; }
+    QString posLastCall(const QString& time) const override { return u"Letzter POS-Aufruf "_s + time; }
+    QString posCallOrigin(const QString& origin) const override { return u" von "_s + origin; }
+    QString posNoCallSinceStart() const override { return u"Kein POS-Aufruf seit dem Start"_s; }
     QString nTerminals(qint64 n) const override
     {
         PluralTexts texts;

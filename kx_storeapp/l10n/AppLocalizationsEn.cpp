@@ -44,6 +44,9 @@ public:
     QString statusInstallEasyZvt() const override { return u"Please install easyZVT."_s; }
     QString statusCustomerDisplayConnected() const override { return u"Customer-Display connected"_s; }
     QString statusCustomerDisplayNotConnected() const override { return u"Customer-Display not connected"_s; }
+    QString posLastCall(const QString& time) const override { return u"Last POS call "_s + time; }
+    QString posCallOrigin(const QString& origin) const override { return u" from "_s + origin; }
+    QString posNoCallSinceStart() const override { return u"No POS call since the start"_s; }
     QString nTerminals(qint64 n) const override
     {
         PluralTexts texts;

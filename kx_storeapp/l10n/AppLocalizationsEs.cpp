@@ -44,6 +44,9 @@ public:
     QString statusInstallEasyZvt() const override { return u"Instale easyZVT."_s; }
     QString statusCustomerDisplayConnected() const override { return u"Pantalla del cliente conectada"_s; }
     QString statusCustomerDisplayNotConnected() const override { return u"Pantalla del cliente no conectada"_s; }
+    QString posLastCall(const QString& time) const override { return u"Última llamada del POS "_s + time; }
+    QString posCallOrigin(const QString& origin) const override { return u" desde "_s + origin; }
+    QString posNoCallSinceStart() const override { return u"Ninguna llamada del POS desde el inicio"_s; }
     QString nTerminals(qint64 n) const override
     {
         PluralTexts texts;

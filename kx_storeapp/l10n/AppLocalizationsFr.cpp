@@ -44,6 +44,9 @@ public:
     QString statusInstallEasyZvt() const override { return u"Veuillez installer easyZVT."_s; }
     QString statusCustomerDisplayConnected() const override { return u"Écran client connecté"_s; }
     QString statusCustomerDisplayNotConnected() const override { return u"Écran client non connecté"_s; }
+    QString posLastCall(const QString& time) const override { return u"Dernier appel du POS "_s + time; }
+    QString posCallOrigin(const QString& origin) const override { return u" depuis "_s + origin; }
+    QString posNoCallSinceStart() const override { return u"Aucun appel du POS depuis le démarrage"_s; }
     QString nTerminals(qint64 n) const override
     {
         PluralTexts texts;

@@ -44,6 +44,9 @@ public:
     QString statusInstallEasyZvt() const override { return u"Installare easyZVT."_s; }
     QString statusCustomerDisplayConnected() const override { return u"Display cliente connesso"_s; }
     QString statusCustomerDisplayNotConnected() const override { return u"Display cliente non connesso"_s; }
+    QString posLastCall(const QString& time) const override { return u"Ultima chiamata POS "_s + time; }
+    QString posCallOrigin(const QString& origin) const override { return u" da "_s + origin; }
+    QString posNoCallSinceStart() const override { return u"Nessuna chiamata POS dall'avvio"_s; }
     QString nTerminals(qint64 n) const override
     {
         PluralTexts texts;

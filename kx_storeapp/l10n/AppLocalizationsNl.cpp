@@ -44,6 +44,9 @@ public:
     QString statusInstallEasyZvt() const override { return u"Installeer easyZVT."_s; }
     QString statusCustomerDisplayConnected() const override { return u"Klantdisplay verbonden"_s; }
     QString statusCustomerDisplayNotConnected() const override { return u"Klantdisplay niet verbonden"_s; }
+    QString posLastCall(const QString& time) const override { return u"Laatste POS-aanroep "_s + time; }
+    QString posCallOrigin(const QString& origin) const override { return u" van "_s + origin; }
+    QString posNoCallSinceStart() const override { return u"Geen POS-aanroep sinds de start"_s; }
     QString nTerminals(qint64 n) const override
     {
         PluralTexts texts;

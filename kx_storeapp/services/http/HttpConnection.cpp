@@ -197,6 +197,7 @@ void HttpConnection::_feed()
             request.target = std::string(message.target());
             request.body = std::move(message.body());
             request.chunked = message.chunked();
+            request.origin = std::string(message[boost::beast::http::field::origin]);
             const bool keepAlive = message.keep_alive();
             _parser.reset();
             if (_router.mustWait && _router.mustWait(request)) {

@@ -12,6 +12,8 @@ struct HttpRequest
     std::optional<std::uint64_t> contentLength;
     bool chunked = false;
     std::string body;
+    // The "Origin" header a browser sends with a cross-origin call; empty without one.
+    std::string origin;
 };
 
 struct HttpResponse

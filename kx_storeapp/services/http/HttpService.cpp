@@ -269,6 +269,7 @@ void HttpService::_serve(QAbstractSocket* socket)
         [this](const HttpRequest& request) { return decideAtHeader(request); },
         [this](const HttpRequest& request) {
             HttpResponse response = handle(request);
+            _notePosCall(request, response);
             emit changed();
             return response;
         },
@@ -282,6 +283,18 @@ void HttpService::_serve(QAbstractSocket* socket)
         _onNewConnection(); // one that waited may come in now
     });
     connection->start();
+}
+
+void HttpService::_notePosCall(const HttpRequest& request, const HttpResponse& response)
+{
+    // A pre-flight alone does not show that the browser let the call itself through.
+    if (response.status != 200 || !isMethod(request.method, "post"))
+        return;
+    constexpr std::size_t longestOrigin = 200;
+    const std::string_view sent(request.origin.data(), std::min(request.origin.size(), longestOrigin));
+    QString origin = QString::fromLatin1(sent.data(), static_cast<qsizetype>(sent.size()));
+    origin.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    _lastPosCall = PosCall{QDateTime::currentDateTime(), std::move(origin)};
 }
 
 void HttpService::holdTransactionCalls(bool held)

@@ -4,7 +4,9 @@
 #include "services/http/HttpListener.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
+#include <QString>
 
 #include <algorithm>
 #include <functional>
@@ -62,6 +64,19 @@ public:
     int maxConnections() const { return _maxConnections; }
     void setMaxConnections(int count) { _maxConnections = std::max(count, 1); }
 
+    // The last call of a POS (start, status, basket or liveness probe) that was answered, for telling
+    // the staff whether the POS reaches the till at all: a browser may block a site's calls to the
+    // local network before they are sent.
+    struct PosCall
+    {
+        QDateTime answeredAt;
+        // As the browser sent it, cut to a sane length and without control characters; empty when the
+        // call came without one (a POS on the same origin, or not a browser).
+        QString origin;
+    };
+    // Nothing before the first call since the start.
+    const std::optional<PosCall>& lastPosCall() const { return _lastPosCall; }
+
 signals:
     void changed();
     // The held start and status calls may be answered now.
@@ -75,6 +90,7 @@ private:
     HttpResponse _startCall(const std::string& deviceId, const std::string& body);
     HttpResponse _statusCall(const std::string& deviceId, const std::string& body);
     HttpResponse _basketCall(const std::string& body);
+    void _notePosCall(const HttpRequest& request, const HttpResponse& response);
 
     KxStorageRepository& _storage;
     Handlers _handlers;
@@ -85,4 +101,5 @@ private:
     int _openConnections = 0;
     bool _waitingLogged = false;
     bool _transactionCallsHeld = false;
+    std::optional<PosCall> _lastPosCall;
 };

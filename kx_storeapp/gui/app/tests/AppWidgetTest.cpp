@@ -20,6 +20,7 @@
 #include "widgets/SnackBar.h"
 #include "widgets/ToggleSwitch.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -99,6 +100,7 @@ private slots:
     void languageChosenThenExit_isInThePreferencesFile();
     void secondStart_restoresAMinimisedWindow();
     void snackBar_liesOverEveryPage();
+    void everyPage_everyControlHasAnAccessibleName();
 
 private:
     // The window over the fixture's services; quitting is counted instead of ending the test.
@@ -447,6 +449,31 @@ void AppWidgetTest::snackBar_liesOverEveryPage()
     QVERIFY(window->snackBar().geometry().bottom() <= window->rect().bottom());
     const QWidget* atMessage = window->childAt(window->snackBar().geometry().center());
     QVERIFY(atMessage == &window->snackBar() || window->snackBar().isAncestorOf(atMessage));
+}
+
+void AppWidgetTest::everyPage_everyControlHasAnAccessibleName()
+{
+    ServicesFixture fixture;
+    auto window = makeWindow(fixture);
+    window->scaffold()->drawer()->open();
+    for (AppRoute route : allAppRoutes) {
+        if (!window->hasPage(route))
+            continue;
+        window->navigate(route);
+        window->scaffold()->drawer()->open();
+        QTRY_VERIFY(window->scaffold()->drawer()->isOpen());
+        // What a screen reader announces for each control the keyboard can reach.
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(window.get()))
+                continue;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(accessible);
+            const QString name = accessible->text(QAccessible::Name);
+            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(routePath(route) + QStringLiteral(": ") +
+                                                         QString::fromLatin1(control->metaObject()->className()) +
+                                                         QStringLiteral(" ") + control->objectName()));
+        }
+    }
 }
 
 QTEST_MAIN(AppWidgetTest)

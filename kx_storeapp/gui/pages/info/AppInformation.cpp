@@ -51,6 +51,7 @@ AppInformation::AppInformation(PageContext& context, QWidget* parent)
 {
     const AppLocalizations& texts = _context.texts;
     _table->setObjectName(QStringLiteral("infoTable"));
+    _table->setAccessibleName(context.texts.appinfoRuntimeInfo());
     _table->setFont(TextStyles::body());
     _table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     _table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -52,6 +52,8 @@ private slots:
     void basketCall_refusesBrokenPayloads();
     void keepAliveAndPipelinedRequests_areAnsweredInOrder();
     void everyAnsweredCall_notifiesTheListeners();
+    void lastPosCall_timeAndOriginOfTheLastAnsweredCall_data();
+    void lastPosCall_timeAndOriginOfTheLastAnsweredCall();
     void heldTransactionCalls_waitInOrderWhileOthersAreAnswered();
     void largeAnswers_arriveWholeAndInOrder();
     void oversizedOrEndlessInput_isRefusedWithoutBuffering_data();
@@ -266,6 +268,47 @@ void HttpServiceTest::everyAnsweredCall_notifiesTheListeners()
         _port, keepAlive + postRequest("/x/nothing", "") + httpRequest("OPTIONS", "/a/transaction_status", ""), 3);
     QCOMPARE(answers.size(), 3);
     QCOMPARE(changed.count(), 3);
+}
+
+void HttpServiceTest::lastPosCall_timeAndOriginOfTheLastAnsweredCall_data()
+{
+    QTest::addColumn<QByteArray>("requests");
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<bool>("noted");
+    QTest::addColumn<QString>("origin");
+    const auto call = [](const QByteArray& method, const QByteArray& origin) {
+        return method + " /x/server_status HTTP/1.1\r\nHost: h\r\n" +
+               (origin.isNull() ? QByteArray() : "Origin: " + origin + "\r\n") + "Content-Length: 0\r\n\r\n";
+    };
+    QTest::newRow("probe from a POS site") << call("POST", "https://pos.example.com") << 1 << true
+                                          << QStringLiteral("https://pos.example.com");
+    QTest::newRow("without Origin") << call("POST", {}) << 1 << true << QString();
+    QTest::newRow("only the pre-flight") << call("OPTIONS", "https://pos.example.com") << 1 << false << QString();
+    QTest::newRow("refused call") << postRequest("/x/nothing", "") << 1 << false << QString();
+    QTest::newRow("the later call counts")
+        << call("POST", "https://old.example.com") + call("POST", "https://pos.example.com") << 2 << true
+        << QStringLiteral("https://pos.example.com");
+    // A tab is the one control character a header value may hold.
+    QTest::newRow("control characters dropped, length capped")
+        << call("POST", "https://a\tb.example" + QByteArray(400, 'x')) << 1 << true
+        << QStringLiteral("https://ab.example") + QString(200 - 19, QLatin1Char('x'));
+}
+
+void HttpServiceTest::lastPosCall_timeAndOriginOfTheLastAnsweredCall()
+{
+    QFETCH(QByteArray, requests);
+    QFETCH(int, answers);
+    QFETCH(bool, noted);
+    QFETCH(QString, origin);
+    QVERIFY(!_service->lastPosCall());
+    const QDateTime before = QDateTime::currentDateTime();
+    QCOMPARE(exchangeHere(_port, requests, answers).size(), answers);
+    QCOMPARE(_service->lastPosCall().has_value(), noted);
+    if (noted) {
+        QCOMPARE(_service->lastPosCall()->origin, origin);
+        QVERIFY(_service->lastPosCall()->answeredAt >= before);
+        QVERIFY(_service->lastPosCall()->answeredAt <= QDateTime::currentDateTime());
+    }
 }
 
 void HttpServiceTest::heldTransactionCalls_waitInOrderWhileOthersAreAnswered()
