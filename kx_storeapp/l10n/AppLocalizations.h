@@ -105,6 +105,8 @@ public:
     virtual QString snackbarMessageTerminalLinkCopied() const = 0;
     virtual QString snackbarMessageTestPaymentDone(const QString& name) const = 0;
     virtual QString snackbarMessagePortSet(int port) const = 0;
+    // The port could not be taken (in use, say); the POS interface stays where it was.
+    virtual QString snackbarMessagePortNotSet(int port) const = 0;
 
     // easyZVT
     virtual QString easyzvtInfoTextStart() const = 0;

@@ -140,6 +140,11 @@ public:
     {
         return u"Síťový port nastaven: "_s + QString::number(port);
     }
+    QString snackbarMessagePortNotSet(int port) const override
+    {
+        return u"Síťový port "_s + QString::number(port) +
+               u" se nepodařilo nastavit; pokladna zůstává na dosavadním portu."_s;
+    }
 
     // easyZVT
     QString easyzvtInfoTextStart() const override

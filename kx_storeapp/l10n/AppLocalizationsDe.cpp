@@ -136,6 +136,11 @@ public:
     {
         return u"Netzwerk-Port gesetzt: "_s + QString::number(port);
     }
+    QString snackbarMessagePortNotSet(int port) const override
+    {
+        return u"Netzwerk-Port "_s + QString::number(port) +
+               u" konnte nicht gesetzt werden; die Kasse bleibt beim bisherigen Port."_s;
+    }
 
     // easyZVT
     QString easyzvtInfoTextStart() const override

@@ -127,6 +127,10 @@ public:
         return u"Test payment triggered. Terminal: "_s + name;
     }
     QString snackbarMessagePortSet(int port) const override { return u"Network port set: "_s + QString::number(port); }
+    QString snackbarMessagePortNotSet(int port) const override
+    {
+        return u"Network port "_s + QString::number(port) + u" could not be set; the POS stays on the previous port."_s;
+    }
 
     // easyZVT
     QString easyzvtInfoTextStart() const override

@@ -133,6 +133,11 @@ public:
     {
         return u"Puerto de red configurado: "_s + QString::number(port);
     }
+    QString snackbarMessagePortNotSet(int port) const override
+    {
+        return u"No se pudo configurar el puerto de red "_s + QString::number(port) +
+               u"; el TPV sigue en el puerto anterior."_s;
+    }
 
     // easyZVT
     QString easyzvtInfoTextStart() const override

@@ -142,6 +142,11 @@ public:
     {
         return u"Port réseau défini : "_s + QString::number(port);
     }
+    QString snackbarMessagePortNotSet(int port) const override
+    {
+        return u"Le port réseau "_s + QString::number(port) +
+               u" n'a pas pu être défini ; la caisse reste sur le port précédent."_s;
+    }
 
     // easyZVT
     QString easyzvtInfoTextStart() const override

@@ -133,6 +133,11 @@ public:
     {
         return u"Porta di rete impostata: "_s + QString::number(port);
     }
+    QString snackbarMessagePortNotSet(int port) const override
+    {
+        return u"Impossibile impostare la porta di rete "_s + QString::number(port) +
+               u"; la cassa resta sulla porta precedente."_s;
+    }
 
     // easyZVT
     QString easyzvtInfoTextStart() const override

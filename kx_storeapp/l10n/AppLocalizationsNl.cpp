@@ -139,6 +139,11 @@ public:
     {
         return u"Netwerkpoort ingesteld: "_s + QString::number(port);
     }
+    QString snackbarMessagePortNotSet(int port) const override
+    {
+        return u"Netwerkpoort "_s + QString::number(port) +
+               u" kon niet worden ingesteld; de kassa blijft op de vorige poort."_s;
+    }
 
     // easyZVT
     QString easyzvtInfoTextStart() const override

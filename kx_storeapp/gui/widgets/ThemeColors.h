@@ -18,6 +18,8 @@ inline constexpr QRgb card = 0xFFFFFFFF;
 inline constexpr QRgb dimming = 0xA06C768A;
 // Text on coloured buttons, the bottom bar and snack bars.
 inline constexpr QRgb onColour = 0xFFFFFFFF;
+// Buttons that go ahead: save, apply, proceed, test.
+inline constexpr QRgb green = 0xFF88A80E;
 // Destructive buttons (delete).
 inline constexpr QRgb danger = 0xFFDB1916;
 // Snack bars stand out from the light page in a dark grey.

@@ -112,6 +112,7 @@ const std::vector<CatalogueKey>& catalogueKeys()
         key<CatalogueKey::NamedText>(u"snackbarMessageTestPaymentDone"_s,
                                      &AppLocalizations::snackbarMessageTestPaymentDone),
         key<CatalogueKey::PortText>(u"snackbarMessagePortSet"_s, &AppLocalizations::snackbarMessagePortSet),
+        key<CatalogueKey::PortText>(u"snackbarMessagePortNotSet"_s, &AppLocalizations::snackbarMessagePortNotSet),
         key<CatalogueKey::Text>(u"easyzvtInfoTextStart"_s, &AppLocalizations::easyzvtInfoTextStart),
         key<CatalogueKey::Text>(u"easyzvtInfoTextRegistry"_s, &AppLocalizations::easyzvtInfoTextRegistry),
         key<CatalogueKey::Text>(u"easyzvtRegistryValues"_s, &AppLocalizations::easyzvtRegistryValues),

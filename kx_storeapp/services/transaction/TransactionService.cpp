@@ -423,15 +423,13 @@ std::string TransactionService::transactionStatusAnswer(const TransactionStatusR
     return cached->second;
 }
 
-void TransactionService::queueTestTransaction(const std::string& deviceId, std::int64_t price)
+TransactionStartResponse TransactionService::queueTestTransaction(const std::string& deviceId, std::int64_t price)
 {
     const std::optional<Device> device = getDeviceWith(deviceId);
-    if (!device) {
-        qCDebug(lcTransactions).noquote() << "queueTestTransaction(): device not found: " + QString::fromStdString(deviceId);
-        return;
-    }
-    const std::int64_t cashPoint = std::holds_alternative<EcTerminal>(*device) ? std::get<EcTerminal>(*device).kasseNr : 1;
-    (void)queueNewTransaction(TransactionStartRequest::fromJson(Json{{"id", _uuid.v1().toStdString()},
+    const std::int64_t cashPoint =
+        device && std::holds_alternative<EcTerminal>(*device) ? std::get<EcTerminal>(*device).kasseNr : 1;
+    // An unknown device is refused there, with the message the POS would get.
+    return queueNewTransaction(TransactionStartRequest::fromJson(Json{{"id", _uuid.v1().toStdString()},
                                                                       {"terminalId", deviceId},
                                                                       {"price", price},
                                                                       {"type", "payment"},

@@ -72,7 +72,8 @@ public:
     TransactionStatusResponse queryTransactionStatus(const TransactionStatusRequest& request);
     // The same answer as JSON text, as the POS receives it.
     std::string transactionStatusAnswer(const TransactionStatusRequest& request);
-    void queueTestTransaction(const std::string& deviceId, std::int64_t price = 9);
+    // A payment over `price` on the device, started from the window; refused as a POS start would be.
+    TransactionStartResponse queueTestTransaction(const std::string& deviceId, std::int64_t price = 9);
 
     Transaction findTransaction(const std::string& id) const;
     TransactionStartRequest findQueuedStartRequest(const std::string& id) const;

@@ -47,6 +47,7 @@ ServicesFixture::ServicesFixture(Options options)
         members += ", " + options.preferences;
     writeFile(home.filePath(QStringLiteral("preferences.json")), "{" + members + "}");
 
+    secrets.readDelay = options.secretReadDelay;
     preferences = std::make_unique<PreferencesKeyValueStore>(home.filePath(QStringLiteral("preferences.json")));
     storage = std::make_unique<KxStorageRepository>(*preferences);
     context = std::make_unique<ContextService>();

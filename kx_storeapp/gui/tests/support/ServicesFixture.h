@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -44,6 +45,9 @@ public:
         bool startHttp = true;
         // Files of the documents folder, there before the services read it: name and content.
         QList<std::pair<QString, QByteArray>> documents{};
+        // How long each read of the secret store takes, from the first: a terminal list stays unread
+        // while its passwords are read.
+        std::chrono::milliseconds secretReadDelay{0};
     };
 
     ServicesFixture() : ServicesFixture(Options{}) {}

@@ -68,6 +68,8 @@ private slots:
     void retriedRefund_runsOnce();
     void refund_findsTheSuccessfulPayment_data();
     void refund_findsTheSuccessfulPayment();
+    void testPayment_queuedOrRefusedAsAStart_data();
+    void testPayment_queuedOrRefusedAsAStart();
     void result_answeredOnlyOnceStored();
     void pendingAfterRestart_isCancelled_data();
     void pendingAfterRestart_isCancelled();
@@ -194,6 +196,48 @@ void TransactionServiceTest::refund_findsTheSuccessfulPayment()
     } else {
         QCOMPARE(QString::fromStdString(answer.message), QStringLiteral("Source transaction for refund not found."));
     }
+}
+
+void TransactionServiceTest::testPayment_queuedOrRefusedAsAStart_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<qint64>("cashPoint");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("card terminal, at its cash point") << "T1"
+                                                      << "success" << qint64(4) << "";
+    QTest::newRow("cash device, at cash point 1") << "CG1"
+                                                  << "success" << qint64(1) << "";
+    QTest::newRow("unknown device") << "X9"
+                                    << "error" << qint64(0) << "Terminal not found. Please create one.";
+}
+
+void TransactionServiceTest::testPayment_queuedOrRefusedAsAStart()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, status);
+    QFETCH(qint64, cashPoint);
+    QFETCH(QString, message);
+
+    QueueFixture fixture;
+    QVERIFY(fixture.start());
+    EcTerminal terminal = *fixture.terminals->getTerminal("T1");
+    terminal.kasseNr = 4;
+    fixture.terminals->saveTerminal(terminal);
+
+    const TransactionStartResponse answer = fixture.service->queueTestTransaction(device.toStdString());
+    QCOMPARE(statusName(answer), status);
+    QCOMPARE(QString::fromStdString(answer.message), message);
+    const bool queued = status == QLatin1String("success");
+    QCOMPARE(fixture.service->hasQueuedRequests(), queued);
+    if (queued) {
+        const TransactionStartRequest request = fixture.service->findQueuedStartRequest(answer.id);
+        QCOMPARE(QString::fromStdString(request.terminalId), device);
+        QCOMPARE(request.price, 9);
+        QCOMPARE(request.cashPoint, cashPoint);
+        QVERIFY(request.type == TransactionType::payment);
+    }
+    QVERIFY(fixture.idle());
 }
 
 void TransactionServiceTest::result_answeredOnlyOnceStored()

@@ -1,0 +1,39 @@
+#include "pages/terminals/ConfirmDialogWidget.h"
+
+#include "pages/terminals/DialogParts.h"
+#include "widgets/ButtonWidget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <array>
+
+ConfirmDialogWidget::ConfirmDialogWidget(Fields fields, QWidget* parent) : QDialog(parent)
+{
+    DialogParts::prepare(this, QStringLiteral("confirmDialog"));
+    setWindowTitle(fields.title);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(12);
+    column->addWidget(DialogParts::title(fields.title, this));
+    for (const QString& line : fields.lines)
+        column->addWidget(DialogParts::text(line, this));
+
+    auto* yes = new ButtonWidget(
+        {.text = fields.yes.text, .action = [this] { accept(); }, .background = fields.yes.colour}, this);
+    yes->setObjectName(QStringLiteral("yesButton"));
+    auto* no = new ButtonWidget(
+        {.text = fields.no.text, .action = [this] { reject(); }, .background = fields.no.colour}, this);
+    no->setObjectName(QStringLiteral("noButton"));
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    for (ButtonWidget* button : fields.yesFirst ? std::array{yes, no} : std::array{no, yes}) {
+        DialogParts::keepFromDefault(button);
+        buttons->addWidget(button);
+    }
+    column->addSpacing(8);
+    column->addLayout(buttons);
+    setMinimumWidth(400);
+}

@@ -1,0 +1,334 @@
+#include "pages/terminals/EcTerminalFormDialogWidget.h"
+
+#include "l10n/AppLocalizations.h"
+#include "pages/terminals/DialogParts.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/DigitsValidator.h"
+#include "widgets/EditableBinaryField.h"
+#include "widgets/EditableComboField.h"
+#include "widgets/EditableTextField.h"
+#include "widgets/TextStyles.h"
+#include "widgets/ThemeColors.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <memory>
+
+using kx::easyzvt::EasyZvtCom;
+using kx::easyzvt::EasyZvtTyp;
+
+namespace {
+// A number field whose empty text is a value of its own (the row's default), so it may be committed.
+class DigitsOrEmptyValidator : public DigitsValidator
+{
+public:
+    using DigitsValidator::DigitsValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        return input.isEmpty() ? Acceptable : DigitsValidator::validate(input, pos);
+    }
+};
+
+struct RowInfo
+{
+    const char16_t* label;
+    const char16_t* objectName;
+};
+
+// The labels are easyZVT's own terms and read the same in every language.
+constexpr std::array<RowInfo, 10> rowInfo{{
+    {u"Name:", u"field_name"},
+    {u"COM", u"field_com"},
+    {u"ComSpeed", u"field_comSpeed"},
+    {u"ComStop", u"field_comStop"},
+    {u"IP-Adresse:", u"field_ip"},
+    {u"Port", u"field_port"},
+    {u"Typ:", u"field_typ"},
+    {u"Passwort", u"field_password"},
+    {u"Kassen-Nr.:", u"field_kasseNr"},
+    {u"Kassedruck", u"field_kasseDruck"},
+}};
+
+constexpr std::int64_t defaultPort = 22000;
+
+template <typename E> QList<E> allMembers()
+{
+    QList<E> list;
+    for (const auto& member : kx::easyzvt::members<E>())
+        list.push_back(member.member);
+    return list;
+}
+
+QString fromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+} // namespace
+
+EcTerminalFormDialogWidget::EcTerminalFormDialogWidget(Fields fields, QWidget* parent)
+    : QDialog(parent), _texts(fields.texts), _confirmText(fields.confirmText), _terminal(std::move(fields.terminal)),
+      _openedHash(_terminal.dataHashCode())
+{
+    DialogParts::prepare(this, QStringLiteral("terminalForm"));
+    setWindowTitle(fields.title);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(16);
+    column->addWidget(DialogParts::title(fields.title, this));
+
+    _grid = new QGridLayout;
+    _grid->setHorizontalSpacing(24);
+    _grid->setVerticalSpacing(10);
+    _grid->setColumnStretch(1, 1);
+    for (int index = 0; index < rowCount; ++index) {
+        const Row row = static_cast<Row>(index);
+        auto* label = new QLabel(QString::fromUtf16(rowInfo[index].label), this);
+        label->setFont(TextStyles::mediumTitle());
+        QWidget* editor = _makeEditor(row);
+        label->setBuddy(editor);
+        _grid->addWidget(label, index, 0);
+        _grid->addWidget(editor, index, 1);
+        _editors.push_back(editor);
+    }
+    column->addLayout(_grid);
+
+    _buttons = new QHBoxLayout;
+    _buttons->setSpacing(8);
+    _buttons->addStretch();
+    _cancel = new ButtonWidget({.text = _texts.buttonCancel(), .action = [this] { reject(); }}, this);
+    _cancel->setObjectName(QStringLiteral("cancelButton"));
+    DialogParts::keepFromDefault(_cancel);
+    _buttons->addWidget(_cancel);
+    column->addSpacing(8);
+    column->addLayout(_buttons);
+    setMinimumWidth(560);
+    _showTerminal();
+}
+
+bool EcTerminalFormDialogWidget::canConfirm() const
+{
+    return _terminal.valid() && _terminal.dataHashCode() != _openedHash;
+}
+
+QWidget* EcTerminalFormDialogWidget::_makeEditor(Row row)
+{
+    QWidget* editor = nullptr;
+    switch (row) {
+    case Row::com:
+        editor = new EditableComboField<EasyZvtCom>(
+            {.value = _terminal.com,
+             .items = allMembers<EasyZvtCom>(),
+             .itemValueText = [](const EasyZvtCom& com) { return fromView(kx::easyzvt::value(com)); },
+             .itemNameText = [](const EasyZvtCom& com) { return fromView(kx::easyzvt::name(com)); },
+             .onChanged =
+                 [this](const EasyZvtCom& com) {
+                     _terminal.com = com;
+                     _edited();
+                 },
+             .accessibleName = QStringLiteral("COM")},
+            this);
+        break;
+    case Row::typ: {
+        QList<EasyZvtTyp> types = allMembers<EasyZvtTyp>();
+        std::ranges::sort(types, {}, [](EasyZvtTyp typ) { return kx::easyzvt::value(typ); });
+        editor = new EditableComboField<EasyZvtTyp>(
+            {.value = _terminal.typ,
+             .items = types,
+             .itemValueText = [](const EasyZvtTyp& typ) { return QString::number(kx::easyzvt::value(typ)); },
+             .itemNameText = [](const EasyZvtTyp& typ) { return fromView(kx::easyzvt::name(typ)); },
+             .onChanged =
+                 [this](const EasyZvtTyp& typ) {
+                     _terminal.typ = typ;
+                     _edited();
+                 },
+             .accessibleName = QStringLiteral("Typ")},
+            this);
+        break;
+    }
+    case Row::kasseDruck:
+        editor = new EditableBinaryField({.value = _terminal.kasseDruck,
+                                          .onChanged =
+                                              [this](bool kasseDruck) {
+                                                  _terminal.kasseDruck = kasseDruck;
+                                                  _edited();
+                                              },
+                                          .trueText = QStringLiteral("Kasse druckt Beleg"),
+                                          .falseText = QStringLiteral("Terminal druckt Beleg")},
+                                         this);
+        break;
+    default:
+        editor = _makeTextEditor(row);
+        break;
+    }
+    editor->setObjectName(QString::fromUtf16(rowInfo[static_cast<int>(row)].objectName));
+    if (row == Row::com || row == Row::typ) {
+        // The window's buttons are accent blue; a drop-down among text rows reads better on white.
+        QPalette colours = editor->palette();
+        colours.setColor(QPalette::Button, QColor::fromRgba(ThemeColors::card));
+        editor->setPalette(colours);
+    }
+    return editor;
+}
+
+QWidget* EcTerminalFormDialogWidget::_makeTextEditor(Row row)
+{
+    std::shared_ptr<QValidator> filter;
+    switch (row) {
+    case Row::comSpeed:
+        filter = std::make_shared<DigitsOrEmptyValidator>(0, std::numeric_limits<std::int32_t>::max());
+        break;
+    case Row::comStop:
+        filter = std::make_shared<DigitsOrEmptyValidator>(0, 99);
+        break;
+    case Row::port:
+        filter = std::make_shared<DigitsOrEmptyValidator>(0, 65535);
+        break;
+    case Row::kasseNr:
+        // Any run of digits may be committed; one that does not read as a number changes nothing.
+        filter = std::make_shared<DigitsOrEmptyValidator>(0, std::numeric_limits<qint64>::max());
+        break;
+    default:
+        break;
+    }
+    const QString label = QString::fromUtf16(rowInfo[static_cast<int>(row)].label);
+    return new EditableTextField({.text = _textOf(row),
+                                  .onChanged = [this, row](const QString& text) { _takeText(row, text); },
+                                  .inputFormatters = filter,
+                                  .underlined = true,
+                                  .obscureText = row == Row::password,
+                                  .accessibleName = label.endsWith(u':') ? label.chopped(1) : label},
+                                 this);
+}
+
+QString EcTerminalFormDialogWidget::_textOf(Row row) const
+{
+    switch (row) {
+    case Row::name:
+        return QString::fromStdString(_terminal.name);
+    case Row::comSpeed:
+        return QString::number(_terminal.comSpeed);
+    case Row::comStop:
+        return QString::number(_terminal.comStop);
+    case Row::ip:
+        return QString::fromStdString(_terminal.ip);
+    case Row::port:
+        return QString::number(_terminal.port);
+    case Row::password:
+        return QString::fromStdString(_terminal.password);
+    case Row::kasseNr:
+        return QString::number(_terminal.kasseNr);
+    default:
+        return {};
+    }
+}
+
+void EcTerminalFormDialogWidget::_takeText(Row row, const QString& text)
+{
+    bool number = false;
+    const qint64 value = text.toLongLong(&number);
+    switch (row) {
+    case Row::name:
+        // Trimmed however the edit ended: a name or address with a stray space is a different one.
+        _terminal.name = text.trimmed().toStdString();
+        break;
+    case Row::ip:
+        _terminal.ip = text.trimmed().toStdString();
+        break;
+    case Row::comSpeed:
+        _terminal.comSpeed = number ? value : 0;
+        break;
+    case Row::comStop:
+        _terminal.comStop = number ? value : 0;
+        break;
+    case Row::port:
+        _terminal.port = number ? value : defaultPort;
+        break;
+    case Row::password:
+        // A space may belong to the password.
+        _terminal.password = text.toStdString();
+        break;
+    case Row::kasseNr:
+        if (number)
+            _terminal.kasseNr = value;
+        break;
+    default:
+        break;
+    }
+    _edited();
+}
+
+void EcTerminalFormDialogWidget::_edited()
+{
+    _showTerminal();
+}
+
+void EcTerminalFormDialogWidget::_showTerminal()
+{
+    bool replaced = false;
+    for (int index = 0; index < rowCount; ++index) {
+        auto* field = qobject_cast<EditableTextField*>(_editors[index]);
+        const Row row = static_cast<Row>(index);
+        if (!field || field->value() == _textOf(row))
+            continue;
+        // The field holds its last commit as its value: a normalised value (trimmed, a default for an empty
+        // text) needs a field made with it. The old one is in the middle of reporting its commit.
+        QWidget* fresh = _makeEditor(row);
+        _grid->replaceWidget(field, fresh);
+        if (auto* label = qobject_cast<QLabel*>(_grid->itemAtPosition(index, 0)->widget()))
+            label->setBuddy(fresh);
+        field->setObjectName(QString());
+        field->hide();
+        field->deleteLater();
+        _editors[index] = fresh;
+        replaced = true;
+    }
+    const bool lan = _terminal.com == EasyZvtCom::LAN;
+    _editors[static_cast<int>(Row::comSpeed)]->setEnabled(!lan);
+    _editors[static_cast<int>(Row::comStop)]->setEnabled(!lan);
+    _editors[static_cast<int>(Row::ip)]->setEnabled(lan);
+    _editors[static_cast<int>(Row::port)]->setEnabled(lan);
+    _showConfirm();
+    if (replaced)
+        _orderTabs();
+}
+
+void EcTerminalFormDialogWidget::_showConfirm()
+{
+    // A button shows its colour as it was made: a change of state is a new button.
+    const bool enabled = canConfirm();
+    if (_confirm && _confirm->isEnabled() == enabled)
+        return;
+    auto* confirm = new ButtonWidget(
+        {.text = _confirmText, .action = [this] { accept(); }, .background = ThemeColors::green, .enabled = enabled},
+        this);
+    confirm->setObjectName(QStringLiteral("confirmButton"));
+    DialogParts::keepFromDefault(confirm);
+    if (_confirm) {
+        _buttons->replaceWidget(_confirm, confirm);
+        // Called from a field's commit, never from inside the old button.
+        delete _confirm;
+    } else {
+        _buttons->addWidget(confirm);
+    }
+    _confirm = confirm;
+    _orderTabs();
+}
+
+void EcTerminalFormDialogWidget::_orderTabs()
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : _editors) {
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
+    setTabOrder(previous, _cancel);
+    setTabOrder(_cancel, _confirm);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class AppLocalizations;
+class QHBoxLayout;
+class ButtonWidget;
+
+// The POS interface's network port ("portDialog"): the warning, one number field ("portField"), Cancel and
+// Apply. Apply accepts and is offered only for a port other than the configured one within 1024-65535.
+class PortFormDialogWidget : public QDialog
+{
+    Q_OBJECT
+public:
+    struct Fields
+    {
+        const AppLocalizations& texts;
+        int configuredPort = 0;
+    };
+
+    PortFormDialogWidget(Fields fields, QWidget* parent);
+
+    // The port as edited; the configured one until a number is committed.
+    int port() const { return _port; }
+    bool canApply() const;
+
+private:
+    void _showApply();
+
+    const AppLocalizations& _texts;
+    const int _configuredPort;
+    int _port;
+    QHBoxLayout* _buttons = nullptr;
+    ButtonWidget* _apply = nullptr;
+};

@@ -1,0 +1,149 @@
+#include "pages/terminals/TerminalListTileWidget.h"
+
+#include "app/PageContext.h"
+#include "l10n/AppLocalizations.h"
+#include "pages/terminals/TerminalStatusIcon.h"
+#include "services/http/HttpService.h"
+#include "services/transaction/TransactionService.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/TextStyles.h"
+#include "widgets/ThemeColors.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// Two overlapping sheets, the usual picture for copying.
+QIcon copyIcon()
+{
+    QPixmap picture(QSize(36, 36));
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor::fromRgba(ThemeColors::greyBlue), 2.5));
+    painter.setBrush(QColor::fromRgba(ThemeColors::card));
+    painter.drawRoundedRect(QRectF(6, 4, 17, 21), 3, 3);
+    painter.drawRoundedRect(QRectF(13, 11, 17, 21), 3, 3);
+    return QIcon(picture);
+}
+
+QLabel* line(const QString& text, const QString& objectName, const QFont& font, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setFont(font);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+} // namespace
+
+TerminalListTileWidget::TerminalListTileWidget(PageContext& context, Fields fields, QWidget* parent)
+    : QWidget(parent), _context(context), _terminal(std::move(fields.terminal)), _icon(new TerminalStatusIcon(this)),
+      _paymentLater(this, [this] { _showPayment(); })
+{
+    const QString terminalId = QString::fromStdString(_terminal.terminalId);
+    setObjectName(QStringLiteral("terminalEntry_") + terminalId);
+    _icon->setObjectName(QStringLiteral("statusIcon"));
+
+    const QString title =
+        QString::fromStdString(_terminal.name) + QStringLiteral(" | Kassen-Nr. ") + QString::number(_terminal.kasseNr);
+    auto* titleText = line(title, QStringLiteral("titleText"), TextStyles::mediumTitle(), this);
+
+    const bool serving = _context.services.http.isRunning();
+    auto* linkText = line(link(), QStringLiteral("linkText"), TextStyles::body(), this);
+    auto* copy = new QToolButton(this);
+    copy->setObjectName(QStringLiteral("copyLinkButton"));
+    copy->setIcon(copyIcon());
+    copy->setIconSize(QSize(18, 18));
+    copy->setAutoRaise(true);
+    copy->setCursor(Qt::PointingHandCursor);
+    copy->setFocusPolicy(Qt::StrongFocus);
+    copy->setAccessibleName(link());
+    copy->setToolTip(link());
+    connect(copy, &QToolButton::clicked, this, [this] { _copyLink(); });
+    // Without the service there is no link a POS could call.
+    linkText->setVisible(serving);
+    copy->setVisible(serving);
+
+    const QString connection = _terminal.com == kx::easyzvt::EasyZvtCom::LAN
+                                   ? QStringLiteral("IP ") + QString::fromStdString(_terminal.ip) +
+                                         QStringLiteral(" port ") + QString::number(_terminal.port)
+                                   : QStringLiteral("COM ") + QString::number(_terminal.comSpeed) +
+                                         QStringLiteral("S") + QString::number(_terminal.comStop);
+    auto* connectionText = line(connection, QStringLiteral("connectionText"), TextStyles::body(), this);
+
+    const AppLocalizations& texts = _context.texts;
+    const auto pass = [this](const std::function<void(const EcTerminal&)>& to) {
+        return [to, terminal = _terminal] {
+            if (to)
+                to(terminal);
+        };
+    };
+    auto* test = new ButtonWidget(
+        {.text = texts.buttonTest(), .action = pass(fields.onTest), .background = ThemeColors::green}, this);
+    test->setObjectName(QStringLiteral("testButton"));
+    auto* edit = new ButtonWidget({.text = texts.buttonEdit(),
+                                   .action = pass(fields.onEdit),
+                                   .background = ThemeColors::accent,
+                                   .enabled = fields.editable},
+                                  this);
+    edit->setObjectName(QStringLiteral("editButton"));
+    auto* remove = new ButtonWidget({.text = texts.buttonDelete(),
+                                     .action = pass(fields.onDelete),
+                                     .background = ThemeColors::danger,
+                                     .enabled = fields.editable},
+                                    this);
+    remove->setObjectName(QStringLiteral("deleteButton"));
+
+    auto* linkRow = new QHBoxLayout;
+    linkRow->setSpacing(4);
+    linkRow->addWidget(linkText);
+    linkRow->addWidget(copy);
+    linkRow->addStretch();
+    linkRow->addSpacing(16);
+    for (ButtonWidget* button : {test, edit, remove}) {
+        linkRow->addSpacing(4);
+        linkRow->addWidget(button);
+    }
+
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(4);
+    lines->addWidget(titleText);
+    lines->addLayout(linkRow);
+    lines->addWidget(connectionText);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 12, 16, 12);
+    row->setSpacing(16);
+    row->addWidget(_icon, 0, Qt::AlignTop);
+    row->addLayout(lines, 1);
+
+    connect(&_context.services.transactions, &TransactionService::changed, this, [this] { _paymentLater.request(); });
+    _showPayment();
+}
+
+QString TerminalListTileWidget::link() const
+{
+    const QString base = _context.services.http.theLink();
+    return base.isEmpty() ? QString() : base + QString::fromStdString(_terminal.terminalId);
+}
+
+void TerminalListTileWidget::_copyLink()
+{
+    const QString text = link();
+    if (text.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(text);
+    _context.showSnackbarMessage(_context.texts.snackbarMessageTerminalLinkCopied(), {});
+}
+
+void TerminalListTileWidget::_showPayment()
+{
+    const Transaction pending = _context.services.transactions.pendingTransaction();
+    _icon->setSpinning(pending.valid() && pending.terminal && pending.terminal->terminalId == _terminal.terminalId);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/CoalescedRebuild.h"
+#include "terminal/EcTerminal.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+struct PageContext;
+class QVBoxLayout;
+
+// The card terminals page: what the terminals are for with the buttons to create one ("createTerminalButton")
+// and to set the POS's network port ("setPortButton"), and the list of terminals ("terminalList"), or a note
+// that there is none ("noTerminalsText"). Rebuilt when the terminals or the HTTP service change. Dialogs are
+// window-modal children of the page, opened without a loop of their own; each works on a copy.
+class TerminalsWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TerminalsWidget(PageContext& context, QWidget* parent = nullptr);
+
+private:
+    void _rebuild();
+    QWidget* _buildInfoCard(QWidget* parent);
+    QWidget* _buildListCard(QWidget* parent);
+
+    void _openCreateForm();
+    void _openEditForm(const EcTerminal& terminal);
+    void _openPortDialog();
+    void _confirmDelete(const EcTerminal& terminal);
+    void _confirmTest(const EcTerminal& terminal);
+    QCoro::Task<> _setPort(int port);
+
+    PageContext& _context;
+    CoalescedRebuild _rebuildLater;
+    QVBoxLayout* _column;
+    QWidget* _content = nullptr;
+};
