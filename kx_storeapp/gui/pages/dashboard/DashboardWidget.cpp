@@ -139,6 +139,13 @@ DashboardWidget::~DashboardWidget()
 {
     // The controller keeps a plain pointer to its listeners.
     _context.services.easyzvt.removeActivityAwareListener(this);
+    // The children are torn down after this part of the page is gone: nothing they send on the way may
+    // reach it.
+    for (QObject* source : std::initializer_list<QObject*>{_tabs, _ezModel, _cgModel, _ezList->verticalScrollBar(),
+                                                           _cgList->verticalScrollBar()})
+        source->disconnect(this);
+    _ezList->viewport()->removeEventFilter(this);
+    _cgList->viewport()->removeEventFilter(this);
 }
 
 void DashboardWidget::easyzvtBecameActive()
@@ -294,7 +301,8 @@ void DashboardWidget::_onHttpChanged()
 void DashboardWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) {
+    if (!event->spontaneous() && !_pollProvoked) {
+        _pollProvoked = true;
         // Once the page is on screen, the cash devices' state should not wait for the first regular pass.
         QMetaObject::invokeMethod(
             this, [this] { _context.services.cashGuard.provokeDeviceStatusUpdate(); }, Qt::QueuedConnection);

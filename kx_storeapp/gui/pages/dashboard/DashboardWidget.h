@@ -68,6 +68,7 @@ private:
     CoalescedRebuild _cardsRebuild;
     CoalescedRebuild _listsRebuild;
     bool _httpRunning = false;
+    bool _pollProvoked = false;
     std::optional<CashGuardDeviceStatus> _cashGuardStatus;
     std::unique_ptr<CashGuardServiceStatusSubscription> _cashGuardSummary;
 

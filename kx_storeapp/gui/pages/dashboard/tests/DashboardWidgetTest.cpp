@@ -65,6 +65,13 @@ bool holdCardJobs(ServicesFixture& fixture)
     return written && fixture.easyzvt->easyZvtInstalled();
 }
 
+// The queue hands the job to easyZVT only once the new transaction is stored; results written before
+// that would be taken for the ones the job started with.
+bool cardJobStarted(ServicesFixture& fixture, std::int64_t price)
+{
+    return QTest::qWaitFor([&fixture, price] { return fixture.easyzvt->regInputCopy().betrag == price; }, 10000);
+}
+
 void endCardJob(std::int64_t ergebnis, std::int64_t belegNr)
 {
     kx::easyzvt::setEasyZvtRegValueInt("Ergebnis", ergebnis);
@@ -470,6 +477,7 @@ void DashboardWidgetTest::runningPayment_updatesItsRowOnly()
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QVERIFY(cardJobStarted(page.fixture, 1250));
     endCardJob(0, 42);
 
     QTRY_COMPARE_WITH_TIMEOUT(model->index(0, 0).data(TransactionListModel::IconRole).toInt(),
@@ -486,6 +494,11 @@ void DashboardWidgetTest::runningPayment_updatesItsRowOnly()
     QCOMPARE(list->verticalScrollBar()->value(), 300);
     QCOMPARE(list->currentIndex().data(TransactionListModel::TransactionIdRole).toString(), selectedId);
     QVERIFY(list->selectionModel()->isSelected(list->currentIndex()));
+
+    // Each list keeps its own place behind the other tab.
+    page.tabs()->setCurrentIndex(1);
+    page.tabs()->setCurrentIndex(0);
+    QCOMPARE(list->verticalScrollBar()->value(), 300);
 }
 
 void DashboardWidgetTest::gear_turnsOnlyWhilePendingRowShown()
@@ -521,6 +534,7 @@ void DashboardWidgetTest::gear_turnsOnlyWhilePendingRowShown()
     QTRY_VERIFY(page.gearTick()->isActive());
 
     // The payment is declined: nothing pending is left.
+    QVERIFY(cardJobStarted(page.fixture, 990));
     endCardJob(5, 9);
     QTRY_COMPARE_WITH_TIMEOUT(page.model(ezList)->index(0, 0).data(TransactionListModel::IconRole).toInt(),
                               int(TransactionListModel::errorIcon), 10000);
@@ -551,7 +565,8 @@ void DashboardWidgetTest::tab_remembered()
 
     const int other = 1 - shown;
     page.tabs()->setCurrentIndex(other);
-    // A page built again shows the tab last chosen…
+    // A page built again shows the tab last chosen; taking the old page down changes nothing of it…
+    page.widget.reset();
     page.open();
     QCOMPARE(page.tabs()->currentIndex(), other);
     // …and so does the preferences file once the write is through.
