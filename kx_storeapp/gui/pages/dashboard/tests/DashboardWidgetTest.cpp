@@ -179,6 +179,7 @@ private slots:
     void gear_turnsOnlyWhilePendingRowShown();
     void tab_remembered_data();
     void tab_remembered();
+    void notificationsOfOneTurn_refreshOnce();
     void pageGone_beforeQueuedRebuild();
 };
 
@@ -190,6 +191,7 @@ void DashboardWidgetTest::easyZvtCard_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QRgb>("colour");
 
+    // Active and processing together do not happen: the queue takes nothing while easyZVT runs a job.
     QTest::newRow("missing") << false << false << false << "Bitte easyZVT installieren." << StatusColours::unusable;
     QTest::newRow("installed") << true << false << false << "Bereit" << StatusColours::ready;
     QTest::newRow("installed, active") << true << true << false << "Vorgang läuft..." << StatusColours::busy;
@@ -576,6 +578,33 @@ void DashboardWidgetTest::tab_remembered()
         return KxStorageRepository(store).initAndGet(settings::dashboardTabIndex);
     };
     QTRY_COMPARE(stored(), qint64(other));
+}
+
+void DashboardWidgetTest::notificationsOfOneTurn_refreshOnce()
+{
+    Page page({.documents = {{QStringLiteral("ec_terminals.json"), terminal1}}});
+    QVERIFY(page.loaded());
+    page.open();
+    QSignalSpy refreshed(page.widget.get(), &DashboardWidget::cardsRefreshed);
+    QCOMPARE(page.status(posCardName), QStringLiteral("Bereit, 1 Terminal, keine CashGuard Geräte, Kundendisplay nicht verbunden"));
+
+    // A terminal saved, and in the same turn every other service tells of a change.
+    EcTerminal second = page.fixture.terminals->createNewTerminal("Bar");
+    second.ip = "192.0.2.11";
+    page.fixture.terminals->saveTerminal(second);
+    emit page.fixture.customerDisplay->changed();
+    emit page.fixture.cashGuard->changed();
+    emit page.fixture.transactions->changed();
+    emit page.fixture.easyzvt->changed();
+    page.widget->easyzvtBecameActive();
+    // Nothing is rebuilt inside a notification.
+    QCOMPARE(refreshed.size(), 0);
+
+    QTRY_COMPARE(page.status(posCardName), QStringLiteral("Bereit, 2 Terminals, keine CashGuard Geräte, Kundendisplay nicht verbunden"));
+    bool markerSeen = false;
+    QMetaObject::invokeMethod(page.widget.get(), [&markerSeen] { markerSeen = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(markerSeen);
+    QCOMPARE(refreshed.size(), 1);
 }
 
 void DashboardWidgetTest::pageGone_beforeQueuedRebuild()
