@@ -40,25 +40,28 @@ constexpr int gearFrameMs = 40;
 QString currencySymbol(kx::easyzvt::EasyZvtWaehrung currency)
 {
     switch (currency) {
-    case kx::easyzvt::EasyZvtWaehrung::CHF: return u"CHF"_s;
-    case kx::easyzvt::EasyZvtWaehrung::PLN: return u"zł"_s;
-    case kx::easyzvt::EasyZvtWaehrung::EUR: break;
+    case kx::easyzvt::EasyZvtWaehrung::CHF:
+        return u"CHF"_s;
+    case kx::easyzvt::EasyZvtWaehrung::PLN:
+        return u"zł"_s;
+    case kx::easyzvt::EasyZvtWaehrung::EUR:
+        break;
     }
     return u"€"_s;
 }
 } // namespace
 
 DashboardWidget::DashboardWidget(PageContext& context, QWidget* parent)
-    : QWidget(parent),
-      _context(context),
-      _cardsRebuild(this, [this] { _refreshCards(); }),
+    : QWidget(parent), _context(context), _cardsRebuild(this, [this] { _refreshCards(); }),
       _listsRebuild(this, [this] { _refreshLists(); })
 {
     const AppLocalizations& texts = _context.texts;
     Services& services = _context.services;
 
-    _easyZvtCard = _statusCard(u"easyZvtCard"_s, u"easyZVT"_s, _easyZvtText, texts.cgButtonConfig(), AppRoute::easyzvtconf);
-    _cashGuardCard = _statusCard(u"cashGuardCard"_s, u"CashGuard"_s, _cashGuardText, texts.cgButtonConfig(), AppRoute::cashguard);
+    _easyZvtCard =
+        _statusCard(u"easyZvtCard"_s, u"easyZVT"_s, _easyZvtText, texts.cgButtonConfig(), AppRoute::easyzvtconf);
+    _cashGuardCard =
+        _statusCard(u"cashGuardCard"_s, u"CashGuard"_s, _cashGuardText, texts.cgButtonConfig(), AppRoute::cashguard);
     _posCard = _statusCard(u"posCard"_s, u"POS"_s, _posText, texts.buttonManageTerminals(), AppRoute::terminals);
     auto* cards = new QHBoxLayout;
     cards->setContentsMargins(0, 0, 0, 0);
@@ -87,7 +90,8 @@ DashboardWidget::DashboardWidget(PageContext& context, QWidget* parent)
     _cgList = _transactionList(u"cgTransactionList"_s, _cgModel);
     _tabs->addTab(_ezList, QString());
     _tabs->addTab(_cgList, QString());
-    auto* transactions = new ContentCard({.content = _tabs, .margin = QMargins(cardMargin, cardMargin, cardMargin, cardMargin)});
+    auto* transactions =
+        new ContentCard({.content = _tabs, .margin = QMargins(cardMargin, cardMargin, cardMargin, cardMargin)});
     transactions->setObjectName(u"transactionsCard"_s);
 
     auto* column = new QVBoxLayout(this);
@@ -163,14 +167,18 @@ QRgb DashboardWidget::cashGuardColour(std::optional<CashGuardDeviceStatus> highe
     if (!highestStatus)
         return StatusColours::noInformation;
     switch (*highestStatus) {
-    case CashGuardDeviceStatus::serverOffline: return StatusColours::unusable;
-    case CashGuardDeviceStatus::deviceReady: return StatusColours::ready;
+    case CashGuardDeviceStatus::serverOffline:
+        return StatusColours::unusable;
+    case CashGuardDeviceStatus::deviceReady:
+        return StatusColours::ready;
     case CashGuardDeviceStatus::paymentOngoing:
     case CashGuardDeviceStatus::paymentSuccess:
-    case CashGuardDeviceStatus::paymentFail: return StatusColours::busy;
+    case CashGuardDeviceStatus::paymentFail:
+        return StatusColours::busy;
     case CashGuardDeviceStatus::unknown:
     case CashGuardDeviceStatus::deviceFail:
-    case CashGuardDeviceStatus::deviceLoggedOut: break;
+    case CashGuardDeviceStatus::deviceLoggedOut:
+        break;
     }
     return StatusColours::noInformation;
 }
@@ -178,9 +186,11 @@ QRgb DashboardWidget::cashGuardColour(std::optional<CashGuardDeviceStatus> highe
 QLocale DashboardWidget::windowLocale(const AppLocalizations& texts, AppLanguage language)
 {
     const QString languageCode = texts.localeName();
-    if (languageCode == QString::fromUtf8(language.languageCode().data(), static_cast<qsizetype>(language.languageCode().size())))
-        return QLocale(languageCode + u'_' +
-                       QString::fromUtf8(language.countryCode().data(), static_cast<qsizetype>(language.countryCode().size())));
+    if (languageCode ==
+        QString::fromUtf8(language.languageCode().data(), static_cast<qsizetype>(language.languageCode().size())))
+        return QLocale(
+            languageCode + u'_' +
+            QString::fromUtf8(language.countryCode().data(), static_cast<qsizetype>(language.countryCode().size())));
     return QLocale(languageCode);
 }
 

@@ -50,8 +50,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    DecoratedCard* _statusCard(const QString& objectName, const QString& title, QLabel*& text, const QString& buttonText,
-                               AppRoute route);
+    DecoratedCard* _statusCard(const QString& objectName, const QString& title, QLabel*& text,
+                               const QString& buttonText, AppRoute route);
     QListView* _transactionList(const QString& objectName, TransactionListModel* model);
     void _refreshCards();
     void _refreshLists();

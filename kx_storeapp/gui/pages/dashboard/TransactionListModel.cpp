@@ -90,7 +90,8 @@ void TransactionListModel::setTransactions(std::vector<Transaction> transactions
             while (end < transactions.size() && present.count(transactions[end].transactionId) == 0)
                 ++end;
             beginInsertRows(QModelIndex(), static_cast<int>(at), static_cast<int>(end) - 1);
-            _rows.insert(_rows.begin() + static_cast<std::ptrdiff_t>(at), transactions.begin() + static_cast<std::ptrdiff_t>(at),
+            _rows.insert(_rows.begin() + static_cast<std::ptrdiff_t>(at),
+                         transactions.begin() + static_cast<std::ptrdiff_t>(at),
                          transactions.begin() + static_cast<std::ptrdiff_t>(end));
             endInsertRows();
             for (std::size_t i = at; i < end; ++i)
@@ -135,33 +136,45 @@ QVariant TransactionListModel::data(const QModelIndex& index, int role) const
         return {};
     const Transaction& transaction = _rows[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case KindRole: return _kind(transaction);
+    case KindRole:
+        return _kind(transaction);
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-    case TitleRole: return _title(transaction);
-    case AmountRole: return _amount(transaction);
-    case Line1Role: return u"Transaction-ID: "_s + qs(transaction.transactionId);
-    case Line2Role: return _line2(transaction);
-    case DateRole: return _date(transaction);
-    case IconRole: return static_cast<int>(_icon(transaction));
-    case TransactionIdRole: return qs(transaction.transactionId);
-    default: return {};
+    case TitleRole:
+        return _title(transaction);
+    case AmountRole:
+        return _amount(transaction);
+    case Line1Role:
+        return u"Transaction-ID: "_s + qs(transaction.transactionId);
+    case Line2Role:
+        return _line2(transaction);
+    case DateRole:
+        return _date(transaction);
+    case IconRole:
+        return static_cast<int>(_icon(transaction));
+    case TransactionIdRole:
+        return qs(transaction.transactionId);
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> TransactionListModel::roleNames() const
 {
-    return {{KindRole, "kind"},   {TitleRole, "title"}, {AmountRole, "amount"},   {Line1Role, "line1"},
-            {Line2Role, "line2"}, {DateRole, "date"},   {IconRole, "icon"},       {TransactionIdRole, "transactionId"}};
+    return {{KindRole, "kind"},   {TitleRole, "title"}, {AmountRole, "amount"}, {Line1Role, "line1"},
+            {Line2Role, "line2"}, {DateRole, "date"},   {IconRole, "icon"},     {TransactionIdRole, "transactionId"}};
 }
 
 QString TransactionListModel::_kind(const Transaction& transaction) const
 {
     switch (transaction.startRequest.type) {
-    case TransactionType::refund: return _texts.transactionTypeRefund();
-    case TransactionType::reprint: return _texts.transactionTypeReprint();
+    case TransactionType::refund:
+        return _texts.transactionTypeRefund();
+    case TransactionType::reprint:
+        return _texts.transactionTypeReprint();
     case TransactionType::payment:
-    case TransactionType::unknown: break;
+    case TransactionType::unknown:
+        break;
     }
     return _texts.transactionTypePayment();
 }
@@ -187,7 +200,8 @@ QString TransactionListModel::_line2(const Transaction& transaction) const
         return device;
     QString line = _texts.transactionOrder() + u' ' + qs(transaction.startRequest.id) + u" | "_s + device;
     if (transaction.terminal && transaction.finalStatusResponse)
-        line += u" | "_s + _texts.transactionId() + u' ' + QString::number(transaction.finalStatusResponse->transactionId);
+        line +=
+            u" | "_s + _texts.transactionId() + u' ' + QString::number(transaction.finalStatusResponse->transactionId);
     return line;
 }
 
@@ -208,6 +222,7 @@ bool TransactionListModel::_sameShown(const Transaction& a, const Transaction& b
 {
     const TransactionStartRequest& ra = a.startRequest;
     const TransactionStartRequest& rb = b.startRequest;
-    return a.timeCreated == b.timeCreated && deviceName(a) == deviceName(b) && a.terminal.has_value() == b.terminal.has_value() &&
-           ra.id == rb.id && ra.type == rb.type && ra.price == rb.price && sameResult(a.finalStatusResponse, b.finalStatusResponse);
+    return a.timeCreated == b.timeCreated && deviceName(a) == deviceName(b) &&
+           a.terminal.has_value() == b.terminal.has_value() && ra.id == rb.id && ra.type == rb.type &&
+           ra.price == rb.price && sameResult(a.finalStatusResponse, b.finalStatusResponse);
 }

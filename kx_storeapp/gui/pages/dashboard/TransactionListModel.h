@@ -19,7 +19,8 @@ class TransactionListModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    enum Role {
+    enum Role
+    {
         // "Zahlung", "Erstattung", "Wiederholung"…
         KindRole = Qt::UserRole + 1,
         // The kind, followed by ": " and the message of a failed result that has one.
@@ -34,7 +35,12 @@ public:
         IconRole,
         TransactionIdRole,
     };
-    enum IconKind { pendingIcon, successIcon, errorIcon };
+    enum IconKind
+    {
+        pendingIcon,
+        successIcon,
+        errorIcon
+    };
 
     explicit TransactionListModel(const AppLocalizations& texts, QObject* parent = nullptr);
 

@@ -33,7 +33,8 @@ QSize TransactionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const
     return {option.rect.width(), rowHeight};
 }
 
-void TransactionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void TransactionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -45,9 +46,15 @@ void TransactionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 
     const QRectF icon(row.left() + padding, row.top() + (row.height() - iconSize) / 2.0, iconSize, iconSize);
     switch (index.data(TransactionListModel::IconRole).toInt()) {
-    case TransactionListModel::pendingIcon: paintGear(painter, icon, _gearAngle ? _gearAngle() : 0.0); break;
-    case TransactionListModel::successIcon: paintCheck(painter, icon); break;
-    default: paintError(painter, icon); break;
+    case TransactionListModel::pendingIcon:
+        paintGear(painter, icon, _gearAngle ? _gearAngle() : 0.0);
+        break;
+    case TransactionListModel::successIcon:
+        paintCheck(painter, icon);
+        break;
+    default:
+        paintError(painter, icon);
+        break;
     }
 
     const QRect text = row.adjusted(padding + iconSize + iconGap, 8, -padding, -8);
@@ -71,9 +78,9 @@ void TransactionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setFont(small);
     const QFontMetrics smallMetrics(small);
     const QRect line1(text.left(), titleLine.bottom() + 5, text.width(), lineHeight);
-    painter->drawText(line1, Qt::AlignLeft | Qt::AlignVCenter,
-                      smallMetrics.elidedText(index.data(TransactionListModel::Line1Role).toString(), Qt::ElideRight,
-                                              line1.width()));
+    painter->drawText(
+        line1, Qt::AlignLeft | Qt::AlignVCenter,
+        smallMetrics.elidedText(index.data(TransactionListModel::Line1Role).toString(), Qt::ElideRight, line1.width()));
     const QRect line2(text.left(), line1.bottom() + 3, text.width(), lineHeight);
     const QString date = index.data(TransactionListModel::DateRole).toString();
     const int dateWidth = smallMetrics.horizontalAdvance(date);
@@ -138,7 +145,8 @@ void TransactionRowDelegate::paintError(QPainter* painter, QRectF box)
     painter->drawEllipse(box);
     const qreal w = box.width();
     painter->setBrush(Qt::white);
-    painter->drawRoundedRect(QRectF(box.center().x() - w * 0.06, box.top() + w * 0.2, w * 0.12, w * 0.4), w * 0.05, w * 0.05);
+    painter->drawRoundedRect(QRectF(box.center().x() - w * 0.06, box.top() + w * 0.2, w * 0.12, w * 0.4), w * 0.05,
+                             w * 0.05);
     painter->drawEllipse(QPointF(box.center().x(), box.top() + w * 0.74), w * 0.075, w * 0.075);
     painter->restore();
 }

@@ -22,8 +22,8 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QPushButton>
 #include <QListView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -34,9 +34,8 @@
 namespace {
 using kx::json::Json;
 
-const QByteArray terminals2 =
-    R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseNr":1},)"
-    R"({"terminalId":"T2","name":"Bar","ip":"192.0.2.11","kasseNr":2}]})";
+const QByteArray terminals2 = R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseNr":1},)"
+                              R"({"terminalId":"T2","name":"Bar","ip":"192.0.2.11","kasseNr":2}]})";
 const QByteArray terminal1 = R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseNr":1}]})";
 const QByteArray cashDevices2 =
     R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"},{"id":"CG2","name":"Theke","cId":"C2"}]})";
@@ -45,13 +44,18 @@ const QByteArray cashDevices2 =
 Json storedPayment(int number, std::int64_t price = 1250)
 {
     const std::string id = "stored-" + std::to_string(number);
-    return Json{{"transactionId", id},
-                {"timeCreated", Transaction::timeCreatedText(QDateTime(QDate(2025, 3, 1), QTime(8, 0)).addSecs(number))},
-                {"terminal", {{"terminalId", "T1"}, {"name", "Counter"}, {"ip", "192.0.2.10"}}},
-                {"cashGuardDevice", nullptr},
-                {"startRequest", {{"id", "R" + std::to_string(number)}, {"terminalId", "T1"}, {"price", price},
-                                  {"type", "payment"}, {"cashPoint", 1}}},
-                {"finalStatusResponse", {{"id", ""}, {"status", "success"}, {"transactionId", number}, {"message", ""}}}};
+    return Json{
+        {"transactionId", id},
+        {"timeCreated", Transaction::timeCreatedText(QDateTime(QDate(2025, 3, 1), QTime(8, 0)).addSecs(number))},
+        {"terminal", {{"terminalId", "T1"}, {"name", "Counter"}, {"ip", "192.0.2.10"}}},
+        {"cashGuardDevice", nullptr},
+        {"startRequest",
+         {{"id", "R" + std::to_string(number)},
+          {"terminalId", "T1"},
+          {"price", price},
+          {"type", "payment"},
+          {"cashPoint", 1}}},
+        {"finalStatusResponse", {{"id", ""}, {"status", "success"}, {"transactionId", number}, {"message", ""}}}};
 }
 
 // easyZVT "installed" as a program that does nothing, and busy: a card job stays pending until its results
@@ -95,9 +99,9 @@ struct Page
         const AppLanguage language = fixture.services().language();
         texts = lookupAppLocalizations(
             QString::fromUtf8(language.languageCode().data(), qsizetype(language.languageCode().size())));
-        context = std::make_unique<PageContext>(PageContext{
-            fixture.services(), *texts, [](const QString&, std::function<void()>) {},
-            [this](AppRoute route) { routes.push_back(route); }});
+        context = std::make_unique<PageContext>(PageContext{fixture.services(), *texts,
+                                                            [](const QString&, std::function<void()>) {},
+                                                            [this](AppRoute route) { routes.push_back(route); }});
     }
 
     DashboardWidget& open()
@@ -224,7 +228,8 @@ void DashboardWidgetTest::easyZvtCard()
 
     page.open();
     QCOMPARE(page.card(ezCardName)->findChild<QLabel*>(QStringLiteral("cardTitle"))->text(), QStringLiteral("easyZVT"));
-    QTRY_COMPARE(page.status(ezCardName), installed ? QStringLiteral("Bereit") : QStringLiteral("Bitte easyZVT installieren."));
+    QTRY_COMPARE(page.status(ezCardName),
+                 installed ? QStringLiteral("Bereit") : QStringLiteral("Bitte easyZVT installieren."));
 
     if (active) {
         // A job started by hand; the flag keeps it running.
@@ -232,7 +237,8 @@ void DashboardWidgetTest::easyZvtCard()
         page.fixture.easyzvt->start();
     }
     if (processing) {
-        page.fixture.transactions->queueNewTransaction(TransactionStartRequest("P-1", "CG1", 500, TransactionType::payment, 1));
+        page.fixture.transactions->queueNewTransaction(
+            TransactionStartRequest("P-1", "CG1", 500, TransactionType::payment, 1));
         QTRY_VERIFY_WITH_TIMEOUT(page.fixture.transactions->processingMutex(), 5000);
     }
     QTRY_COMPARE(page.status(ezCardName), text);
@@ -297,7 +303,8 @@ void DashboardWidgetTest::cashGuardCard_followsTheServersSummary()
     StandinProcess standin;
     QVERIFY(standin.isRunning());
     QVERIFY(!standin.control(Json::parse(control.toStdString())).is_null());
-    Page page({.documents = {{QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"}}});
+    Page page(
+        {.documents = {{QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"}}});
     QVERIFY(page.loaded());
     page.fixture.cashGuard->persistConfig(CashGuardConfig("127.0.0.1", standin.port(), "/CashGuardWebAPI", "user"));
 
@@ -409,7 +416,8 @@ void DashboardWidgetTest::posCard_answeredRequestsRebuildNothing()
     QVERIFY(told.size() >= 5);
     // A queued rebuild would have run by the time a posted marker arrives.
     bool markerSeen = false;
-    QMetaObject::invokeMethod(page.widget.get(), [&markerSeen] { markerSeen = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        page.widget.get(), [&markerSeen] { markerSeen = true; }, Qt::QueuedConnection);
     QTRY_VERIFY(markerSeen);
     QCOMPARE(refreshed.size(), 1);
 }
@@ -460,7 +468,8 @@ void DashboardWidgetTest::runningPayment_updatesItsRowOnly()
     QCOMPARE(page.tabs()->tabText(1), QStringLiteral("CashGuard Zahlungen (0)"));
 
     QVERIFY(holdCardJobs(page.fixture));
-    page.fixture.transactions->queueNewTransaction(TransactionStartRequest("A-7", "T1", 1250, TransactionType::payment, 1));
+    page.fixture.transactions->queueNewTransaction(
+        TransactionStartRequest("A-7", "T1", 1250, TransactionType::payment, 1));
     QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 31, 10000);
     QCOMPARE(page.tabs()->tabText(0), QStringLiteral("easyZVT Transaktionen (31)"));
     QCOMPARE(model->index(0, 0).data(TransactionListModel::IconRole).toInt(), int(TransactionListModel::pendingIcon));
@@ -484,7 +493,8 @@ void DashboardWidgetTest::runningPayment_updatesItsRowOnly()
 
     QTRY_COMPARE_WITH_TIMEOUT(model->index(0, 0).data(TransactionListModel::IconRole).toInt(),
                               int(TransactionListModel::successIcon), 10000);
-    QCOMPARE(page.rowText(ezList, 0, TransactionListModel::Line2Role), QStringLiteral("Bestellung A-7 | Counter | Beleg-Nr. 42"));
+    QCOMPARE(page.rowText(ezList, 0, TransactionListModel::Line2Role),
+             QStringLiteral("Bestellung A-7 | Counter | Beleg-Nr. 42"));
     QCOMPARE(reset.size(), 0);
     QCOMPARE(inserted.size(), 0);
     QCOMPARE(removed.size(), 0);
@@ -515,7 +525,8 @@ void DashboardWidgetTest::gear_turnsOnlyWhilePendingRowShown()
     QVERIFY(!page.gearTick()->isActive());
 
     QVERIFY(holdCardJobs(page.fixture));
-    page.fixture.transactions->queueNewTransaction(TransactionStartRequest("A-8", "T1", 990, TransactionType::payment, 1));
+    page.fixture.transactions->queueNewTransaction(
+        TransactionStartRequest("A-8", "T1", 990, TransactionType::payment, 1));
     QTRY_COMPARE_WITH_TIMEOUT(page.model(ezList)->rowCount(), 31, 10000);
     QTRY_VERIFY(page.gearTick()->isActive());
 
@@ -586,7 +597,8 @@ void DashboardWidgetTest::notificationsOfOneTurn_refreshOnce()
     QVERIFY(page.loaded());
     page.open();
     QSignalSpy refreshed(page.widget.get(), &DashboardWidget::cardsRefreshed);
-    QCOMPARE(page.status(posCardName), QStringLiteral("Bereit, 1 Terminal, keine CashGuard Geräte, Kundendisplay nicht verbunden"));
+    QCOMPARE(page.status(posCardName),
+             QStringLiteral("Bereit, 1 Terminal, keine CashGuard Geräte, Kundendisplay nicht verbunden"));
 
     // A terminal saved, and in the same turn every other service tells of a change.
     EcTerminal second = page.fixture.terminals->createNewTerminal("Bar");
@@ -600,9 +612,11 @@ void DashboardWidgetTest::notificationsOfOneTurn_refreshOnce()
     // Nothing is rebuilt inside a notification.
     QCOMPARE(refreshed.size(), 0);
 
-    QTRY_COMPARE(page.status(posCardName), QStringLiteral("Bereit, 2 Terminals, keine CashGuard Geräte, Kundendisplay nicht verbunden"));
+    QTRY_COMPARE(page.status(posCardName),
+                 QStringLiteral("Bereit, 2 Terminals, keine CashGuard Geräte, Kundendisplay nicht verbunden"));
     bool markerSeen = false;
-    QMetaObject::invokeMethod(page.widget.get(), [&markerSeen] { markerSeen = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        page.widget.get(), [&markerSeen] { markerSeen = true; }, Qt::QueuedConnection);
     QTRY_VERIFY(markerSeen);
     QCOMPARE(refreshed.size(), 1);
 }
@@ -620,7 +634,8 @@ void DashboardWidgetTest::pageGone_beforeQueuedRebuild()
     // The controller tells its listeners at once: a page left registered would be called here.
     page.fixture.easyzvt->start();
     bool markerSeen = false;
-    QMetaObject::invokeMethod(page.fixture.terminals.get(), [&markerSeen] { markerSeen = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        page.fixture.terminals.get(), [&markerSeen] { markerSeen = true; }, Qt::QueuedConnection);
     QTRY_VERIFY(markerSeen);
     QCOMPARE(refreshed.size(), 0);
 }

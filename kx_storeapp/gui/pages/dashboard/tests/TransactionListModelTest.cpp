@@ -1,7 +1,7 @@
+#include "pages/dashboard/TransactionListModel.h"
 #include "kx_json/kx_json.h"
 #include "l10n/AppLocalizations.h"
 #include "pages/dashboard/DashboardWidget.h"
-#include "pages/dashboard/TransactionListModel.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -26,7 +26,8 @@ Transaction transaction(const std::string& id, const Json& device, const std::st
                {{"id", "A-" + id}, {"terminalId", "T1"}, {"price", price}, {"type", type}, {"cashPoint", 1}}}};
     json[device.contains("terminalId") ? "terminal" : "cashGuardDevice"] = device;
     if (!status.empty())
-        json["finalStatusResponse"] = Json{{"id", ""}, {"status", status}, {"transactionId", receipt}, {"message", message}};
+        json["finalStatusResponse"] =
+            Json{{"id", ""}, {"status", status}, {"transactionId", receipt}, {"message", message}};
     return Transaction::fromJson(json);
 }
 
@@ -71,39 +72,52 @@ void TransactionListModelTest::row_data()
     const QString euro = QStringLiteral("€");
 
     QTest::newRow("de pending card payment")
-        << de << euro << transaction("1", terminal, "payment", 1250) << pending << "Zahlung" << "12,50\u00A0€"
+        << de << euro << transaction("1", terminal, "payment", 1250) << pending << "Zahlung"
+        << "12,50\u00A0€"
         << "Bestellung A-1 | Counter" << deDate;
-    QTest::newRow("de paid, receipt 42")
-        << de << euro << transaction("1", terminal, "payment", 1250, "success", 42) << success << "Zahlung"
-        << "12,50\u00A0€" << "Bestellung A-1 | Counter | Beleg-Nr. 42" << deDate;
+    QTest::newRow("de paid, receipt 42") << de << euro << transaction("1", terminal, "payment", 1250, "success", 42)
+                                         << success << "Zahlung"
+                                         << "12,50\u00A0€"
+                                         << "Bestellung A-1 | Counter | Beleg-Nr. 42" << deDate;
     QTest::newRow("de declined with message")
         << de << euro << transaction("1", terminal, "payment", 1250, "error", 0, "Karte abgelehnt") << error
-        << "Zahlung: Karte abgelehnt" << "12,50\u00A0€" << "Bestellung A-1 | Counter | Beleg-Nr. 0" << deDate;
+        << "Zahlung: Karte abgelehnt"
+        << "12,50\u00A0€"
+        << "Bestellung A-1 | Counter | Beleg-Nr. 0" << deDate;
     QTest::newRow("de cancelled without message")
-        << de << euro << transaction("1", terminal, "payment", 1250, "cancel") << error << "Zahlung" << "12,50\u00A0€"
+        << de << euro << transaction("1", terminal, "payment", 1250, "cancel") << error << "Zahlung"
+        << "12,50\u00A0€"
         << "Bestellung A-1 | Counter | Beleg-Nr. 0" << deDate;
     QTest::newRow("de refund") << de << euro << transaction("1", terminal, "refund", 99, "success", 7) << success
-                               << "Storno" << "0,99\u00A0€" << "Bestellung A-1 | Counter | Beleg-Nr. 7" << deDate;
+                               << "Storno"
+                               << "0,99\u00A0€"
+                               << "Bestellung A-1 | Counter | Beleg-Nr. 7" << deDate;
     QTest::newRow("de reprint: the terminal only")
-        << de << euro << transaction("1", terminal, "reprint", 0, "success", 0) << success << "Reprint" << "0,00\u00A0€"
+        << de << euro << transaction("1", terminal, "reprint", 0, "success", 0) << success << "Reprint"
+        << "0,00\u00A0€"
         << "Counter" << deDate;
     QTest::newRow("de cash payment: no receipt number")
         << de << euro << transaction("1", cashDevice, "payment", 2000, "success", 20250314090507) << success
-        << "Zahlung" << "20,00\u00A0€" << "Bestellung A-1 | Kasse" << deDate;
+        << "Zahlung"
+        << "20,00\u00A0€"
+        << "Bestellung A-1 | Kasse" << deDate;
     QTest::newRow("de unknown type reads as payment")
-        << de << euro << transaction("1", terminal, "", 1250) << pending << "Zahlung" << "12,50\u00A0€"
+        << de << euro << transaction("1", terminal, "", 1250) << pending << "Zahlung"
+        << "12,50\u00A0€"
         << "Bestellung A-1 | Counter" << deDate;
-    QTest::newRow("en paid in euro")
-        << en << euro << transaction("1", terminal, "payment", 123456, "success", 42) << success << "Payment"
-        << "€1,234.56" << "Order A-1 | Counter | Receipt Number 42" << enDate;
+    QTest::newRow("en paid in euro") << en << euro << transaction("1", terminal, "payment", 123456, "success", 42)
+                                     << success << "Payment"
+                                     << "€1,234.56"
+                                     << "Order A-1 | Counter | Receipt Number 42" << enDate;
     QTest::newRow("en declined") << en << euro
                                  << transaction("1", terminal, "payment", 1250, "error", 3, "Card declined") << error
-                                 << "Payment: Card declined" << "€12.50" << "Order A-1 | Counter | Receipt Number 3"
-                                 << enDate;
-    QTest::newRow("Swiss German in francs")
-        << AppLanguage(AppLanguage::Schweizerdeutsch) << QStringLiteral("CHF")
-        << transaction("1", terminal, "payment", 1250) << pending << "Zahlung" << "12.50\u00A0CHF"
-        << "Bestellung A-1 | Counter" << QStringLiteral("14.03.25 09:05:07");
+                                 << "Payment: Card declined"
+                                 << "€12.50"
+                                 << "Order A-1 | Counter | Receipt Number 3" << enDate;
+    QTest::newRow("Swiss German in francs") << AppLanguage(AppLanguage::Schweizerdeutsch) << QStringLiteral("CHF")
+                                            << transaction("1", terminal, "payment", 1250) << pending << "Zahlung"
+                                            << "12.50\u00A0CHF"
+                                            << "Bestellung A-1 | Counter" << QStringLiteral("14.03.25 09:05:07");
 }
 
 void TransactionListModelTest::row()
@@ -117,8 +131,8 @@ void TransactionListModelTest::row()
     QFETCH(QString, line2);
     QFETCH(QString, date);
 
-    const std::unique_ptr<AppLocalizations> texts =
-        lookupAppLocalizations(QString::fromUtf8(language.languageCode().data(), qsizetype(language.languageCode().size())));
+    const std::unique_ptr<AppLocalizations> texts = lookupAppLocalizations(
+        QString::fromUtf8(language.languageCode().data(), qsizetype(language.languageCode().size())));
     QVERIFY(texts);
     TransactionListModel model(*texts);
     model.setFormat(DashboardWidget::windowLocale(*texts, language), currency);
@@ -157,7 +171,8 @@ void TransactionListModelTest::merge_changesOnlyWhatChanged()
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
     QCOMPARE(changed.at(0).at(1).value<QModelIndex>().row(), 1);
-    QCOMPARE(model.data(model.index(1), TransactionListModel::IconRole).toInt(), int(TransactionListModel::successIcon));
+    QCOMPARE(model.data(model.index(1), TransactionListModel::IconRole).toInt(),
+             int(TransactionListModel::successIcon));
 
     // The same state again changes nothing.
     changed.clear();
