@@ -529,6 +529,11 @@ void DashboardWidgetTest::gear_turnsOnlyWhilePendingRowShown()
         TransactionStartRequest("A-8", "T1", 990, TransactionType::payment, 1));
     QTRY_COMPARE_WITH_TIMEOUT(page.model(ezList)->rowCount(), 31, 10000);
     QTRY_VERIFY(page.gearTick()->isActive());
+    // The gear is painted turned further as time goes on.
+    const QRect row = list->visualRect(page.model(ezList)->index(0, 0));
+    const QRect iconArea(row.left(), row.top(), 60, row.height());
+    const QImage before = list->viewport()->grab(iconArea).toImage();
+    QTRY_VERIFY(list->viewport()->grab(iconArea).toImage() != before);
 
     // Scrolled out of sight, the pending row needs no frames.
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
