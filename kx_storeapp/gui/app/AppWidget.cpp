@@ -6,8 +6,10 @@
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "l10n/AppLocalizations.h"
 #include "managers/ElementStorageManager.h"
+#include "pages/dashboard/DashboardWidget.h"
 #include "pages/impressum/ImpressumWidget.h"
 #include "pages/info/AppInformation.h"
+#include "pages/terminals/TerminalsWidget.h"
 #include "services/AutostartService.h"
 #include "services/display/CustomerDisplayService.h"
 #include "services/terminal/EcTerminalService.h"
@@ -40,17 +42,20 @@ AppWidget::Pages AppWidget::appPages()
 {
     auto make = [](AppRoute route, PageContext& context) -> QWidget* {
         switch (route) {
+        case AppRoute::dashboard: return new DashboardWidget(context);
+        case AppRoute::terminals: return new TerminalsWidget(context);
         case AppRoute::info: return new AppInformation(context);
         case AppRoute::impressum: return new ImpressumWidget(context);
-        case AppRoute::dashboard:
-        case AppRoute::terminals:
         case AppRoute::easyzvtconf:
         case AppRoute::cashguard:
         case AppRoute::customerDisplayConfig: return nullptr;
         }
         return nullptr;
     };
-    auto has = [](AppRoute route) { return route == AppRoute::info || route == AppRoute::impressum; };
+    auto has = [](AppRoute route) {
+        return route == AppRoute::dashboard || route == AppRoute::terminals || route == AppRoute::info ||
+               route == AppRoute::impressum;
+    };
     return Pages{has, make};
 }
 

@@ -43,6 +43,14 @@ DecoratedCard::DecoratedCard(Fields fields, QWidget* parent)
     setAccessibleName(fields.title);
 }
 
+void DecoratedCard::setStatusColour(QRgb colour)
+{
+    if (colour == _statusColour)
+        return;
+    _statusColour = colour;
+    update(barRect());
+}
+
 QRect DecoratedCard::barRect() const
 {
     const QRect card = cardRect();

@@ -25,6 +25,8 @@ public:
     explicit DecoratedCard(Fields fields, QWidget* parent = nullptr);
 
     QRgb statusColour() const { return _statusColour; }
+    // A status that changes keeps its card: only the bar is painted again.
+    void setStatusColour(QRgb colour);
     // The white box, without the margin.
     QRect cardRect() const { return rect().marginsRemoved(_margin); }
     QRect barRect() const;

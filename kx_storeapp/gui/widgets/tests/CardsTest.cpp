@@ -116,6 +116,12 @@ void CardsTest::decoratedCard_barInTheStatusColourOnAWhiteBox()
     QCOMPARE(footer.widget->y(), content->geometry().bottom() + 1 + 30);
     QVERIFY(footer.widget->geometry().bottom() <= card.cardRect().bottom());
     QCOMPARE(card.accessibleName(), QStringLiteral("Terminals"));
+
+    // A new status repaints the bar of the same card.
+    const QRgb other = status == ThemeColors::danger ? ThemeColors::accent : ThemeColors::danger;
+    card.setStatusColour(other);
+    QCOMPARE(card.statusColour(), other);
+    QCOMPARE(card.grab().toImage().pixel(card.barRect().center().x(), middle), other);
 }
 
 void CardsTest::decoratedCard_footerButtonsAreReachedWithTab()

@@ -1,0 +1,381 @@
+#include "pages/dashboard/DashboardWidget.h"
+
+#include "kx_easyzvt/easyzvt.h"
+#include "kx_storage_repository/KxStorageRepository.h"
+#include "kx_storage_repository/SettingKeys.h"
+#include "l10n/AppLocalizations.h"
+#include "pages/dashboard/StatusColours.h"
+#include "pages/dashboard/TransactionListModel.h"
+#include "pages/dashboard/TransactionRowDelegate.h"
+#include "services/cashguard/CashGuardService.h"
+#include "services/display/CustomerDisplayService.h"
+#include "services/http/HttpService.h"
+#include "services/terminal/EcTerminalService.h"
+#include "services/transaction/TransactionService.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/ContentCard.h"
+#include "widgets/DecoratedCard.h"
+#include "widgets/TextStyles.h"
+#include "widgets/ThemeColors.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int cardMargin = 8;
+constexpr int gearTurnMs = 2000;
+constexpr int gearFrameMs = 40;
+
+QString currencySymbol(kx::easyzvt::EasyZvtWaehrung currency)
+{
+    switch (currency) {
+    case kx::easyzvt::EasyZvtWaehrung::CHF:
+        return u"CHF"_s;
+    case kx::easyzvt::EasyZvtWaehrung::PLN:
+        return u"zł"_s;
+    case kx::easyzvt::EasyZvtWaehrung::EUR:
+        break;
+    }
+    return u"€"_s;
+}
+} // namespace
+
+DashboardWidget::DashboardWidget(PageContext& context, QWidget* parent)
+    : QWidget(parent), _context(context), _cardsRebuild(this, [this] { _refreshCards(); }),
+      _listsRebuild(this, [this] { _refreshLists(); })
+{
+    const AppLocalizations& texts = _context.texts;
+    Services& services = _context.services;
+
+    _easyZvtCard =
+        _statusCard(u"easyZvtCard"_s, u"easyZVT"_s, _easyZvtText, texts.cgButtonConfig(), AppRoute::easyzvtconf);
+    _cashGuardCard =
+        _statusCard(u"cashGuardCard"_s, u"CashGuard"_s, _cashGuardText, texts.cgButtonConfig(), AppRoute::cashguard);
+    _posCard = _statusCard(u"posCard"_s, u"POS"_s, _posText, texts.buttonManageTerminals(), AppRoute::terminals);
+    auto* cards = new QHBoxLayout;
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(0);
+    for (DecoratedCard* card : {_easyZvtCard, _cashGuardCard, _posCard})
+        cards->addWidget(card, 1);
+
+    _ezModel = new TransactionListModel(texts, this);
+    _cgModel = new TransactionListModel(texts, this);
+    _tabs = new QTabWidget;
+    _tabs->setObjectName(u"transactionTabs"_s);
+    _tabs->setDocumentMode(true);
+    _tabs->tabBar()->setDrawBase(false);
+    // Flat tabs underlined in the accent, and a quiet scroll bar that stays in place with few rows.
+    _tabs->setStyleSheet(
+        u"QTabWidget::pane { border: none; }"
+        "QTabBar::tab { background: transparent; color: #6C768A; padding: 8px 16px; border: none;"
+        " border-bottom: 3px solid transparent; font-size: 14px; font-weight: 600; }"
+        "QTabBar::tab:selected { color: #2DA7EF; border-bottom: 3px solid #2DA7EF; }"
+        "QTabBar::tab:hover:!selected { color: #3F4758; }"
+        "QScrollBar:vertical { background: #F0F3F6; width: 10px; margin: 0; border: none; border-radius: 5px; }"
+        "QScrollBar::handle:vertical { background: #B5BFCB; min-height: 32px; border-radius: 5px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"_s);
+    _ezList = _transactionList(u"ezTransactionList"_s, _ezModel);
+    _cgList = _transactionList(u"cgTransactionList"_s, _cgModel);
+    _tabs->addTab(_ezList, QString());
+    _tabs->addTab(_cgList, QString());
+    auto* transactions =
+        new ContentCard({.content = _tabs, .margin = QMargins(cardMargin, cardMargin, cardMargin, cardMargin)});
+    transactions->setObjectName(u"transactionsCard"_s);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(cardMargin, cardMargin, cardMargin, cardMargin);
+    column->setSpacing(0);
+    column->addLayout(cards);
+    column->addWidget(transactions, 1);
+
+    // A stored index out of range (an older or edited file) must still give a page.
+    const qint64 storedTab = services.storage.initAndGet(settings::dashboardTabIndex);
+    _tabs->setCurrentIndex(static_cast<int>(std::clamp<qint64>(storedTab, 0, _tabs->count() - 1)));
+    connect(_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        (void)_context.services.storage.set(settings::dashboardTabIndex, static_cast<qint64>(index));
+        _updateGearTick();
+    });
+
+    _gearTick = new QTimer(this);
+    _gearTick->setObjectName(u"gearTick"_s);
+    _gearTick->setInterval(gearFrameMs);
+    connect(_gearTick, &QTimer::timeout, this, &DashboardWidget::_onGearTick);
+    _gearClock.start();
+
+    _httpRunning = services.http.isRunning();
+    connect(&services.easyzvt, &KxEasyzvt::changed, this, [this] { _cardsRebuild.request(); });
+    connect(&services.http, &HttpService::changed, this, &DashboardWidget::_onHttpChanged);
+    connect(&services.terminals, &EcTerminalService::changed, this, [this] { _cardsRebuild.request(); });
+    connect(&services.customerDisplay, &CustomerDisplayService::changed, this, [this] { _cardsRebuild.request(); });
+    connect(&services.cashGuard, &CashGuardService::changed, this, [this] { _cardsRebuild.request(); });
+    connect(&services.cashGuard, &CashGuardService::devicesLoaded, this, [this] { _cardsRebuild.request(); });
+    connect(&services.transactions, &TransactionService::changed, this, [this] {
+        // The easyZVT card shows the queue's processing state; the lists merge the changed rows.
+        _cardsRebuild.request();
+        _listsRebuild.request();
+    });
+    services.easyzvt.addActivityAwareListener(this);
+
+    _cashGuardSummary = services.cashGuard.monitorServiceStatus();
+    connect(_cashGuardSummary.get(), &CashGuardServiceStatusSubscription::statusChanged, this,
+            [this](const CashGuardServiceStatus& status) {
+                _cashGuardStatus = status.highestStatus();
+                _cardsRebuild.request();
+            });
+
+    _refreshCards();
+    _refreshLists();
+}
+
+DashboardWidget::~DashboardWidget()
+{
+    // The controller keeps a plain pointer to its listeners.
+    _context.services.easyzvt.removeActivityAwareListener(this);
+    // The children are torn down after this part of the page is gone: nothing they send on the way may
+    // reach it.
+    for (QObject* source : std::initializer_list<QObject*>{_tabs, _ezModel, _cgModel, _ezList->verticalScrollBar(),
+                                                           _cgList->verticalScrollBar()})
+        source->disconnect(this);
+    _ezList->viewport()->removeEventFilter(this);
+    _cgList->viewport()->removeEventFilter(this);
+}
+
+void DashboardWidget::easyzvtBecameActive()
+{
+    _cardsRebuild.request();
+}
+
+void DashboardWidget::easyzvtBecameInactive()
+{
+    _cardsRebuild.request();
+}
+
+QRgb DashboardWidget::cashGuardColour(std::optional<CashGuardDeviceStatus> highestStatus)
+{
+    if (!highestStatus)
+        return StatusColours::noInformation;
+    switch (*highestStatus) {
+    case CashGuardDeviceStatus::serverOffline:
+        return StatusColours::unusable;
+    case CashGuardDeviceStatus::deviceReady:
+        return StatusColours::ready;
+    case CashGuardDeviceStatus::paymentOngoing:
+    case CashGuardDeviceStatus::paymentSuccess:
+    case CashGuardDeviceStatus::paymentFail:
+        return StatusColours::busy;
+    case CashGuardDeviceStatus::unknown:
+    case CashGuardDeviceStatus::deviceFail:
+    case CashGuardDeviceStatus::deviceLoggedOut:
+        break;
+    }
+    return StatusColours::noInformation;
+}
+
+QLocale DashboardWidget::windowLocale(const AppLocalizations& texts, AppLanguage language)
+{
+    const QString languageCode = texts.localeName();
+    if (languageCode ==
+        QString::fromUtf8(language.languageCode().data(), static_cast<qsizetype>(language.languageCode().size())))
+        return QLocale(
+            languageCode + u'_' +
+            QString::fromUtf8(language.countryCode().data(), static_cast<qsizetype>(language.countryCode().size())));
+    return QLocale(languageCode);
+}
+
+DecoratedCard* DashboardWidget::_statusCard(const QString& objectName, const QString& title, QLabel*& text,
+                                            const QString& buttonText, AppRoute route)
+{
+    text = new QLabel;
+    text->setObjectName(u"statusText"_s);
+    text->setFont(TextStyles::body());
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto* footer = new QWidget;
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new ButtonWidget({.text = buttonText, .action = [this, route] { _context.navigate(route); }}));
+    row->addStretch(1);
+
+    auto* card = new DecoratedCard({.title = title,
+                                    .statusColour = StatusColours::noInformation,
+                                    .margin = QMargins(cardMargin, cardMargin, cardMargin, cardMargin),
+                                    .content = text,
+                                    .footer = footer});
+    card->setObjectName(objectName);
+    return card;
+}
+
+QListView* DashboardWidget::_transactionList(const QString& objectName, TransactionListModel* model)
+{
+    auto* list = new QListView;
+    list->setObjectName(objectName);
+    list->setModel(model);
+    list->setItemDelegate(new TransactionRowDelegate(
+        [this] { return static_cast<qreal>(_gearClock.elapsed() % gearTurnMs) * 360.0 / gearTurnMs; }, list));
+    list->setUniformItemSizes(true);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setMouseTracking(true);
+    list->viewport()->installEventFilter(this);
+
+    const auto gear = [this] { _updateGearTick(); };
+    connect(model, &QAbstractItemModel::rowsInserted, this, gear);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, gear);
+    connect(model, &QAbstractItemModel::rowsMoved, this, gear);
+    connect(model, &QAbstractItemModel::dataChanged, this, gear);
+    connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, gear);
+    connect(list->verticalScrollBar(), &QScrollBar::rangeChanged, this, gear);
+    return list;
+}
+
+void DashboardWidget::_refreshCards()
+{
+    const AppLocalizations& texts = _context.texts;
+    Services& services = _context.services;
+
+    if (services.easyzvt.active() || services.transactions.processingMutex()) {
+        _easyZvtText->setText(texts.statusProcessRunning());
+        _easyZvtCard->setStatusColour(StatusColours::busy);
+    } else if (services.easyzvt.easyZvtInstalled()) {
+        _easyZvtText->setText(texts.statusReady());
+        _easyZvtCard->setStatusColour(StatusColours::ready);
+    } else {
+        _easyZvtText->setText(texts.statusInstallEasyZvt());
+        _easyZvtCard->setStatusColour(StatusColours::unusable);
+    }
+
+    // Counted from the live list: the summary's count is fixed when it is subscribed, which at start-up is
+    // before the device file has been read.
+    const auto cashDevices = static_cast<qint64>(services.cashGuard.allDevices().size());
+    _cashGuardText->setText(cashDevices < 1 ? texts.cgNoDevicesCreated() : texts.cgNumDevicesCreated(cashDevices));
+    _cashGuardCard->setStatusColour(cashGuardColour(_cashGuardStatus));
+
+    _httpRunning = services.http.isRunning();
+    if (!_httpRunning) {
+        _posText->setText(texts.statusPleaseConfigNetwork());
+        _posCard->setStatusColour(StatusColours::unusable);
+    } else {
+        const auto terminals = static_cast<qint64>(services.terminals.allTerminals().size());
+        _posText->setText(texts.statusReady() + u", "_s + texts.nTerminals(terminals) + u", "_s +
+                          texts.nCgDevices(cashDevices) + u", "_s +
+                          (services.customerDisplay.isConnected() ? texts.statusCustomerDisplayConnected()
+                                                                  : texts.statusCustomerDisplayNotConnected()));
+        _posCard->setStatusColour(StatusColours::ready);
+    }
+
+    // The till's currency is an easyZVT input, so it is looked at with the other easyZVT state.
+    const QLocale locale = windowLocale(texts, services.language());
+    const QString symbol = currencySymbol(services.easyzvt.regInputCopy().waehrung);
+    _ezModel->setFormat(locale, symbol);
+    _cgModel->setFormat(locale, symbol);
+    emit cardsRefreshed();
+}
+
+void DashboardWidget::_refreshLists()
+{
+    _ezModel->setTransactions(_context.services.transactions.ezTransactions());
+    _cgModel->setTransactions(_context.services.transactions.cgTransactions());
+    _updateTabTitles();
+}
+
+void DashboardWidget::_updateTabTitles()
+{
+    _tabs->setTabText(0, _context.texts.easyZvtTransactions() + u" ("_s + QString::number(_ezModel->rowCount()) + u')');
+    _tabs->setTabText(1, _context.texts.cgPayments() + u" ("_s + QString::number(_cgModel->rowCount()) + u')');
+}
+
+void DashboardWidget::_onHttpChanged()
+{
+    // Every answered request is told; only a start or stop of the interface changes the card.
+    if (_context.services.http.isRunning() != _httpRunning)
+        _cardsRebuild.request();
+}
+
+void DashboardWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !_pollProvoked) {
+        _pollProvoked = true;
+        // Once the page is on screen, the cash devices' state should not wait for the first regular pass.
+        QMetaObject::invokeMethod(
+            this, [this] { _context.services.cashGuard.provokeDeviceStatusUpdate(); }, Qt::QueuedConnection);
+    }
+    _updateGearTick();
+}
+
+void DashboardWidget::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    _updateGearTick();
+}
+
+bool DashboardWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && (watched == _ezList->viewport() || watched == _cgList->viewport()))
+        _updateGearTick();
+    return QWidget::eventFilter(watched, event);
+}
+
+QListView* DashboardWidget::_shownList() const
+{
+    return _tabs->currentIndex() == 1 ? _cgList : _ezList;
+}
+
+std::pair<int, int> DashboardWidget::_visibleRows(const QListView* list) const
+{
+    const auto* model = static_cast<const TransactionListModel*>(list->model());
+    const int rows = model->rowCount();
+    const int height = list->viewport()->height();
+    if (rows == 0 || height <= 0)
+        return {0, -1};
+    // Rows are all one height and scroll by pixel, so the scroll value tells the rows without asking the
+    // view's layout, which may still be pending.
+    const int top = list->verticalScrollBar()->value();
+    const int first = top / TransactionRowDelegate::rowHeight;
+    const int last = std::min(rows - 1, (top + height - 1) / TransactionRowDelegate::rowHeight);
+    return {first, last};
+}
+
+void DashboardWidget::_updateGearTick()
+{
+    bool pendingShown = false;
+    if (isVisible()) {
+        const QListView* list = _shownList();
+        const auto* model = static_cast<const TransactionListModel*>(list->model());
+        const auto [first, last] = _visibleRows(list);
+        for (int row = first; row <= last && !pendingShown; ++row)
+            pendingShown = model->isPending(row);
+    }
+    if (pendingShown && !_gearTick->isActive())
+        _gearTick->start();
+    else if (!pendingShown && _gearTick->isActive())
+        _gearTick->stop();
+}
+
+void DashboardWidget::_onGearTick()
+{
+    QListView* list = _shownList();
+    const auto* model = static_cast<const TransactionListModel*>(list->model());
+    const auto [first, last] = _visibleRows(list);
+    for (int row = first; row <= last; ++row) {
+        if (model->isPending(row))
+            list->viewport()->update(list->visualRect(model->index(row)));
+    }
+}

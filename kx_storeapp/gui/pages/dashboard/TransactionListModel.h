@@ -1,0 +1,76 @@
+#pragma once
+
+#include "transaction/Transaction.h"
+
+#include <QAbstractListModel>
+#include <QLocale>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class AppLocalizations;
+
+// One of the dashboard's transaction lists, newest first. Each row offers the texts its delegate paints,
+// made when asked, so only rows that are shown cost anything. A new list is merged in by transactionId:
+// rows that changed report dataChanged, new ones are inserted, gone ones removed; the model is never reset,
+// so a view keeps its scroll position and selection.
+class TransactionListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role
+    {
+        // "Zahlung", "Erstattung", "Wiederholung"…
+        KindRole = Qt::UserRole + 1,
+        // The kind, followed by ": " and the message of a failed result that has one.
+        TitleRole,
+        AmountRole,
+        // "Transaction-ID: …"
+        Line1Role,
+        // Order, device and receipt number.
+        Line2Role,
+        DateRole,
+        // An IconKind.
+        IconRole,
+        TransactionIdRole,
+    };
+    enum IconKind
+    {
+        pendingIcon,
+        successIcon,
+        errorIcon
+    };
+
+    explicit TransactionListModel(const AppLocalizations& texts, QObject* parent = nullptr);
+
+    // The locale's number and date formats with the till's currency symbol ("€", "CHF", "zł"). A change
+    // repaints every row.
+    void setFormat(QLocale locale, QString currencySymbol);
+    // The lists as the transaction service gives them, newest first.
+    void setTransactions(std::vector<Transaction> transactions);
+
+    // -1 when the list has no such transaction.
+    int rowOf(const std::string& transactionId) const;
+    // Rows without a final result.
+    bool isPending(int row) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    QString _kind(const Transaction& transaction) const;
+    QString _title(const Transaction& transaction) const;
+    QString _amount(const Transaction& transaction) const;
+    QString _line2(const Transaction& transaction) const;
+    QString _date(const Transaction& transaction) const;
+    static IconKind _icon(const Transaction& transaction);
+    // Whether two states of one transaction look the same in a row.
+    static bool _sameShown(const Transaction& a, const Transaction& b);
+
+    const AppLocalizations& _texts;
+    QLocale _locale;
+    QString _currencySymbol = QStringLiteral("€");
+    std::vector<Transaction> _rows;
+};
