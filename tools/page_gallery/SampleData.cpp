@@ -6,7 +6,7 @@ const QByteArray counterTerminal =
     R"({"terminalId":"5a0e6c80-0123-11f0-8000-0a1b2c3d4e5f","name":"Theke 1","com":"LAN","comSpeed":9600,)"
     R"("comStop":1,"ip":"192.168.1.40","port":22000,"typ":0,"password":"","kasseNr":1,"kasseDruck":true})";
 const QByteArray terraceTerminal =
-    R"({"terminalId":"6f1c2a40-0123-11f0-8000-0a1b2c3d4e5f","name":"Terrasse","com":"COM3","comSpeed":9600,)"
+    R"({"terminalId":"6f1c2a40-0123-11f0-8000-0a1b2c3d4e5f","name":"Terrasse","com":"COM","comSpeed":9600,)"
     R"("comStop":1,"ip":"","port":22000,"typ":3,"password":"","kasseNr":2,"kasseDruck":false})";
 const QByteArray cashDevice = R"({"id":"CG-7","name":"Kasse vorne","cId":"C1"})";
 

@@ -6,17 +6,23 @@
 #include "app/AppWidget.h"
 #include "app/Theme.h"
 #include "config/AppLanguage.h"
+#include "kx_easyzvt/easyzvt.h"
+#include "services/transaction/TransactionService.h"
 #include "support/ServicesFixture.h"
 #include "widgets/AppScaffold.h"
 #include "widgets/DrawerWidget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 QString text(std::string_view utf8)
@@ -45,28 +51,89 @@ bool save(QWidget& window, const QString& path)
     return true;
 }
 
+// The top-level dialog the window has open, if any.
+QWidget* openDialog(const char* objectName)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->objectName() == QLatin1String(objectName))
+            return widget;
+    return nullptr;
+}
+
+bool click(QWidget& window, const QString& objectName)
+{
+    auto* button = window.findChild<QAbstractButton*>(objectName);
+    if (!button) {
+        std::fprintf(stderr, "page_gallery: no %s\n", qPrintable(objectName));
+        return false;
+    }
+    button->click();
+    settle();
+    return true;
+}
+
 bool picturesIn(AppLanguage language, const QDir& out)
 {
     const QByteArray preferences = R"("cashguard_sim_mode": true, "lang_code": ")" +
                                    QByteArray(language.languageCode().data()) + R"(", "lang_country": ")" +
                                    QByteArray(language.countryCode().data()) + "\"";
-    ServicesFixture home({.preferences = preferences, .documents = sample_data::documents()});
+    // easyZVT at its real pace, so that the payment started below is still running when it is drawn.
+    ServicesFixture home({.preferences = preferences,
+                          .documents = sample_data::documents(),
+                          .easyZvtPoll = KxEasyzvt::pollInterval});
     AppWidget window(AppWidget::Fields{.services = home.services(), .drawerAnimationMs = 0, .quit = [] {}});
     window.resize(1280, 800);
     window.show();
     settle();
     const QString tag = languageTag(language);
+    const auto file = [&](const QString& name) { return out.filePath(name + QLatin1Char('_') + tag + u".png"_s); };
     bool ok = true;
     for (AppRoute route : allAppRoutes) {
         if (!window.hasPage(route))
             continue;
         window.navigate(route);
         settle();
-        ok = save(window, out.filePath(routePath(route).mid(1) + QLatin1Char('_') + tag + QStringLiteral(".png"))) && ok;
+        ok = save(window, file(routePath(route).mid(1))) && ok;
     }
     window.scaffold()->drawer()->open();
     settle();
-    ok = save(window, out.filePath(QStringLiteral("drawer_") + tag + QStringLiteral(".png"))) && ok;
+    ok = save(window, file(u"drawer"_s)) && ok;
+    window.scaffold()->drawer()->close();
+
+    // The dialogs of the terminals page, each on its own.
+    window.navigate(AppRoute::terminals);
+    settle();
+    ok = click(window, u"setPortButton"_s) && ok;
+    if (QWidget* dialog = openDialog("portDialog")) {
+        ok = save(*dialog, file(u"port_dialog"_s)) && ok;
+        dialog->close();
+    }
+    const QString counter = u"terminalEntry_"_s + QLatin1String(sample_data::payingTerminal);
+    if (auto* entry = window.findChild<QWidget*>(counter))
+        ok = click(*entry, u"editButton"_s) && ok;
+    if (QWidget* dialog = openDialog("terminalForm")) {
+        ok = save(*dialog, file(u"terminal_form"_s)) && ok;
+        dialog->close();
+    }
+
+    // A payment in progress: the terminal's turning gear and the pending row on both pages.
+    home.transactions->queueTestTransaction(sample_data::payingTerminal, 1250);
+    if (!QTest::qWaitFor([&] { return home.transactions->hasPendingTransaction(); }, 5000)) {
+        std::fprintf(stderr, "page_gallery: the sample payment did not start\n");
+        return false;
+    }
+    settle();
+    ok = save(window, file(u"terminals_paying"_s)) && ok;
+    window.navigate(AppRoute::dashboard);
+    settle();
+    ok = save(window, file(u"dashboard_paying"_s)) && ok;
+    if (auto* tabs = window.findChild<QTabWidget*>(u"transactionTabs"_s)) {
+        tabs->setCurrentIndex(1);
+        settle();
+        ok = save(window, file(u"dashboard_cash"_s)) && ok;
+        // The remembered tab is the page's own business; the next picture starts on the first again.
+        tabs->setCurrentIndex(0);
+    }
     return ok;
 }
 } // namespace

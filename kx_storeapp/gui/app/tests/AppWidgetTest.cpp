@@ -10,6 +10,7 @@
 #include "services/AutostartService.h"
 #include "services/ContextService.h"
 #include "services/cashguard/CashGuardService.h"
+#include "services/terminal/EcTerminalService.h"
 #include "services/display/CustomerDisplayService.h"
 #include "services/transaction/TransactionService.h"
 #include "transaction/TransactionStartRequest.h"
@@ -82,7 +83,7 @@ class AppWidgetTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void firstStart_germanOnTheInformationPage();
+    void firstStart_germanOnTheDashboard();
     void storedLanguage_showsItsTextsAndFlag_data();
     void storedLanguage_showsItsTextsAndFlag();
     void choosingALanguage_storesRebuildsAndTellsTheDisplay_data();
@@ -144,12 +145,12 @@ private:
     int _quits = 0;
 };
 
-void AppWidgetTest::firstStart_germanOnTheInformationPage()
+void AppWidgetTest::firstStart_germanOnTheDashboard()
 {
     ServicesFixture fixture;
     auto window = makeWindow(fixture);
     QCOMPARE(window->windowTitle(), QStringLiteral("Tallowmere Store App"));
-    QCOMPARE(window->currentRoute(), AppRoute::info);
+    QCOMPARE(window->currentRoute(), AppRoute::dashboard);
     QVERIFY(window->currentPage());
     QCOMPARE(window->texts().localeName(), QStringLiteral("de"));
     QCOMPARE(fixture.context->buildContext()->localeName(), QStringLiteral("de"));
@@ -233,7 +234,8 @@ void AppWidgetTest::choosingALanguage_storesRebuildsAndTellsTheDisplay()
     const QString catalogue = text(chosen.languageCode());
     QCOMPARE(window->texts().localeName(), catalogue);
     QCOMPARE(fixture.context->buildContext()->localeName(), catalogue);
-    QCOMPARE(window->currentRoute(), AppRoute::info);
+    // The page shown before is shown again, built anew.
+    QCOMPARE(window->currentRoute(), AppRoute::dashboard);
     QCOMPARE(window->findChild<LanguageSwitcher*>()->findChild<LanguageEntryWidget*>()->language(), chosen);
     // Choosing the language already shown is told as well: the first row chooses Deutsch again.
     QTRY_VERIFY(display.received.contains(settingsMessage(chosen.languageCode(), chosen.countryCode(), true)));
@@ -256,7 +258,8 @@ void AppWidgetTest::drawerEntry_opensAFreshPage_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<AppRoute>("route");
     QTest::newRow("imprint") << QStringLiteral("drawerEntry_impressum") << AppRoute::impressum;
-    QTest::newRow("the page already shown") << QStringLiteral("drawerEntry_info") << AppRoute::info;
+    QTest::newRow("information") << QStringLiteral("drawerEntry_info") << AppRoute::info;
+    QTest::newRow("the page already shown") << QStringLiteral("drawerEntry_dashboard") << AppRoute::dashboard;
 }
 
 void AppWidgetTest::drawerEntry_opensAFreshPage()
@@ -453,7 +456,11 @@ void AppWidgetTest::snackBar_liesOverEveryPage()
 
 void AppWidgetTest::everyPage_everyControlHasAnAccessibleName()
 {
-    ServicesFixture fixture;
+    // Lists with entries, so that the controls of an entry are looked at too.
+    ServicesFixture fixture(
+        {.documents = {{QStringLiteral("ec_terminals.json"),
+                        R"({"all":[{"terminalId":"T1","name":"Theke","ip":"192.0.2.10","kasseNr":1}]})"}}});
+    QTRY_VERIFY(fixture.terminals->isLoaded());
     auto window = makeWindow(fixture);
     window->scaffold()->drawer()->open();
     for (AppRoute route : allAppRoutes) {

@@ -88,6 +88,9 @@ DashboardWidget::DashboardWidget(PageContext& context, QWidget* parent)
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"_s);
     _ezList = _transactionList(u"ezTransactionList"_s, _ezModel);
     _cgList = _transactionList(u"cgTransactionList"_s, _cgModel);
+    _ezList->setAccessibleName(texts.easyZvtTransactions());
+    _cgList->setAccessibleName(texts.cgPayments());
+    _tabs->setAccessibleName(texts.easyZvtTransactions() + u" / "_s + texts.cgPayments());
     _tabs->addTab(_ezList, QString());
     _tabs->addTab(_cgList, QString());
     auto* transactions =

@@ -135,6 +135,7 @@ QWidget* TerminalsWidget::_buildListCard(QWidget* parent)
 
     auto* list = new QScrollArea;
     list->setObjectName(QStringLiteral("terminalList"));
+    list->setAccessibleName(_context.texts.drawerTerminals());
     list->setWidgetResizable(true);
     list->setFrameShape(QFrame::NoFrame);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

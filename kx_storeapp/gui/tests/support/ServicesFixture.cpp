@@ -52,7 +52,7 @@ ServicesFixture::ServicesFixture(Options options)
     storage = std::make_unique<KxStorageRepository>(*preferences);
     context = std::make_unique<ContextService>();
     autostart = std::make_unique<AutostartService>(*storage);
-    easyzvt = std::make_unique<KxEasyzvt>(std::chrono::milliseconds(20), nullptr);
+    easyzvt = std::make_unique<KxEasyzvt>(options.easyZvtPoll, nullptr);
     http = std::make_unique<HttpService>(
         *storage, HttpService::Handlers{
                       [this](const TransactionStartRequest& request) { return transactions->queueNewTransaction(request); },
