@@ -53,7 +53,7 @@ QString currencySymbol(kx::easyzvt::EasyZvtWaehrung currency)
 
 DashboardWidget::DashboardWidget(PageContext& context, QWidget* parent)
     : QWidget(parent), _context(context), _cardsRebuild(this, [this] { _refreshCards(); }),
-      _listsRebuild(this, [this] { _refreshLists(); })
+      _listsRebuild(this, [this] { _refreshLists(); }), _posCallRebuild(this, [this] { _refreshPosText(); })
 {
     const AppLocalizations& texts = _context.texts;
     Services& services = _context.services;
@@ -202,6 +202,8 @@ DecoratedCard* DashboardWidget::_statusCard(const QString& objectName, const QSt
 {
     text = new QLabel;
     text->setObjectName(u"statusText"_s);
+    // What a browser sends as its origin is shown, never followed.
+    text->setTextFormat(Qt::PlainText);
     text->setFont(TextStyles::body());
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -271,17 +273,8 @@ void DashboardWidget::_refreshCards()
     _cashGuardCard->setStatusColour(cashGuardColour(_cashGuardStatus));
 
     _httpRunning = services.http.isRunning();
-    if (!_httpRunning) {
-        _posText->setText(texts.statusPleaseConfigNetwork());
-        _posCard->setStatusColour(StatusColours::unusable);
-    } else {
-        const auto terminals = static_cast<qint64>(services.terminals.allTerminals().size());
-        _posText->setText(texts.statusReady() + u", "_s + texts.nTerminals(terminals) + u", "_s +
-                          texts.nCgDevices(cashDevices) + u", "_s +
-                          (services.customerDisplay.isConnected() ? texts.statusCustomerDisplayConnected()
-                                                                  : texts.statusCustomerDisplayNotConnected()));
-        _posCard->setStatusColour(StatusColours::ready);
-    }
+    _refreshPosText();
+    _posCard->setStatusColour(_httpRunning ? StatusColours::ready : StatusColours::unusable);
 
     // The till's currency is an easyZVT input, so it is looked at with the other easyZVT state.
     const QLocale locale = windowLocale(texts, services.language());
@@ -304,11 +297,41 @@ void DashboardWidget::_updateTabTitles()
     _tabs->setTabText(1, _context.texts.cgPayments() + u" ("_s + QString::number(_cgModel->rowCount()) + u')');
 }
 
+void DashboardWidget::_refreshPosText()
+{
+    const Services& services = _context.services;
+    const AppLocalizations& texts = _context.texts;
+    if (!services.http.isRunning()) {
+        _posText->setText(texts.statusPleaseConfigNetwork());
+        return;
+    }
+    const auto terminals = static_cast<qint64>(services.terminals.allTerminals().size());
+    const auto cashDevices = static_cast<qint64>(services.cashGuard.allDevices().size());
+    QString text = texts.statusReady() + u", "_s + texts.nTerminals(terminals) + u", "_s +
+                   texts.nCgDevices(cashDevices) + u", "_s +
+                   (services.customerDisplay.isConnected() ? texts.statusCustomerDisplayConnected()
+                                                           : texts.statusCustomerDisplayNotConnected());
+    // Whether calls arrive at all: a browser may hold a site's calls to the till back before sending them.
+    text += u'\n';
+    if (const std::optional<HttpService::PosCall>& call = services.http.lastPosCall()) {
+        const QLocale locale = windowLocale(texts, services.language());
+        text += texts.posLastCall(locale.toString(call->answeredAt.time(), QLocale::ShortFormat));
+        if (!call->origin.isEmpty())
+            text += texts.posCallOrigin(call->origin);
+    } else {
+        text += texts.posNoCallSinceStart();
+    }
+    _posText->setText(text);
+}
+
 void DashboardWidget::_onHttpChanged()
 {
-    // Every answered request is told; only a start or stop of the interface changes the card.
+    // Every answered request is told: a start or stop of the interface changes the card, anything else
+    // at most the line of the last call, once per turn of the event loop.
     if (_context.services.http.isRunning() != _httpRunning)
         _cardsRebuild.request();
+    else
+        _posCallRebuild.request();
 }
 
 void DashboardWidget::showEvent(QShowEvent* event)

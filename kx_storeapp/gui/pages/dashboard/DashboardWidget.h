@@ -57,6 +57,7 @@ private:
     void _refreshLists();
     void _updateTabTitles();
     void _onHttpChanged();
+    void _refreshPosText();
     // The gear turns only while a pending row of the shown list is on screen.
     void _updateGearTick();
     void _onGearTick();
@@ -67,6 +68,7 @@ private:
     PageContext& _context;
     CoalescedRebuild _cardsRebuild;
     CoalescedRebuild _listsRebuild;
+    CoalescedRebuild _posCallRebuild;
     bool _httpRunning = false;
     bool _pollProvoked = false;
     std::optional<CashGuardDeviceStatus> _cashGuardStatus;

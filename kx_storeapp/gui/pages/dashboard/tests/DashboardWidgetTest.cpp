@@ -177,6 +177,7 @@ private slots:
     void posCard_data();
     void posCard();
     void posCard_answeredRequestsRebuildNothing();
+    void posCard_showsTheOriginOfTheLastCallAsText();
     void amounts_inTheTillsCurrency_data();
     void amounts_inTheTillsCurrency();
     void runningPayment_updatesItsRowOnly();
@@ -379,6 +380,10 @@ void DashboardWidgetTest::posCard()
         displaySocket.connectToHost(QHostAddress::LocalHost, page.fixture.customerDisplay->serverPort());
         QTRY_VERIFY(page.fixture.customerDisplay->isConnected());
     }
+    // No POS has called yet.
+    const QString noCall = preferences.isEmpty() ? QStringLiteral("Kein POS-Aufruf seit dem Start")
+                                                 : QStringLiteral("No POS call since the start");
+    text += u'\n' + noCall;
     QTRY_COMPARE(page.status(posCardName), text);
     QCOMPARE(page.colour(posCardName), StatusColours::ready);
 
@@ -420,6 +425,24 @@ void DashboardWidgetTest::posCard_answeredRequestsRebuildNothing()
         page.widget.get(), [&markerSeen] { markerSeen = true; }, Qt::QueuedConnection);
     QTRY_VERIFY(markerSeen);
     QCOMPARE(refreshed.size(), 1);
+    // Only the line of the last call follows the calls; the probe came without an origin.
+    const QString time = QLocale(QStringLiteral("de_DE"))
+                             .toString(page.fixture.http->lastPosCall()->answeredAt.time(), QLocale::ShortFormat);
+    QTRY_VERIFY(page.status(posCardName).endsWith(QStringLiteral("\nLetzter POS-Aufruf ") + time));
+}
+
+void DashboardWidgetTest::posCard_showsTheOriginOfTheLastCallAsText()
+{
+    Page page({.preferences = R"("lang_code": "en", "lang_country": "GB")"});
+    QVERIFY(page.loaded());
+    page.open();
+    const auto port = static_cast<quint16>(page.fixture.http->port());
+    const QByteArray probe = "POST /x/server_status HTTP/1.1\r\nHost: h\r\n"
+                             "Origin: https://pos.example.com/<b>x</b>\r\nContent-Length: 0\r\n\r\n";
+    QCOMPARE(exchangeAll(port, probe, 1, 5000, HttpWait::RunningEventLoop).size(), 1);
+    QTRY_VERIFY(page.status(posCardName).endsWith(QStringLiteral(" from https://pos.example.com/<b>x</b>")));
+    auto* label = page.card(posCardName)->findChild<QLabel*>(QStringLiteral("statusText"));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
 }
 
 void DashboardWidgetTest::amounts_inTheTillsCurrency_data()
@@ -603,7 +626,8 @@ void DashboardWidgetTest::notificationsOfOneTurn_refreshOnce()
     page.open();
     QSignalSpy refreshed(page.widget.get(), &DashboardWidget::cardsRefreshed);
     QCOMPARE(page.status(posCardName),
-             QStringLiteral("Bereit, 1 Terminal, keine CashGuard Geräte, Kundendisplay nicht verbunden"));
+             QStringLiteral("Bereit, 1 Terminal, keine CashGuard Geräte, Kundendisplay nicht verbunden\n"
+                            "Kein POS-Aufruf seit dem Start"));
 
     // A terminal saved, and in the same turn every other service tells of a change.
     EcTerminal second = page.fixture.terminals->createNewTerminal("Bar");
@@ -618,7 +642,8 @@ void DashboardWidgetTest::notificationsOfOneTurn_refreshOnce()
     QCOMPARE(refreshed.size(), 0);
 
     QTRY_COMPARE(page.status(posCardName),
-                 QStringLiteral("Bereit, 2 Terminals, keine CashGuard Geräte, Kundendisplay nicht verbunden"));
+                 QStringLiteral("Bereit, 2 Terminals, keine CashGuard Geräte, Kundendisplay nicht verbunden\n"
+                                "Kein POS-Aufruf seit dem Start"));
     bool markerSeen = false;
     QMetaObject::invokeMethod(
         page.widget.get(), [&markerSeen] { markerSeen = true; }, Qt::QueuedConnection);
