@@ -12,6 +12,7 @@ packages="
     gnome-keyring dbus dbus-x11 libsecret-tools
     python3 procps
     fonts-inter
+    chromium
 "
 
 sudo=""
