@@ -1,0 +1,141 @@
+// The dashboard over 1999 stored card payments: opening it until its transaction list is first drawn
+// (offscreen), and taking in a change of one transaction as the page does on every notification of the
+// queue (the queue's list, merged into the list model by transaction id).
+
+#include "BenchDocuments.h"
+
+#include "app/PageContext.h"
+#include "l10n/AppLocalizations.h"
+#include "pages/dashboard/DashboardWidget.h"
+#include "pages/dashboard/TransactionListModel.h"
+#include "services/transaction/TransactionService.h"
+#include "support/ServicesFixture.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+constexpr int storedCount = 1999;
+
+QList<std::pair<QString, QByteArray>> benchDocuments()
+{
+    QTemporaryDir folder;
+    QList<std::pair<QString, QByteArray>> documents;
+    if (!writeBenchDocuments(folder.path(), storedCount))
+        return documents;
+    for (const QString& name : {QStringLiteral("ec_terminals.json"), QStringLiteral("transactions.json")}) {
+        QFile file(QDir(folder.path()).filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            documents.append({name, file.readAll()});
+    }
+    return documents;
+}
+
+struct Home
+{
+    ServicesFixture services{{.documents = benchDocuments()}};
+    std::shared_ptr<const AppLocalizations> texts{lookupAppLocalizations(u"de")};
+    PageContext context{services.services(), *texts, [](const QString&, std::function<void()>) {}, [](AppRoute) {}};
+
+    bool loaded()
+    {
+        const QDeadlineTimer deadline(30'000);
+        while (!services.transactions->isLoaded() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return services.transactions->ezTransactions().size() == std::size_t(storedCount);
+    }
+};
+
+Home& home()
+{
+    static Home instance;
+    return instance;
+}
+
+// Notes the first paint of a widget.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+void BM_OpenDashboard1999(benchmark::State& state)
+{
+    if (!home().loaded()) {
+        state.SkipWithError("the stored transactions did not load");
+        return;
+    }
+    for (auto _ : state) {
+        const auto began = std::chrono::steady_clock::now();
+        QWidget window;
+        window.resize(1280, 800);
+        auto* layout = new QVBoxLayout(&window);
+        auto* page = new DashboardWidget(home().context);
+        layout->addWidget(page);
+        PaintWatch watch;
+        auto* list = page->findChild<QListView*>(QStringLiteral("ezTransactionList"));
+        list->viewport()->installEventFilter(&watch);
+        window.show();
+        const QDeadlineTimer deadline(10'000);
+        while (!watch.painted && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const auto drawn = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(drawn - began).count());
+        if (!watch.painted || list->model()->rowCount() != storedCount)
+            state.SkipWithError("the list was not drawn with every payment");
+        list->viewport()->removeEventFilter(&watch);
+    }
+}
+BENCHMARK(BM_OpenDashboard1999)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void BM_UpdateOneRow1999(benchmark::State& state)
+{
+    if (!home().loaded()) {
+        state.SkipWithError("the stored transactions did not load");
+        return;
+    }
+    TransactionListModel model(*home().texts);
+    model.setTransactions(home().services.transactions->ezTransactions());
+    int changed = 0;
+    int round = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
+    for (auto _ : state) {
+        // The queue's list as the page fetches it, with one transaction's result changed.
+        std::vector<Transaction> list = home().services.transactions->ezTransactions();
+        Transaction& one = list[std::size_t(storedCount / 2)];
+        if (one.finalStatusResponse)
+            one.finalStatusResponse->message = (++round % 2) ? "Karte abgelehnt" : "";
+        model.setTransactions(std::move(list));
+    }
+    if (changed < state.iterations() - 1)
+        state.SkipWithError("the changed row was not reported");
+}
+BENCHMARK(BM_UpdateOneRow1999)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
