@@ -7,6 +7,7 @@
 #include "app/Theme.h"
 #include "config/AppLanguage.h"
 #include "kx_easyzvt/easyzvt.h"
+#include "services/display/CustomerDisplayService.h"
 #include "services/transaction/TransactionService.h"
 #include "support/ServicesFixture.h"
 #include "widgets/AppScaffold.h"
@@ -17,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QTabWidget>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <cstdio>
@@ -133,6 +135,20 @@ bool picturesIn(AppLanguage language, const QDir& out)
         ok = save(window, file(u"dashboard_cash"_s)) && ok;
         // The remembered tab is the page's own business; the next picture starts on the first again.
         tabs->setCurrentIndex(0);
+    }
+
+    // ---- The customer display page with a display program connected: a loopback client of our own. ----
+    {
+        QTcpSocket display;
+        display.connectToHost(QHostAddress::LocalHost, home.customerDisplay->serverPort());
+        if (!display.waitForConnected(5000) ||
+            !QTest::qWaitFor([&] { return home.customerDisplay->isConnected(); }, 5000)) {
+            std::fprintf(stderr, "page_gallery: no customer display connected\n");
+            return false;
+        }
+        window.navigate(AppRoute::customerDisplayConfig);
+        settle();
+        ok = save(window, file(routePath(AppRoute::customerDisplayConfig).mid(1) + u"_connected"_s)) && ok;
     }
     return ok;
 }

@@ -7,6 +7,7 @@
 #include "l10n/AppLocalizations.h"
 #include "managers/ElementStorageManager.h"
 #include "pages/dashboard/DashboardWidget.h"
+#include "pages/display/CustomerDisplayConfig.h"
 #include "pages/impressum/ImpressumWidget.h"
 #include "pages/info/AppInformation.h"
 #include "pages/terminals/TerminalsWidget.h"
@@ -46,15 +47,15 @@ AppWidget::Pages AppWidget::appPages()
         case AppRoute::terminals: return new TerminalsWidget(context);
         case AppRoute::info: return new AppInformation(context);
         case AppRoute::impressum: return new ImpressumWidget(context);
+        case AppRoute::customerDisplayConfig: return new CustomerDisplayConfig(context);
         case AppRoute::easyzvtconf:
-        case AppRoute::cashguard:
-        case AppRoute::customerDisplayConfig: return nullptr;
+        case AppRoute::cashguard: return nullptr;
         }
         return nullptr;
     };
     auto has = [](AppRoute route) {
         return route == AppRoute::dashboard || route == AppRoute::terminals || route == AppRoute::info ||
-               route == AppRoute::impressum;
+               route == AppRoute::impressum || route == AppRoute::customerDisplayConfig;
     };
     return Pages{has, make};
 }
