@@ -384,14 +384,12 @@ def main():
                      ("transaction_status", "/T1/transaction_status", status_body)]
         results = {}
         for name, path, body in workloads:
-            for port in (home.port, nginx_port):
+            for port in (home.port, headless_home.port, nginx_port):
                 warm = run_wrk(args, port, path, body, 2)
                 if port == home.port:
                     served += warm["requests"]
             for round_ in range(args.rounds):
-                sides = [("ours", home.port), ("nginx", nginx_port)]
-                if name == "server_status":
-                    sides.insert(1, ("headless", headless_home.port))
+                sides = [("ours", home.port), ("headless", headless_home.port), ("nginx", nginx_port)]
                 for side, port in sides:
                     pids = {"ours": [app.pid], "headless": [headless.pid]}.get(side) or [nginx.pid] + children(nginx.pid)
                     result = run_wrk(args, port, path, body, args.seconds, server_pids=pids)
@@ -462,11 +460,11 @@ def main():
         rows.append(("  server CPU time per request", f"{ours_cpu:.1f} us", f"{nginx_cpu:.1f} us",
                      f"{ours_cpu / nginx_cpu:.2f}", f"<= {cpu_goal} x nginx" if cpu_goal else "",
                      verdict(ours_cpu <= cpu_goal * nginx_cpu) if cpu_goal else ""))
-        if name == "server_status":
-            headless_rps = median(name, "headless", "rps")
-            rows.append(("  without window, req/s", f"{headless_rps:,.0f}", "", "", "", ""))
-            rows.append(("  with window / without", f"{ours_rps / headless_rps:.2f}", "", "", ">= 0.9",
-                         verdict(ours_rps >= 0.9 * headless_rps)))
+        headless_rps = median(name, "headless", "rps")
+        rows.append(("  without window, req/s", f"{headless_rps:,.0f}", "", "", "", ""))
+        rows.append(("  with window / without", f"{ours_rps / headless_rps:.2f}", "", "", ">= 0.9",
+                     verdict(ours_rps >= 0.9 * headless_rps)))
+        rows.append(("  without window, latency p99", fmt_ms(median(name, "headless", "p99_us")), "", "", "", ""))
         if errors:
             rows.append(("  errors (all rounds)", str(errors), "", "", "0", "NOT met"))
     if starts_ms:

@@ -290,11 +290,19 @@ void HttpService::_notePosCall(const HttpRequest& request, const HttpResponse& r
     // A pre-flight alone does not show that the browser let the call itself through.
     if (response.status != 200 || !isMethod(request.method, "post"))
         return;
+    // Noted for every answered call, so kept cheap: the clock in UTC, and the origin converted only when
+    // another site calls.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (_lastPosCall && request.origin == _lastOriginSent) {
+        _lastPosCall->answeredAt = now;
+        return;
+    }
     constexpr std::size_t longestOrigin = 200;
     const std::string_view sent(request.origin.data(), std::min(request.origin.size(), longestOrigin));
     QString origin = QString::fromLatin1(sent.data(), static_cast<qsizetype>(sent.size()));
     origin.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    _lastPosCall = PosCall{QDateTime::currentDateTime(), std::move(origin)};
+    _lastOriginSent = request.origin;
+    _lastPosCall = PosCall{now, std::move(origin)};
 }
 
 void HttpService::holdTransactionCalls(bool held)

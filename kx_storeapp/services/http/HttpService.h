@@ -69,6 +69,7 @@ public:
     // local network before they are sent.
     struct PosCall
     {
+        // In UTC.
         QDateTime answeredAt;
         // As the browser sent it, cut to a sane length and without control characters; empty when the
         // call came without one (a POS on the same origin, or not a browser).
@@ -102,4 +103,5 @@ private:
     bool _waitingLogged = false;
     bool _transactionCallsHeld = false;
     std::optional<PosCall> _lastPosCall;
+    std::string _lastOriginSent;
 };

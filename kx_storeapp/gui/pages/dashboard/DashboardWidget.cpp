@@ -315,9 +315,11 @@ void DashboardWidget::_refreshPosText()
     text += u'\n';
     if (const std::optional<HttpService::PosCall>& call = services.http.lastPosCall()) {
         const QLocale locale = windowLocale(texts, services.language());
-        text += texts.posLastCall(locale.toString(call->answeredAt.time(), QLocale::ShortFormat));
+        text += texts.posLastCall(locale.toString(call->answeredAt.toLocalTime().time(), QLocale::ShortFormat));
         if (!call->origin.isEmpty())
             text += texts.posCallOrigin(call->origin);
+        _shownCallMinute = call->answeredAt.toSecsSinceEpoch() / 60;
+        _shownCallOrigin = call->origin;
     } else {
         text += texts.posNoCallSinceStart();
     }
@@ -328,9 +330,14 @@ void DashboardWidget::_onHttpChanged()
 {
     // Every answered request is told: a start or stop of the interface changes the card, anything else
     // at most the line of the last call, once per turn of the event loop.
-    if (_context.services.http.isRunning() != _httpRunning)
+    const HttpService& http = _context.services.http;
+    if (http.isRunning() != _httpRunning) {
         _cardsRebuild.request();
-    else
+        return;
+    }
+    // The line shows the minute and the site: a call within the same minute from the same site changes nothing.
+    const std::optional<HttpService::PosCall>& call = http.lastPosCall();
+    if (call && (call->answeredAt.toSecsSinceEpoch() / 60 != _shownCallMinute || call->origin != _shownCallOrigin))
         _posCallRebuild.request();
 }
 

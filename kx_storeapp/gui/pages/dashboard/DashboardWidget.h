@@ -71,6 +71,9 @@ private:
     CoalescedRebuild _posCallRebuild;
     bool _httpRunning = false;
     bool _pollProvoked = false;
+    // What the POS card's line of the last call shows.
+    qint64 _shownCallMinute = -1;
+    QString _shownCallOrigin;
     std::optional<CashGuardDeviceStatus> _cashGuardStatus;
     std::unique_ptr<CashGuardServiceStatusSubscription> _cashGuardSummary;
 

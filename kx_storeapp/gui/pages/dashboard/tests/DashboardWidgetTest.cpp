@@ -427,7 +427,8 @@ void DashboardWidgetTest::posCard_answeredRequestsRebuildNothing()
     QCOMPARE(refreshed.size(), 1);
     // Only the line of the last call follows the calls; the probe came without an origin.
     const QString time = QLocale(QStringLiteral("de_DE"))
-                             .toString(page.fixture.http->lastPosCall()->answeredAt.time(), QLocale::ShortFormat);
+                             .toString(page.fixture.http->lastPosCall()->answeredAt.toLocalTime().time(),
+                                       QLocale::ShortFormat);
     QTRY_VERIFY(page.status(posCardName).endsWith(QStringLiteral("\nLetzter POS-Aufruf ") + time));
 }
 
