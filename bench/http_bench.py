@@ -299,6 +299,7 @@ def main():
     maker = os.path.join(args.build_dir, "bench/bench_make_transactions")
     storage_bench = os.path.join(args.build_dir, "bench/storage_bench")
     status_bench = os.path.join(args.build_dir, "bench/transaction_status_bench")
+    dashboard_bench = os.path.join(args.build_dir, "bench/dashboard_bench")
     root = tempfile.mkdtemp(prefix="kx_http_bench.")
     app = headless = nginx = None
     load_before = load_text()
@@ -424,6 +425,7 @@ def main():
         if args.storage_repetitions:
             storage.update(benchmark_medians(storage_bench, args.storage_repetitions))
             storage.update(benchmark_medians(status_bench, args.storage_repetitions))
+            storage.update(benchmark_medians(dashboard_bench, args.storage_repetitions))
         load_after = load_text()
     finally:
         stop(app)
@@ -492,7 +494,11 @@ def main():
                                    ("BM_StatusOfOldest1999", "status query on the queue, oldest of 1999 (median)", "us",
                                     None),
                                    ("BM_StatusOfNewest1999", "status query on the queue, newest of 1999 (median)", "us",
-                                    None)):
+                                    None),
+                                   ("BM_OpenDashboard1999",
+                                    "dashboard opened until drawn, 1999 stored (median)", "ms", 50),
+                                   ("BM_UpdateOneRow1999", "dashboard takes in one changed transaction (median)", "us",
+                                    1000)):
         if key in storage:
             rows.append((label, f"{storage[key]:.1f} {unit}", "", "", f"<= {goal} {unit}" if goal else "",
                          verdict(storage[key] <= goal) if goal else ""))
