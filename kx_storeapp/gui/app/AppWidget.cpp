@@ -7,6 +7,7 @@
 #include "l10n/AppLocalizations.h"
 #include "managers/ElementStorageManager.h"
 #include "pages/dashboard/DashboardWidget.h"
+#include "pages/easyzvt/EasyZvtConfig.h"
 #include "pages/impressum/ImpressumWidget.h"
 #include "pages/info/AppInformation.h"
 #include "pages/terminals/TerminalsWidget.h"
@@ -46,7 +47,7 @@ AppWidget::Pages AppWidget::appPages()
         case AppRoute::terminals: return new TerminalsWidget(context);
         case AppRoute::info: return new AppInformation(context);
         case AppRoute::impressum: return new ImpressumWidget(context);
-        case AppRoute::easyzvtconf:
+        case AppRoute::easyzvtconf: return new EasyZvtConfig(context);
         case AppRoute::cashguard:
         case AppRoute::customerDisplayConfig: return nullptr;
         }
@@ -54,7 +55,7 @@ AppWidget::Pages AppWidget::appPages()
     };
     auto has = [](AppRoute route) {
         return route == AppRoute::dashboard || route == AppRoute::terminals || route == AppRoute::info ||
-               route == AppRoute::impressum;
+               route == AppRoute::impressum || route == AppRoute::easyzvtconf;
     };
     return Pages{has, make};
 }
