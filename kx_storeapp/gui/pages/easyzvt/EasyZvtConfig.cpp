@@ -45,6 +45,12 @@ QScrollArea* tableScroll(const QString& objectName, const QString& accessibleNam
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The card is white; so is the table on it.
     scroll->viewport()->setAutoFillBackground(false);
+    // Always there, so it is drawn quietly.
+    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: #F0F3F6; width: 10px; margin: 0; border: none; border-radius: 5px; }"
+        "QScrollBar::handle:vertical { background: #B5BFCB; min-height: 32px; border-radius: 5px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     return scroll;
 }
 
@@ -67,7 +73,7 @@ void restoreFocus(QWidget* container, const QString& name)
 
 EasyZvtConfig::EasyZvtConfig(PageContext& context, QWidget* parent)
     : QWidget(parent), _context(context),
-      _rebuildLater(this, [this] { _reloadEasyZvtState(std::exchange(_forceTables, false)); }),
+      _rebuildLater(this, [this] { _reloadEasyZvtState(); }),
       _column(new QVBoxLayout(this))
 {
     KxEasyzvt& easyzvt = _context.services.easyzvt;
@@ -84,21 +90,34 @@ EasyZvtConfig::EasyZvtConfig(PageContext& context, QWidget* parent)
     _tabs->setDocumentMode(true);
     _tabs->tabBar()->setDrawBase(false);
     _tabs->setAccessibleName(texts.easyzvtTabInputParams() + QStringLiteral(" / ") + texts.easyzvtTabOutputParams());
-    // Flat tabs underlined in the accent, and a quiet scroll bar that is always there.
-    _tabs->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: none; }"
+    // Flat tabs underlined in the accent. Styled on the tab bar and the scroll bars alone: a style sheet on
+    // the tab widget would reach every editor of the tables and make each rebuild several times slower.
+    _tabs->setStyleSheet(QStringLiteral("QTabWidget::pane { border: none; }"));
+    _tabs->tabBar()->setStyleSheet(QStringLiteral(
         "QTabBar::tab { background: transparent; color: #6C768A; padding: 8px 16px; border: none;"
         " border-bottom: 3px solid transparent; font-size: 14px; font-weight: 600; }"
         "QTabBar::tab:selected { color: #2DA7EF; border-bottom: 3px solid #2DA7EF; }"
-        "QTabBar::tab:hover:!selected { color: #3F4758; }"
-        "QScrollBar:vertical { background: #F0F3F6; width: 10px; margin: 0; border: none; border-radius: 5px; }"
-        "QScrollBar::handle:vertical { background: #B5BFCB; min-height: 32px; border-radius: 5px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
-    _inputScroll = tableScroll(QStringLiteral("inputScroll"), texts.easyzvtTabInputParams());
-    _outputScroll = tableScroll(QStringLiteral("outputScroll"), texts.easyzvtTabOutputParams());
-    _tabs->addTab(_inputScroll, texts.easyzvtTabInputParams());
-    _tabs->addTab(_outputScroll, texts.easyzvtTabOutputParams());
+        "QTabBar::tab:hover:!selected { color: #3F4758; }"));
+    _ezRegInput = easyzvt.regInputCopy();
+    _inputTable = new InputParamsDatatableWidget(
+        {.input = _ezRegInput,
+         .editable = !easyzvt.active(),
+         .onChanged =
+             [this](const EasyZvtRegInput& edited) {
+                 _ezRegInput = edited;
+                 // Writes what differs and tells the listeners, which brings the reload.
+                 _context.services.easyzvt.updateRegInput(_ezRegInput);
+             }},
+        texts);
+    _outputTable = new OutputParamsDatatableWidget(*easyzvt.regOutput(), texts);
+    auto* inputScroll = tableScroll(QStringLiteral("inputScroll"), texts.easyzvtTabInputParams());
+    inputScroll->setWidget(_inputTable);
+    auto* outputScroll = tableScroll(QStringLiteral("outputScroll"), texts.easyzvtTabOutputParams());
+    outputScroll->setWidget(_outputTable);
+    for (QWidget* table : {static_cast<QWidget*>(_inputTable), static_cast<QWidget*>(_outputTable)})
+        table->setAutoFillBackground(false);
+    _tabs->addTab(inputScroll, texts.easyzvtTabInputParams());
+    _tabs->addTab(outputScroll, texts.easyzvtTabOutputParams());
     auto* tablesCard = new ContentCard({.content = _tabs}, this);
     tablesCard->setObjectName(QStringLiteral("tablesCard"));
     _column->addWidget(tablesCard, 1);
@@ -107,7 +126,7 @@ EasyZvtConfig::EasyZvtConfig(PageContext& context, QWidget* parent)
     // The queue's card jobs decide whether Start and Cancel are the page's.
     connect(&_context.services.transactions, &TransactionService::changed, this, [this] { _rebuildLater.request(); });
     easyzvt.addActivityAwareListener(this);
-    _rebuild(true);
+    _rebuild();
 }
 
 EasyZvtConfig::~EasyZvtConfig()
@@ -130,17 +149,17 @@ void EasyZvtConfig::easyzvtBecameInactive()
 
 void EasyZvtConfig::reload()
 {
-    _reloadEasyZvtState(true);
+    _reloadEasyZvtState();
 }
 
-void EasyZvtConfig::_reloadEasyZvtState(bool rebuildTables)
+void EasyZvtConfig::_reloadEasyZvtState()
 {
     KxEasyzvt& easyzvt = _context.services.easyzvt;
     // Either read tells the listeners only when the registry differs from what the controller held: the
     // page's own notification then brings one more reload, which finds nothing new.
     easyzvt.readRegInput();
     easyzvt.readRegOutput();
-    _rebuild(rebuildTables);
+    _rebuild();
 }
 
 bool EasyZvtConfig::_queueOwnsEasyZvt() const
@@ -148,7 +167,7 @@ bool EasyZvtConfig::_queueOwnsEasyZvt() const
     return _context.services.transactions.cardJobUnderway();
 }
 
-void EasyZvtConfig::_rebuild(bool rebuildTables)
+void EasyZvtConfig::_rebuild()
 {
     const KxEasyzvt& easyzvt = _context.services.easyzvt;
     _ezInstalled = easyzvt.easyZvtInstalled();
@@ -164,40 +183,8 @@ void EasyZvtConfig::_rebuild(bool rebuildTables)
     _registryCard->show();
     restoreFocus(_registryCard, focusInCard);
 
-    const bool editable = !_ezActive;
-    if (rebuildTables || !_shownInput || *_shownInput != _ezRegInput || _shownEditable != editable) {
-        _shownInput = _ezRegInput;
-        _shownEditable = editable;
-        _setTable(_inputScroll,
-                  new InputParamsDatatableWidget({.input = _ezRegInput,
-                                                  .editable = editable,
-                                                  .onChanged =
-                                                      [this](const EasyZvtRegInput& edited) {
-                                                          _ezRegInput = edited;
-                                                          // Writes what differs and tells the listeners,
-                                                          // which brings the reload.
-                                                          _context.services.easyzvt.updateRegInput(_ezRegInput);
-                                                      }},
-                                                 _context.texts));
-    }
-    if (rebuildTables || !_shownOutput || *_shownOutput != *_ezRegOutput) {
-        _shownOutput = _ezRegOutput;
-        _setTable(_outputScroll, new OutputParamsDatatableWidget(*_ezRegOutput, _context.texts));
-    }
-}
-
-void EasyZvtConfig::_setTable(QScrollArea* scroll, QWidget* table)
-{
-    const int scrolled = scroll->verticalScrollBar()->value();
-    const QString focused = focusedName(scroll->widget());
-    table->setAutoFillBackground(false);
-    // Deletes the table shown so far.
-    scroll->setWidget(table);
-    table->setAutoFillBackground(false);
-    restoreFocus(table, focused);
-    // The new table is laid out once shown; only then can it take the old position.
-    QMetaObject::invokeMethod(
-        scroll, [scroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); }, Qt::QueuedConnection);
+    _inputTable->setInput(_ezRegInput, !_ezActive);
+    _outputTable->setOutput(*_ezRegOutput);
 }
 
 QWidget* EasyZvtConfig::_buildRegistryCard()
@@ -249,7 +236,6 @@ QWidget* EasyZvtConfig::_buildRegistryCard()
                                      .action =
                                          [this] {
                                              // Not here: the rebuild replaces this button.
-                                             _forceTables = true;
                                              _rebuildLater.request();
                                          }},
                                     body);

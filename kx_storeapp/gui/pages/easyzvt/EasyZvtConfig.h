@@ -8,10 +8,10 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 struct PageContext;
-class QScrollArea;
+class InputParamsDatatableWidget;
+class OutputParamsDatatableWidget;
 class QTabWidget;
 class QVBoxLayout;
 
@@ -23,7 +23,8 @@ class QVBoxLayout;
 // ("busyText"). Start with easyZVT installed first asks ("confirmDialog"), showing the job the registry holds.
 //
 // Every change notification reloads the registry values; the rebuild runs later from the event loop, never
-// inside the notification, and a table is built anew only when what it shows has changed.
+// inside the notification. The tables stay and show the new values in their rows, so a reload keeps the
+// scroll positions and the keyboard focus.
 class EasyZvtConfig : public QWidget, public KxEasyzvtActivityAware
 {
     Q_OBJECT
@@ -34,17 +35,16 @@ public:
     void easyzvtBecameActive() override;
     void easyzvtBecameInactive() override;
 
-    // Reads all values from the registry and builds both tables anew, as the update button does.
+    // Reads all values from the registry and shows them, as the update button does.
     void reload();
 
     // A registry amount in cents as the window's language writes money, with the currency: "12,50 EUR".
     static QString amountText(std::int64_t cents, const QString& currency, const QString& localeName);
 
 private:
-    void _reloadEasyZvtState(bool rebuildTables);
-    void _rebuild(bool rebuildTables);
+    void _reloadEasyZvtState();
+    void _rebuild();
     QWidget* _buildRegistryCard();
-    void _setTable(QScrollArea* scroll, QWidget* table);
     // The transaction queue has a card job: easyZVT is not the page's to start or stop.
     bool _queueOwnsEasyZvt() const;
 
@@ -58,18 +58,12 @@ private:
     bool _ezInstalled = false;
     bool _ezActive = false;
     bool _queueBusy = false;
-    // The next reload builds both tables anew (the update button asked for it).
-    bool _forceTables = false;
     kx::easyzvt::EasyZvtRegInput _ezRegInput;
     std::shared_ptr<const kx::easyzvt::EasyZvtRegOutput> _ezRegOutput;
 
     QVBoxLayout* _column;
     QWidget* _registryCard = nullptr;
     QTabWidget* _tabs;
-    QScrollArea* _inputScroll;
-    QScrollArea* _outputScroll;
-    // What the tables show now; a rebuild that finds the same leaves them (and an edit under way) alone.
-    std::optional<kx::easyzvt::EasyZvtRegInput> _shownInput;
-    bool _shownEditable = false;
-    std::shared_ptr<const kx::easyzvt::EasyZvtRegOutput> _shownOutput;
+    InputParamsDatatableWidget* _inputTable = nullptr;
+    OutputParamsDatatableWidget* _outputTable = nullptr;
 };

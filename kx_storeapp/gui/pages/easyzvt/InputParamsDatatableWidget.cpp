@@ -6,6 +6,7 @@
 #include "widgets/EditableBinaryField.h"
 #include "widgets/EditableComboField.h"
 #include "widgets/EditableTextField.h"
+#include "widgets/ThemeColors.h"
 
 #include <QVBoxLayout>
 
@@ -66,6 +67,18 @@ InputParamsDatatableWidget::InputParamsDatatableWidget(Fields fields, const AppL
 #undef KX_EASYZVT_INPUT_ROW
 }
 
+void InputParamsDatatableWidget::setInput(const EasyZvtRegInput& input, bool editable)
+{
+    _input = input;
+    for (const auto& show : _showers)
+        show(_input);
+    if (editable != _editable) {
+        _editable = editable;
+        for (QWidget* editor : _editors)
+            editor->setEnabled(editable);
+    }
+}
+
 std::optional<std::int64_t> InputParamsDatatableWidget::numberFromText(const QString& text)
 {
     if (text.isEmpty())
@@ -95,7 +108,7 @@ template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* v
     const QString name = QString::fromLatin1(valueName);
     QWidget* editor = nullptr;
     if constexpr (std::is_same_v<T, std::string>) {
-        editor = new EditableTextField({.text = QString::fromStdString(_input.*member),
+        auto* field = new EditableTextField({.text = QString::fromStdString(_input.*member),
                                         .onChanged = [this, member](const QString& text) {
                                             _commit(member, text.toStdString());
                                         },
@@ -103,8 +116,13 @@ template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* v
                                         .underlined = true,
                                         .obscureText = std::string_view(valueName) == "Passwort",
                                         .accessibleName = name});
+        _showers.push_back([field, member](const EasyZvtRegInput& input) {
+            if (const QString text = QString::fromStdString(input.*member); text != field->value())
+                field->setValue(text);
+        });
+        editor = field;
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        editor = new EditableTextField({.text = QString::number(_input.*member),
+        auto* field = new EditableTextField({.text = QString::number(_input.*member),
                                         .onChanged = [this, member](const QString& text) {
                                             // The filter lets only such texts through.
                                             if (const auto number = numberFromText(text))
@@ -114,17 +132,27 @@ template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* v
                                         .enabled = _editable,
                                         .underlined = true,
                                         .accessibleName = name});
+        // "0042" as typed becomes "42" as read back.
+        _showers.push_back([field, member](const EasyZvtRegInput& input) {
+            if (const QString text = QString::number(input.*member); text != field->value())
+                field->setValue(text);
+        });
+        editor = field;
     } else if constexpr (std::is_same_v<T, bool>) {
-        editor = new EditableBinaryField(
-            {.value = _input.*member,
-             .onChanged = [this, member](bool value) { _commit(member, value); },
-             .enabled = _editable,
-             .accessibleName = name});
+        auto* field = new EditableBinaryField({.value = _input.*member,
+                                               .onChanged = [this, member](bool value) { _commit(member, value); },
+                                               .enabled = _editable,
+                                               .accessibleName = name});
+        _showers.push_back([field, member](const EasyZvtRegInput& input) {
+            if (input.*member != field->value())
+                field->setValue(input.*member);
+        });
+        editor = field;
     } else {
         QList<T> items;
         for (const auto& entry : members<T>())
             items.append(entry.member);
-        editor = new EditableComboField<T>(
+        auto* field = new EditableComboField<T>(
             {.value = _input.*member,
              .items = items,
              .itemValueText = [](const T& item) { return codeText(item); },
@@ -133,7 +161,18 @@ template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* v
              .nameOnly = nameOnly(valueName),
              .enabled = _editable,
              .accessibleName = name});
+        _showers.push_back([field, member](const EasyZvtRegInput& input) {
+            if (input.*member != field->value())
+                field->setValue(input.*member);
+        });
+        editor = field;
+        // The window's buttons are filled with the accent; a choice in a table is not a button.
+        QPalette colours = editor->palette();
+        colours.setColor(QPalette::Button, QColor::fromRgba(ThemeColors::card));
+        colours.setColor(QPalette::Disabled, QPalette::Button, QColor::fromRgba(ThemeColors::card));
+        editor->setPalette(colours);
     }
     editor->setObjectName(QStringLiteral("input_") + name);
+    _editors.push_back(editor);
     return editor;
 }

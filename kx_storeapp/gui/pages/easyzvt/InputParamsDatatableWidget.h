@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AppLocalizations;
 class ParamsTableWidget;
@@ -15,7 +16,8 @@ class QValidator;
 
 // The 38 input values of easyZVT in its order, one editor each by the value's kind: text, digits, switch or
 // drop-down. Each editor is "input_<value name>" with the value name as its accessible name. A committed edit
-// changes the table's copy of the record and hands the whole copy on.
+// changes the table's copy of the record and hands the whole copy on. A new record is shown in the editors
+// there are: a reload neither costs a new table nor takes the keyboard focus away.
 class InputParamsDatatableWidget : public QWidget
 {
     Q_OBJECT
@@ -30,6 +32,9 @@ public:
     };
 
     InputParamsDatatableWidget(Fields fields, const AppLocalizations& texts, QWidget* parent = nullptr);
+
+    // Every row shows `input`; an editor whose value is the same keeps a text being typed.
+    void setInput(const kx::easyzvt::EasyZvtRegInput& input, bool editable);
 
     const kx::easyzvt::EasyZvtRegInput& input() const { return _input; }
     bool editable() const { return _editable; }
@@ -48,4 +53,7 @@ private:
     // One filter for all number rows.
     std::shared_ptr<QValidator> _numbers;
     std::function<void(const kx::easyzvt::EasyZvtRegInput&)> _onChanged;
+    // Per row: puts a record's value into the row's editor.
+    std::vector<std::function<void(const kx::easyzvt::EasyZvtRegInput&)>> _showers;
+    std::vector<QWidget*> _editors;
 };

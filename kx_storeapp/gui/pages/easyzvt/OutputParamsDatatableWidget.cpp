@@ -10,16 +10,24 @@
 using namespace kx::easyzvt;
 
 namespace {
-QLabel* valueLabel(const QString& text, const QString& valueName)
+void showValue(QLabel* label, const QString& text)
 {
     const bool empty = text.isEmpty();
-    auto* label = new QLabel(empty ? OutputParamsDatatableWidget::emptyText() : text);
+    const QString shown = empty ? OutputParamsDatatableWidget::emptyText() : text;
+    if (label->text() != shown)
+        label->setText(shown);
+    if (label->font().bold() == empty)
+        label->setFont(TextStyles::font(14, empty ? QFont::Normal : QFont::Bold));
+}
+
+QLabel* valueLabel(const QString& valueName)
+{
+    auto* label = new QLabel;
     label->setObjectName(QStringLiteral("output_") + valueName);
-    label->setFont(TextStyles::font(14, empty ? QFont::Normal : QFont::Bold));
-    // Receipt texts run over several lines; the bitmaps are long hexadecimal strings.
-    label->setWordWrap(true);
+    // Receipt texts bring their own line breaks; wrapping would cost every reload a second layout pass.
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setContentsMargins(0, 6, 0, 6);
+    label->setFont(TextStyles::font(14, QFont::Bold));
     return label;
 }
 } // namespace
@@ -34,9 +42,19 @@ OutputParamsDatatableWidget::OutputParamsDatatableWidget(const EasyZvtRegOutput&
     auto* table = new ParamsTableWidget(texts.datatableParameter(), texts.datatableValue(), this);
     column->addWidget(table);
 #define KX_EASYZVT_OUTPUT_ROW(member, valueName, Type, initial, fallback)                                          \
-    table->addRow(QStringLiteral(valueName), valueLabel(valueText(output.member), QStringLiteral(valueName)));
+    _values.push_back(valueLabel(QStringLiteral(valueName)));                                                      \
+    table->addRow(QStringLiteral(valueName), _values.back());
     KX_EASYZVT_REGOUTPUT_FIELDS(KX_EASYZVT_OUTPUT_ROW)
 #undef KX_EASYZVT_OUTPUT_ROW
+    setOutput(output);
+}
+
+void OutputParamsDatatableWidget::setOutput(const EasyZvtRegOutput& output)
+{
+    std::size_t row = 0;
+#define KX_EASYZVT_OUTPUT_VALUE(member, valueName, Type, initial, fallback) showValue(_values[row++], valueText(output.member));
+    KX_EASYZVT_REGOUTPUT_FIELDS(KX_EASYZVT_OUTPUT_VALUE)
+#undef KX_EASYZVT_OUTPUT_VALUE
 }
 
 QString OutputParamsDatatableWidget::valueText(const std::string& value)

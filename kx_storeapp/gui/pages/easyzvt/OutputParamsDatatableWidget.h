@@ -5,16 +5,22 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 class AppLocalizations;
+class QLabel;
 
 // The 48 output values of easyZVT in its order, read only: each value is a label "output_<value name>",
-// bold when it holds something, "leer" in normal weight for an empty text.
+// bold when it holds something, "leer" in normal weight for an empty text. A new record is shown in the
+// labels there are.
 class OutputParamsDatatableWidget : public QWidget
 {
     Q_OBJECT
 public:
     OutputParamsDatatableWidget(const kx::easyzvt::EasyZvtRegOutput& output, const AppLocalizations& texts,
                                 QWidget* parent = nullptr);
+
+    void setOutput(const kx::easyzvt::EasyZvtRegOutput& output);
 
     // How a value is shown: texts as they are (empty ones as the empty text), numbers in decimal, the flag as
     // "1" or "0", coded members as their code, " - " and their display name.
@@ -25,6 +31,9 @@ public:
 
     // Shown for an empty text.
     static QString emptyText() { return QStringLiteral("leer"); }
+
+private:
+    std::vector<QLabel*> _values;
 };
 
 template <typename E> QString OutputParamsDatatableWidget::valueText(E member)

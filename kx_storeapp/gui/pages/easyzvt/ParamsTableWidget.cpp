@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 ParamsTableWidget::ParamsTableWidget(const QString& parameterHeading, const QString& valueHeading, QWidget* parent)
     : QWidget(parent), _grid(new QGridLayout(this))
 {
@@ -18,7 +20,8 @@ ParamsTableWidget::ParamsTableWidget(const QString& parameterHeading, const QStr
     for (const QString& heading : {parameterHeading, valueHeading}) {
         auto* label = new QLabel(heading, this);
         label->setFont(TextStyles::mediumTitle());
-        label->setContentsMargins(8, 10, 8, 10);
+        // The value column's heading stands over the values, which have no inner margin of their own.
+        label->setContentsMargins(column == 0 ? 8 : 0, 10, 8, 10);
         _grid->addWidget(label, 0, column++);
     }
     // Rows keep their height when the table is shorter than its view.
@@ -44,12 +47,14 @@ void ParamsTableWidget::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     QPainter painter(this);
     painter.setPen(QColor::fromRgba(ThemeColors::lightGrey));
-    // Under the headings and under every row: the lower edge of the row's name cell.
+    // Under the headings and under every row: the lower edge of its taller cell (a cell's rectangle from the
+    // grid is unreliable once word-wrapped values have made the rows depend on the width).
     for (int row = 0; row <= _rows; ++row) {
-        const QLayoutItem* cell = _grid->itemAtPosition(row, 0);
-        if (!cell)
-            continue;
-        const int y = _grid->cellRect(row, 0).bottom();
-        painter.drawLine(0, y, width(), y);
+        int bottom = -1;
+        for (int column = 0; column < 2; ++column)
+            if (const QLayoutItem* cell = _grid->itemAtPosition(row, column))
+                bottom = std::max(bottom, cell->geometry().bottom());
+        if (bottom >= 0)
+            painter.drawLine(0, bottom, width(), bottom);
     }
 }

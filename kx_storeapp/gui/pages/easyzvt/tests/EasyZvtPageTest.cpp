@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -147,6 +148,7 @@ private slots:
     void dropDown_chosenMember_writtenOnlyWhenDifferent_data();
     void dropDown_chosenMember_writtenOnlyWhenDifferent();
     void dropDown_memberTexts();
+    void reload_showsNewValuesInTheEditorsThereAre();
     void outputs_shownAsText_data();
     void outputs_shownAsText();
     void installedStart_asksWithTheJobFirst_data();
@@ -341,6 +343,36 @@ void EasyZvtPageTest::dropDown_memberTexts()
     QCOMPARE(typ->count(), 12);
     QCOMPARE(typ->itemText(7), u"10 - SIX-Terminal mit TIM-API-Protokoll (nur in EasyZVT-Version 1.x)"_s);
     QCOMPARE(typ->itemText(0), u"0 - Allgemein / automatische Erkennung"_s);
+}
+
+void EasyZvtPageTest::reload_showsNewValuesInTheEditorsThereAre()
+{
+    PageUnderTest test;
+    const QPointer<QWidget> port = test.input(u"Port"_s);
+    const QPointer<QWidget> pan = test.output(u"PAN"_s);
+    auto* ip = test.input<EditableTextField>(u"IP"_s);
+    QVERIFY(port && pan && ip);
+    // An edit under way in a row whose value stays.
+    ip->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(ip->hasFocus());
+    ip->selectAll();
+    QTest::keyClicks(ip, u"192.0.2"_s);
+
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueInt("Port", 4711));
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueInt("Kassedruck", 1));
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueString("Sprache", "EN"));
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueString("PAN", "############4321"));
+    test.page->reload();
+
+    QCOMPARE(test.input(u"Port"_s), port.data());
+    QCOMPARE(test.input<EditableTextField>(u"Port"_s)->text(), u"4711"_s);
+    QVERIFY(test.input<EditableBinaryField>(u"Kassedruck"_s)->value());
+    QCOMPARE(test.input<QComboBox>(u"Sprache"_s)->currentText(), u"EN"_s);
+    QCOMPARE(test.output(u"PAN"_s), pan.data());
+    QCOMPARE(test.output(u"PAN"_s)->text(), u"############4321"_s);
+    QVERIFY(ip->hasFocus());
+    QCOMPARE(ip->text(), u"192.0.2"_s);
+    QCOMPARE(test.fixture.easyzvt->regInputCopy().ip, std::string("127.0.0.1"));
 }
 
 void EasyZvtPageTest::outputs_shownAsText_data()
