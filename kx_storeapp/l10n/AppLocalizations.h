@@ -119,6 +119,12 @@ public:
     virtual QString buttonUpdate() const = 0;
     virtual QString statusEasyZvtInstalled() const = 0;
     virtual QString statusEasyZvtNotFound() const = 0;
+    // Why Start and Cancel are held: the card job of the transaction queue must end by itself.
+    virtual QString easyzvtBusyWithPosPayment() const = 0;
+    // Asked before easyZVT runs the job the registry holds: "Function: Zahlung / Autorisierung", "Amount: 12,50 EUR".
+    virtual QString easyzvtConfirmStartTitle() const = 0;
+    virtual QString easyzvtConfirmStartFunction(const QString& name) const = 0;
+    virtual QString easyzvtConfirmStartAmount(const QString& amount) const = 0;
 
     // CashGuard
     virtual QString cgInfoText() const = 0;

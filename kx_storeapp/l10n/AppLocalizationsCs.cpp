@@ -160,6 +160,13 @@ public:
     QString buttonUpdate() const override { return u"Aktualizovat"_s; }
     QString statusEasyZvtInstalled() const override { return u"easyZVT nainstalováno"_s; }
     QString statusEasyZvtNotFound() const override { return u"easyZVT nenalezeno"_s; }
+    QString easyzvtBusyWithPosPayment() const override
+    {
+        return u"Probíhá platba kartou z POS; Spustit a Zrušit budou znovu k dispozici po jejím skončení."_s;
+    }
+    QString easyzvtConfirmStartTitle() const override { return u"Spustit easyZVT s touto úlohou?"_s; }
+    QString easyzvtConfirmStartFunction(const QString& name) const override { return u"Funkce: "_s + name; }
+    QString easyzvtConfirmStartAmount(const QString& amount) const override { return u"Částka: "_s + amount; }
 
     // CashGuard
     QString cgInfoText() const override { return u"Zde můžete vytvářet a testovat zařízení CashGuard."_s; }

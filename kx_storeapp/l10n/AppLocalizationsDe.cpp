@@ -159,6 +159,13 @@ public:
     QString buttonUpdate() const override { return u"Aktualisieren"_s; }
     QString statusEasyZvtInstalled() const override { return u"easyZVT installiert"_s; }
     QString statusEasyZvtNotFound() const override { return u"easyZVT nicht gefunden"_s; }
+    QString easyzvtBusyWithPosPayment() const override
+    {
+        return u"Eine Kartenzahlung der POS läuft; Starten und Abbrechen sind erst nach ihrem Ende wieder möglich."_s;
+    }
+    QString easyzvtConfirmStartTitle() const override { return u"easyZVT mit diesem Auftrag starten?"_s; }
+    QString easyzvtConfirmStartFunction(const QString& name) const override { return u"Funktion: "_s + name; }
+    QString easyzvtConfirmStartAmount(const QString& amount) const override { return u"Betrag: "_s + amount; }
 
     // CashGuard
     QString cgInfoText() const override { return u"Hier können CashGuard Geräte angelegt und getestet werden."_s; }

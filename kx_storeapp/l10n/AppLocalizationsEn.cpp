@@ -146,6 +146,13 @@ public:
     QString buttonUpdate() const override { return u"Update"_s; }
     QString statusEasyZvtInstalled() const override { return u"easyZVT Installed"_s; }
     QString statusEasyZvtNotFound() const override { return u"easyZVT not found"_s; }
+    QString easyzvtBusyWithPosPayment() const override
+    {
+        return u"A POS card payment is in progress; Start and Cancel are available again once it has ended."_s;
+    }
+    QString easyzvtConfirmStartTitle() const override { return u"Start easyZVT with this job?"_s; }
+    QString easyzvtConfirmStartFunction(const QString& name) const override { return u"Function: "_s + name; }
+    QString easyzvtConfirmStartAmount(const QString& amount) const override { return u"Amount: "_s + amount; }
 
     // CashGuard
     QString cgInfoText() const override { return u"Here you can create and test CashGuard devices."_s; }

@@ -156,6 +156,13 @@ public:
     QString buttonUpdate() const override { return u"Actualizar"_s; }
     QString statusEasyZvtInstalled() const override { return u"easyZVT instalado"_s; }
     QString statusEasyZvtNotFound() const override { return u"easyZVT no encontrado"_s; }
+    QString easyzvtBusyWithPosPayment() const override
+    {
+        return u"Hay un pago con tarjeta del POS en curso; Iniciar y Cancelar vuelven a estar disponibles cuando termine."_s;
+    }
+    QString easyzvtConfirmStartTitle() const override { return u"¿Iniciar easyZVT con este trabajo?"_s; }
+    QString easyzvtConfirmStartFunction(const QString& name) const override { return u"Función: "_s + name; }
+    QString easyzvtConfirmStartAmount(const QString& amount) const override { return u"Importe: "_s + amount; }
 
     // CashGuard
     QString cgInfoText() const override { return u"Aquí puede crear y probar dispositivos CashGuard."_s; }

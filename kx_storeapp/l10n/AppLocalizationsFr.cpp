@@ -165,6 +165,13 @@ public:
     QString buttonUpdate() const override { return u"Actualiser"_s; }
     QString statusEasyZvtInstalled() const override { return u"easyZVT installé"_s; }
     QString statusEasyZvtNotFound() const override { return u"easyZVT introuvable"_s; }
+    QString easyzvtBusyWithPosPayment() const override
+    {
+        return u"Un paiement par carte du POS est en cours ; Démarrer et Annuler seront de nouveau disponibles à sa fin."_s;
+    }
+    QString easyzvtConfirmStartTitle() const override { return u"Démarrer easyZVT avec cette tâche ?"_s; }
+    QString easyzvtConfirmStartFunction(const QString& name) const override { return u"Fonction : "_s + name; }
+    QString easyzvtConfirmStartAmount(const QString& amount) const override { return u"Montant : "_s + amount; }
 
     // CashGuard
     QString cgInfoText() const override { return u"Ici, vous pouvez créer et tester des appareils CashGuard."_s; }

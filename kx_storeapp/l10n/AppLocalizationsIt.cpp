@@ -156,6 +156,13 @@ public:
     QString buttonUpdate() const override { return u"Aggiornare"_s; }
     QString statusEasyZvtInstalled() const override { return u"easyZVT installato"_s; }
     QString statusEasyZvtNotFound() const override { return u"easyZVT non trovato"_s; }
+    QString easyzvtBusyWithPosPayment() const override
+    {
+        return u"È in corso un pagamento con carta del POS; Avviare e Annullare tornano disponibili al suo termine."_s;
+    }
+    QString easyzvtConfirmStartTitle() const override { return u"Avviare easyZVT con questo lavoro?"_s; }
+    QString easyzvtConfirmStartFunction(const QString& name) const override { return u"Funzione: "_s + name; }
+    QString easyzvtConfirmStartAmount(const QString& amount) const override { return u"Importo: "_s + amount; }
 
     // CashGuard
     QString cgInfoText() const override { return u"Qui è possibile creare e testare dispositivi CashGuard."_s; }

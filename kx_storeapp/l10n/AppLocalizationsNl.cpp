@@ -162,6 +162,13 @@ public:
     QString buttonUpdate() const override { return u"Bijwerken"_s; }
     QString statusEasyZvtInstalled() const override { return u"easyZVT geïnstalleerd"_s; }
     QString statusEasyZvtNotFound() const override { return u"easyZVT niet gevonden"_s; }
+    QString easyzvtBusyWithPosPayment() const override
+    {
+        return u"Er loopt een kaartbetaling van de POS; Starten en Annuleren zijn pas daarna weer beschikbaar."_s;
+    }
+    QString easyzvtConfirmStartTitle() const override { return u"easyZVT met deze opdracht starten?"_s; }
+    QString easyzvtConfirmStartFunction(const QString& name) const override { return u"Functie: "_s + name; }
+    QString easyzvtConfirmStartAmount(const QString& amount) const override { return u"Bedrag: "_s + amount; }
 
     // CashGuard
     QString cgInfoText() const override { return u"Hier kunt u CashGuard-apparaten aanmaken en testen."_s; }

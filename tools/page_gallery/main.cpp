@@ -8,6 +8,7 @@
 #include "config/AppLanguage.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "services/display/CustomerDisplayService.h"
+#include "kx_easyzvt/easyzvt_registry.h"
 #include "services/transaction/TransactionService.h"
 #include "support/ServicesFixture.h"
 #include "widgets/AppScaffold.h"
@@ -17,6 +18,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTcpSocket>
 #include <QTest>
@@ -74,6 +78,49 @@ bool click(QWidget& window, const QString& objectName)
     return true;
 }
 
+// The easyZVT page over the stand-in: installed, with the outputs of a 12.50 payment it has run.
+template <typename File> bool easyZvtPictures(AppWidget& window, ServicesFixture& home, const File& file)
+{
+    const QString standin = QStringLiteral(KX_EASYZVT_STANDIN);
+    qputenv("KX_STANDIN_WORK_MS", "0");
+    auto job = home.easyzvt->regInputCopy();
+    job.betrag = 1250;
+    home.easyzvt->updateRegInput(job);
+    const bool ran = QProcess::execute(standin, {QStringLiteral("--install")}) == 0 && QProcess::execute(standin, {}) == 0;
+    qunsetenv("KX_STANDIN_WORK_MS");
+    if (!ran) {
+        std::fprintf(stderr, "page_gallery: the easyZVT stand-in did not run\n");
+        return false;
+    }
+    home.easyzvt->readRegOutput();
+    window.navigate(AppRoute::easyzvtconf);
+    settle();
+    bool ok = save(window, file(u"easyzvtconf_installed"_s));
+    if (auto* tabs = window.findChild<QTabWidget*>(u"paramTabs"_s)) {
+        tabs->setCurrentIndex(1);
+        settle();
+        // From the receipt on: the payment's own values rather than the program's paths.
+        auto* scroll = window.findChild<QScrollArea*>(u"outputScroll"_s);
+        if (auto* receipt = window.findChild<QWidget*>(u"output_Drucktext"_s); scroll && receipt)
+            scroll->verticalScrollBar()->setValue(receipt->mapTo(scroll->widget(), QPoint(0, 0)).y() - 48);
+        settle();
+        ok = save(window, file(u"easyzvtconf_output"_s)) && ok;
+        tabs->setCurrentIndex(0);
+    }
+    ok = click(window, u"startButton"_s) && ok;
+    if (QWidget* dialog = openDialog("confirmDialog")) {
+        ok = save(*dialog, file(u"easyzvt_start_dialog"_s)) && ok;
+        dialog->close();
+    } else {
+        ok = false;
+    }
+    for (const char* value : {"START", "START_UPDATE"})
+        kx::easyzvt::setEasyZvtRegValueString(value, "");
+    home.easyzvt->readRegOutput();
+    settle();
+    return ok;
+}
+
 bool picturesIn(AppLanguage language, const QDir& out)
 {
     const QByteArray preferences = R"("cashguard_sim_mode": true, "lang_code": ")" +
@@ -117,6 +164,11 @@ bool picturesIn(AppLanguage language, const QDir& out)
         ok = save(*dialog, file(u"terminal_form"_s)) && ok;
         dialog->close();
     }
+
+    // ---- The easyZVT page with the easyZVT stand-in installed, after a payment it ran: both tabs and the
+    // question before Start. Afterwards easyZVT is "not installed" again, so the pictures below simulate.
+    ok = easyZvtPictures(window, home, file) && ok;
+    // ---- end of the easyZVT pictures
 
     // A payment in progress: the terminal's turning gear and the pending row on both pages.
     home.transactions->queueTestTransaction(sample_data::payingTerminal, 1250);

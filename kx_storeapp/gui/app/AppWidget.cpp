@@ -8,6 +8,7 @@
 #include "managers/ElementStorageManager.h"
 #include "pages/dashboard/DashboardWidget.h"
 #include "pages/display/CustomerDisplayConfig.h"
+#include "pages/easyzvt/EasyZvtConfig.h"
 #include "pages/impressum/ImpressumWidget.h"
 #include "pages/info/AppInformation.h"
 #include "pages/terminals/TerminalsWidget.h"
@@ -48,14 +49,15 @@ AppWidget::Pages AppWidget::appPages()
         case AppRoute::info: return new AppInformation(context);
         case AppRoute::impressum: return new ImpressumWidget(context);
         case AppRoute::customerDisplayConfig: return new CustomerDisplayConfig(context);
-        case AppRoute::easyzvtconf:
+        case AppRoute::easyzvtconf: return new EasyZvtConfig(context);
         case AppRoute::cashguard: return nullptr;
         }
         return nullptr;
     };
     auto has = [](AppRoute route) {
         return route == AppRoute::dashboard || route == AppRoute::terminals || route == AppRoute::info ||
-               route == AppRoute::impressum || route == AppRoute::customerDisplayConfig;
+               route == AppRoute::impressum || route == AppRoute::customerDisplayConfig ||
+               route == AppRoute::easyzvtconf;
     };
     return Pages{has, make};
 }

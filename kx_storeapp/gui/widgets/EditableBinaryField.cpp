@@ -50,6 +50,13 @@ EditableBinaryField::EditableBinaryField(Fields fields, QWidget* parent)
     _showValue();
 }
 
+void EditableBinaryField::setValue(bool value)
+{
+    _value = value;
+    _switch->setChecked(value);
+    _showValue();
+}
+
 void EditableBinaryField::_toggled(bool value)
 {
     if (value == _value) {

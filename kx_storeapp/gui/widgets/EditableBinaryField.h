@@ -31,6 +31,8 @@ public:
     explicit EditableBinaryField(Fields fields, QWidget* parent = nullptr);
 
     bool value() const { return _value; }
+    // Shows `value` without reporting it through onChanged.
+    void setValue(bool value);
 
 private:
     void _toggled(bool value);

@@ -68,6 +68,13 @@ public:
     }
 
     const T& value() const { return _value; }
+    // Shows `value`, one of the items, without reporting it through onChanged.
+    void setValue(const T& value)
+    {
+        _value = value;
+        setCurrentIndex(static_cast<int>(_items.indexOf(_value)));
+        _nameAfterShownItem();
+    }
 
 private:
     void _chosen(int index)

@@ -58,6 +58,15 @@ EditableTextField::EditableTextField(Fields fields, QWidget* parent)
     setAccessibleName(!fields.accessibleName.isEmpty() ? fields.accessibleName : _obscured ? QString() : fields.text);
 }
 
+void EditableTextField::setValue(const QString& value)
+{
+    // A name taken from the text follows it.
+    if (!_obscured && accessibleName() == _value)
+        setAccessibleName(value);
+    _value = value;
+    setText(value);
+}
+
 void EditableTextField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);

@@ -37,6 +37,9 @@ public:
 
     // The last committed text (at first the created one); text() is what is shown while editing.
     const QString& value() const { return _value; }
+    // Shows `value` as the committed text, as if the field had been made with it; a text being typed is
+    // dropped. Not reported through onChanged.
+    void setValue(const QString& value);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -244,6 +244,17 @@ TransactionStartRequest TransactionService::findQueuedStartRequest(const std::st
     return TransactionStartRequest::fromJson(Json::object());
 }
 
+bool TransactionService::cardJobUnderway() const
+{
+    if (_processingMutex)
+        return true;
+    if (const Transaction* pending = _pending(); pending && pending->terminal)
+        return true;
+    return std::any_of(_requestQueue.begin(), _requestQueue.end(), [this](const TransactionStartRequest& queued) {
+        return _terminals.hasTerminal(queued.terminalId);
+    });
+}
+
 bool TransactionService::hasDeviceWith(const std::string& id) const
 {
     return _terminals.hasTerminal(id) || _cashGuard.hasDevice(id);
@@ -312,6 +323,8 @@ TransactionStartResponse TransactionService::queueNewTransaction(TransactionStar
     }
     _requestQueue.push_back(request);
     _queueProcessNext();
+    // Told from the event loop: a listener may queue a start from its own handler of this signal.
+    QMetaObject::invokeMethod(this, [this] { emit changed(); }, Qt::QueuedConnection);
     return TransactionStartResponse::success(request.id);
 }
 

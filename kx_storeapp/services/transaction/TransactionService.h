@@ -88,6 +88,9 @@ public:
     // New copies of the transactions that match, in the queue's order.
     std::vector<Transaction> transactionsWhere(const std::function<bool(const Transaction&)>& matches) const;
     bool processingMutex() const { return _processingMutex; }
+    // The queue is setting up a job, runs a card payment, or holds a start for a payment terminal: easyZVT
+    // belongs to the queue until its job has ended.
+    bool cardJobUnderway() const;
     bool isLoaded() const { return _loaded; }
 
     void easyzvtBecameActive() override;

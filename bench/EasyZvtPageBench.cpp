@@ -1,0 +1,163 @@
+// The easyZVT page's reload, as the update button runs it: read the 86 registry values and show them in both
+// tables. The registry file is the one the easyZVT stand-in leaves after a payment, in turn after two
+// payments with different settings, so that every reload has new values to show. Layout and painting of the
+// shown page count too.
+
+#include "app/PageContext.h"
+#include "app/Theme.h"
+#include "kx_easyzvt/easyzvt.h"
+#include "l10n/AppLocalizations.h"
+#include "pages/easyzvt/EasyZvtConfig.h"
+#include "services/ContextService.h"
+#include "support/ServicesFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QProcess>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+struct Page
+{
+    ServicesFixture fixture;
+    std::shared_ptr<const AppLocalizations> texts = lookupAppLocalizations(u"de");
+    PageContext context{fixture.services(), *texts, [](const QString&, std::function<void()>) {}, [](AppRoute) {}};
+    QWidget window;
+    EasyZvtConfig* page = nullptr;
+    QString error;
+    const QString registry = QDir(fixture.home()).filePath(QStringLiteral("data/kx_registry/registry.json"));
+    const QString registries[2] = {registry + QStringLiteral(".first"), registry + QStringLiteral(".second")};
+
+    // One payment by the stand-in; the registry file it leaves is kept as `copy`.
+    bool pay(const QString& standin, const QString& copy)
+    {
+        if (QProcess::execute(standin, {}) != 0 || !QFile::copy(registry, copy)) {
+            error = QStringLiteral("the stand-in's payment failed");
+            return false;
+        }
+        return true;
+    }
+
+    bool useRegistry(int index)
+    {
+        QFile::remove(registry);
+        return QFile::copy(registries[index], registry);
+    }
+
+    Page()
+    {
+        // The fixture points XDG_DATA_HOME at its registry file, which the stand-in inherits.
+        const QString standin = QStringLiteral(KX_EASYZVT_STANDIN);
+        if (QProcess::execute(standin, {QStringLiteral("--install")}) != 0) {
+            error = QStringLiteral("the stand-in did not install");
+            return;
+        }
+        qputenv("KX_STANDIN_WORK_MS", "0");
+        qputenv("KX_STANDIN_START_DELAY_MS", "0");
+        auto job = fixture.easyzvt->regInputCopy();
+        job.betrag = 1250;
+        fixture.easyzvt->updateRegInput(job);
+        if (!pay(standin, registries[0]))
+            return;
+        // Another amount, language and terminal, a flag and a text: rows of every kind change.
+        job.betrag = 990;
+        job.sprache = kx::easyzvt::EasyZvtSprache::EN;
+        job.typ = kx::easyzvt::EasyZvtTyp::MyPos;
+        job.kassedruck = true;
+        job.ip = "192.0.2.44";
+        fixture.easyzvt->updateRegInput(job);
+        if (!pay(standin, registries[1]))
+            return;
+        fixture.context->registerContext(texts);
+        window.resize(1280, 800);
+        page = new EasyZvtConfig(context, &window);
+        page->resize(window.size());
+        window.show();
+        QApplication::processEvents();
+        // The payment's receipt must be among what the page shows.
+        auto* receipt = page->findChild<QLabel*>(QStringLiteral("output_Drucktext"));
+        if (!receipt || receipt->text() == QStringLiteral("leer"))
+            error = QStringLiteral("the stand-in's outputs are not on the page");
+    }
+};
+
+// Made at the first run, gone before the application object: its widgets need the application.
+std::unique_ptr<Page> shownPage;
+
+Page& page()
+{
+    if (!shownPage)
+        shownPage = std::make_unique<Page>();
+    return *shownPage;
+}
+
+void BM_EasyZvtPageReload(benchmark::State& state)
+{
+    Page& shown = page();
+    if (!shown.error.isEmpty()) {
+        state.SkipWithError(qPrintable(shown.error));
+        return;
+    }
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        turn = 1 - turn;
+        if (!shown.useRegistry(turn)) {
+            state.SkipWithError("the registry file could not be replaced");
+            return;
+        }
+        state.ResumeTiming();
+        shown.page->reload();
+        // Laid out and drawn, as the user would see it.
+        QApplication::processEvents();
+    }
+    // The last reload showed the payment of the file it read.
+    auto* amount = shown.page->findChild<QLabel*>(QStringLiteral("output_Betrag"));
+    if (!amount || amount->text() != (turn == 0 ? QStringLiteral("1250") : QStringLiteral("990")))
+        state.SkipWithError("the page does not show the registry file it read");
+}
+BENCHMARK(BM_EasyZvtPageReload)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The reads alone: the part of a reload the page cannot make cheaper.
+void BM_EasyZvtRegistryRead(benchmark::State& state)
+{
+    Page& shown = page();
+    if (!shown.error.isEmpty()) {
+        state.SkipWithError(qPrintable(shown.error));
+        return;
+    }
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        turn = 1 - turn;
+        if (!shown.useRegistry(turn)) {
+            state.SkipWithError("the registry file could not be replaced");
+            return;
+        }
+        state.ResumeTiming();
+        shown.fixture.easyzvt->readRegInput();
+        shown.fixture.easyzvt->readRegOutput();
+    }
+}
+BENCHMARK(BM_EasyZvtRegistryRead)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Theme::apply(app);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    shownPage.reset();
+    return 0;
+}

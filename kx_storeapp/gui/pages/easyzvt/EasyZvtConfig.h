@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/CoalescedRebuild.h"
+#include "kx_easyzvt/easyzvt_activity_aware.h"
+#include "kx_easyzvt/easyzvt_reginput.h"
+#include "kx_easyzvt/easyzvt_regoutput.h"
+
+#include <QWidget>
+
+#include <memory>
+
+struct PageContext;
+class InputParamsDatatableWidget;
+class OutputParamsDatatableWidget;
+class QTabWidget;
+class QVBoxLayout;
+
+// The easyZVT page: a card with what the page is for, the activity bar ("activityBar") while easyZVT is
+// active, "startButton", "cancelButton", "updateButton" and the installed chip ("installedChip"), and under it
+// the tabs ("paramTabs") with the input table ("inputScroll") and the output table ("outputScroll").
+//
+// Start and Cancel belong to the transaction queue while it has a card job: the page holds them and says why
+// ("busyText"). Start with easyZVT installed first asks ("confirmDialog"), showing the job the registry holds.
+//
+// Every change notification reloads the registry values; the rebuild runs later from the event loop, never
+// inside the notification. The tables stay and show the new values in their rows, so a reload keeps the
+// scroll positions and the keyboard focus.
+class EasyZvtConfig : public QWidget, public KxEasyzvtActivityAware
+{
+    Q_OBJECT
+public:
+    explicit EasyZvtConfig(PageContext& context, QWidget* parent = nullptr);
+    ~EasyZvtConfig() override;
+
+    void easyzvtBecameActive() override;
+    void easyzvtBecameInactive() override;
+
+    // Reads all values from the registry and shows them, as the update button does.
+    void reload();
+
+    // A registry amount in cents as the window's language writes money, with the currency: "12,50 EUR".
+    static QString amountText(std::int64_t cents, const QString& currency, const QString& localeName);
+
+private:
+    void _reloadEasyZvtState();
+    void _rebuild();
+    QWidget* _buildRegistryCard();
+    // The transaction queue has a card job: easyZVT is not the page's to start or stop.
+    bool _queueOwnsEasyZvt() const;
+
+    void _onStart();
+    void _confirmStart(const kx::easyzvt::EasyZvtRegInput& job);
+    void _onCancel();
+
+    PageContext& _context;
+    CoalescedRebuild _rebuildLater;
+
+    bool _ezInstalled = false;
+    bool _ezActive = false;
+    bool _queueBusy = false;
+    kx::easyzvt::EasyZvtRegInput _ezRegInput;
+    std::shared_ptr<const kx::easyzvt::EasyZvtRegOutput> _ezRegOutput;
+
+    QVBoxLayout* _column;
+    QWidget* _registryCard = nullptr;
+    QTabWidget* _tabs;
+    InputParamsDatatableWidget* _inputTable = nullptr;
+    OutputParamsDatatableWidget* _outputTable = nullptr;
+};

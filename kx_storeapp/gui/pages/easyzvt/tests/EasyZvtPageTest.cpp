@@ -1,0 +1,517 @@
+#include "app/PageContext.h"
+#include "kx_easyzvt/easyzvt.h"
+#include "kx_easyzvt/easyzvt_registry.h"
+#include "l10n/AppLocalizations.h"
+#include "pages/easyzvt/EasyZvtConfig.h"
+#include "services/ContextService.h"
+#include "services/terminal/EcTerminalService.h"
+#include "services/transaction/TransactionService.h"
+#include "support/ServicesFixture.h"
+#include "transaction/TransactionStartResponse.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/EditableBinaryField.h"
+#include "widgets/EditableTextField.h"
+#include "widgets/ThemeColors.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The registry writes the controller logs, one line each.
+QStringList registryWrites;
+void collectWrite(std::string_view line)
+{
+    registryWrites << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+// easyZVT "installed" as a program that does nothing: a started job waits for outputs that never come.
+void installDoNothingEasyZvt()
+{
+    for (const char* value : {"START", "START_UPDATE"})
+        kx::easyzvt::setEasyZvtRegValueString(value, "/bin/true");
+}
+
+// The page in a window over real services, in English, with the snack bar messages it shows.
+struct PageUnderTest
+{
+    explicit PageUnderTest(ServicesFixture::Options options = {}, void (*beforePage)() = nullptr)
+        : fixture(std::move(options)), texts(lookupAppLocalizations(u"en")),
+          context{fixture.services(), *texts,
+                  [this](const QString& message, std::function<void()> onClosed) {
+                      messages << message;
+                      if (onClosed)
+                          onClosed();
+                  },
+                  [](AppRoute) {}}
+    {
+        fixture.context->registerContext(texts);
+        if (beforePage)
+            beforePage();
+        window.resize(1100, 800);
+        page = new EasyZvtConfig(context, &window);
+        page->resize(window.size());
+        window.show();
+        (void)QTest::qWaitForWindowActive(&window);
+        // The controller routes the registry's log into the application's; the test counts the writes
+        // from here on.
+        registryWrites.clear();
+        kx::easyzvt::setEasyZvtRegistryLogSink(&collectWrite);
+    }
+
+    ButtonWidget* button(const QString& name) const { return page->findChild<ButtonWidget*>(name); }
+    template <typename T = QWidget> T* input(const QString& valueName) const
+    {
+        return page->findChild<T*>(u"input_"_s + valueName);
+    }
+    QLabel* output(const QString& valueName) const { return page->findChild<QLabel*>(u"output_"_s + valueName); }
+    QList<QWidget*> editors() const
+    {
+        QList<QWidget*> found;
+        for (QWidget* widget : page->findChildren<QWidget*>())
+            if (widget->objectName().startsWith(u"input_"_s))
+                found << widget;
+        return found;
+    }
+    bool showsActivity() const
+    {
+        auto* bar = page->findChild<QProgressBar*>(u"activityBar"_s);
+        return bar && bar->isVisible();
+    }
+    QString busyText() const
+    {
+        auto* busy = page->findChild<QLabel*>(u"busyText"_s);
+        return busy && busy->isVisible() ? busy->text() : QString();
+    }
+    void update()
+    {
+        auto* button = this->button(u"updateButton"_s);
+        QVERIFY(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QDialog* dialog() const
+    {
+        QDialog* found = nullptr;
+        (void)QTest::qWaitFor([&] {
+            found = page->findChild<QDialog*>(u"confirmDialog"_s);
+            return found && found->isVisible();
+        });
+        return found;
+    }
+
+    ServicesFixture fixture;
+    std::shared_ptr<const AppLocalizations> texts;
+    QStringList messages;
+    PageContext context;
+    QWidget window;
+    EasyZvtConfig* page = nullptr;
+};
+
+void click(QWidget* widget)
+{
+    QVERIFY(widget);
+    QVERIFY(widget->isEnabled());
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+QStringList dialogLines(QDialog* dialog)
+{
+    QStringList lines;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        lines << label->text();
+    return lines;
+}
+} // namespace
+
+class EasyZvtPageTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void tables_oneRowPerValueInEasyZvtOrder_editorByKind_data();
+    void tables_oneRowPerValueInEasyZvtOrder_editorByKind();
+    void installedOrNot_chipAndStartButton_data();
+    void installedOrNot_chipAndStartButton();
+    void simulation_activeUntilTheJobEnds_editorsHeld();
+    void numberRow_committedText_data();
+    void numberRow_committedText();
+    void dropDown_chosenMember_writtenOnlyWhenDifferent_data();
+    void dropDown_chosenMember_writtenOnlyWhenDifferent();
+    void dropDown_memberTexts();
+    void reload_showsNewValuesInTheEditorsThereAre();
+    void outputs_shownAsText_data();
+    void outputs_shownAsText();
+    void installedStart_asksWithTheJobFirst_data();
+    void installedStart_asksWithTheJobFirst();
+    void amountText_data();
+    void amountText();
+    void queueCardJob_holdsStartAndCancelUntilItEnds();
+};
+
+void EasyZvtPageTest::cleanup()
+{
+    kx::easyzvt::setEasyZvtRegistryLogSink(nullptr);
+}
+
+void EasyZvtPageTest::tables_oneRowPerValueInEasyZvtOrder_editorByKind_data()
+{
+    QTest::addColumn<QString>("valueName");
+    QTest::addColumn<QString>("editorClass");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("text") << u"IP"_s << u"EditableTextField"_s << u"127.0.0.1"_s;
+    // An absent number reads as -1.
+    QTest::newRow("number") << u"Port"_s << u"EditableTextField"_s << u"-1"_s;
+    QTest::newRow("flag") << u"Kassedruck"_s << u"EditableBinaryField"_s << QString();
+    QTest::newRow("enumeration") << u"Funktion"_s << u"QComboBox"_s << u"0 - Zahlung / Autorisierung"_s;
+    QTest::newRow("name only") << u"Waehrung"_s << u"QComboBox"_s << u"EUR"_s;
+}
+
+void EasyZvtPageTest::tables_oneRowPerValueInEasyZvtOrder_editorByKind()
+{
+    QFETCH(QString, valueName);
+    QFETCH(QString, editorClass);
+    QFETCH(QString, shown);
+    PageUnderTest test;
+    QStringList inputNames;
+    for (QWidget* editor : test.editors())
+        inputNames << editor->objectName();
+    QCOMPARE(inputNames.size(), 38);
+    QCOMPARE(inputNames.first(), u"input_Ausgabepfad"_s);
+    QCOMPARE(inputNames.last(), u"input_Verfahren"_s);
+    QList<QLabel*> outputs;
+    for (QLabel* label : test.page->findChildren<QLabel*>())
+        if (label->objectName().startsWith(u"output_"_s))
+            outputs << label;
+    QCOMPARE(outputs.size(), 48);
+    QCOMPARE(outputs.at(25)->objectName(), u"output_bmp04"_s);
+    QCOMPARE(outputs.last()->objectName(), u"output_bmp3C"_s);
+
+    QWidget* editor = test.input(valueName);
+    QVERIFY(editor);
+    QVERIFY(editor->inherits(qPrintable(editorClass)));
+    QCOMPARE(editor->accessibleName(), valueName);
+    QVERIFY(editor->isEnabled());
+    if (auto* text = qobject_cast<QLineEdit*>(editor))
+        QCOMPARE(text->text(), shown);
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        QCOMPARE(combo->currentText(), shown);
+    // The password is never shown.
+    QCOMPARE(test.input<QLineEdit>(u"Passwort"_s)->echoMode(), QLineEdit::Password);
+}
+
+void EasyZvtPageTest::installedOrNot_chipAndStartButton_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("not installed") << false;
+    QTest::newRow("installed") << true;
+}
+
+void EasyZvtPageTest::installedOrNot_chipAndStartButton()
+{
+    QFETCH(bool, installed);
+    PageUnderTest test;
+    if (installed) {
+        installDoNothingEasyZvt();
+        test.update();
+    }
+    QTRY_COMPARE(test.button(u"startButton"_s)->text(),
+                 installed ? test.texts->buttonStart() : test.texts->buttonStartSimulation());
+    auto* chip = test.page->findChild<QLabel*>(u"installedChip"_s);
+    QVERIFY(chip && chip->isVisible());
+    QCOMPARE(chip->text(), installed ? test.texts->statusEasyZvtInstalled() : test.texts->statusEasyZvtNotFound());
+    QCOMPARE(chip->property("chipColour").value<QColor>().rgba(), installed ? ThemeColors::green : ThemeColors::danger);
+    QVERIFY(test.button(u"startButton"_s)->isEnabled());
+    QVERIFY(!test.button(u"cancelButton"_s)->isEnabled());
+    QVERIFY(test.button(u"updateButton"_s)->isEnabled());
+    QVERIFY(!test.showsActivity());
+    QVERIFY(test.busyText().isEmpty());
+}
+
+void EasyZvtPageTest::simulation_activeUntilTheJobEnds_editorsHeld()
+{
+    // Polls slow enough that the page is seen active: the simulated job ends on the fifth.
+    PageUnderTest test({.easyZvtPoll = std::chrono::milliseconds(300)});
+    click(test.button(u"startButton"_s));
+    QTRY_VERIFY(test.showsActivity());
+    QVERIFY(test.fixture.easyzvt->active());
+    QVERIFY(!test.button(u"startButton"_s)->isEnabled());
+    QVERIFY(test.button(u"cancelButton"_s)->isEnabled());
+    QVERIFY(test.button(u"updateButton"_s)->isEnabled());
+    const QList<QWidget*> held = test.editors();
+    QCOMPARE(held.size(), 38);
+    for (QWidget* editor : held)
+        QVERIFY2(!editor->isEnabled(), qPrintable(editor->objectName()));
+    // A simulation moves no money: nothing to confirm.
+    QVERIFY(!test.page->findChild<QDialog*>(u"confirmDialog"_s));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!test.showsActivity(), 5000);
+    QVERIFY(!test.fixture.easyzvt->active());
+    QVERIFY(test.button(u"startButton"_s)->isEnabled());
+    QVERIFY(!test.button(u"cancelButton"_s)->isEnabled());
+    for (QWidget* editor : test.editors())
+        QVERIFY2(editor->isEnabled(), qPrintable(editor->objectName()));
+}
+
+void EasyZvtPageTest::numberRow_committedText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<qint64>("stored");
+    QTest::addColumn<QString>("shownAfter");
+    QTest::newRow("leading zeros, Enter") << u"0042"_s << true << qint64(42) << u"42"_s;
+    QTest::newRow("emptied, left") << QString() << false << qint64(0) << u"0"_s;
+    QTest::newRow("largest REG_DWORD") << u"4294967295"_s << true << qint64(4294967295) << u"4294967295"_s;
+    // More than a REG_DWORD holds: refused, the value before stays.
+    QTest::newRow("too large") << u"4294967296"_s << true << qint64(22000) << u"22000"_s;
+}
+
+void EasyZvtPageTest::numberRow_committedText()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byEnter);
+    QFETCH(qint64, stored);
+    QFETCH(QString, shownAfter);
+    PageUnderTest test({}, [] { kx::easyzvt::setEasyZvtRegValueInt("Port", 22000); });
+    auto* port = test.input<EditableTextField>(u"Port"_s);
+    QVERIFY(port);
+    QCOMPARE(port->text(), u"22000"_s);
+    port->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(port->hasFocus());
+    port->selectAll();
+    QTest::keyClick(port, Qt::Key_Backspace);
+    QTest::keyClicks(port, typed);
+    QTest::keyClick(port, byEnter ? Qt::Key_Return : Qt::Key_Tab);
+
+    QTRY_COMPARE(test.input<EditableTextField>(u"Port"_s)->text(), shownAfter);
+    QCOMPARE(kx::easyzvt::getEasyZvtRegValueInt("Port"), stored);
+    QCOMPARE(test.fixture.easyzvt->regInputCopy().port, stored);
+    // Only "Port" was written, and only when it changed.
+    QCOMPARE(registryWrites.size(), stored == 22000 ? 0 : 1);
+    if (!registryWrites.isEmpty())
+        QVERIFY2(registryWrites.first().contains(u"Port"_s), qPrintable(registryWrites.first()));
+}
+
+void EasyZvtPageTest::dropDown_chosenMember_writtenOnlyWhenDifferent_data()
+{
+    QTest::addColumn<int>("chosenIndex");
+    QTest::addColumn<qint64>("stored");
+    QTest::newRow("the selected member again") << 0 << qint64(-1);
+    QTest::newRow("SixTermTimApi") << 7 << qint64(10);
+}
+
+void EasyZvtPageTest::dropDown_chosenMember_writtenOnlyWhenDifferent()
+{
+    QFETCH(int, chosenIndex);
+    QFETCH(qint64, stored);
+    // "Typ" absent: read as its fallback member, Allgemein, at index 0.
+    PageUnderTest test;
+    auto* typ = test.input<QComboBox>(u"Typ"_s);
+    QVERIFY(typ);
+    QCOMPARE(typ->currentIndex(), 0);
+    typ->setCurrentIndex(chosenIndex);
+    emit typ->activated(chosenIndex);
+
+    QCOMPARE(registryWrites.size(), stored == -1 ? 0 : 1);
+    QCOMPARE(kx::easyzvt::getEasyZvtRegValueInt("Typ"), stored);
+    QTRY_COMPARE(test.input<QComboBox>(u"Typ"_s)->currentIndex(), chosenIndex);
+}
+
+void EasyZvtPageTest::dropDown_memberTexts()
+{
+    PageUnderTest test;
+    auto* sprache = test.input<QComboBox>(u"Sprache"_s);
+    QVERIFY(sprache);
+    QStringList items;
+    for (int i = 0; i < sprache->count(); ++i) {
+        items << sprache->itemText(i);
+        QVERIFY(sprache->itemData(i, Qt::FontRole).value<QFont>().bold());
+    }
+    QCOMPARE(items, (QStringList{u"DE"_s, u"EN"_s, u"FR"_s, u"ES"_s, u"NL"_s, u"IT"_s, u"PL"_s}));
+
+    auto* typ = test.input<QComboBox>(u"Typ"_s);
+    QVERIFY(typ);
+    QCOMPARE(typ->count(), 12);
+    QCOMPARE(typ->itemText(7), u"10 - SIX-Terminal mit TIM-API-Protokoll (nur in EasyZVT-Version 1.x)"_s);
+    QCOMPARE(typ->itemText(0), u"0 - Allgemein / automatische Erkennung"_s);
+}
+
+void EasyZvtPageTest::reload_showsNewValuesInTheEditorsThereAre()
+{
+    PageUnderTest test;
+    const QPointer<QWidget> port = test.input(u"Port"_s);
+    const QPointer<QWidget> pan = test.output(u"PAN"_s);
+    auto* ip = test.input<EditableTextField>(u"IP"_s);
+    QVERIFY(port && pan && ip);
+    // An edit under way in a row whose value stays.
+    ip->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(ip->hasFocus());
+    ip->selectAll();
+    QTest::keyClicks(ip, u"192.0.2"_s);
+
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueInt("Port", 4711));
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueInt("Kassedruck", 1));
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueString("Sprache", "EN"));
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueString("PAN", "############4321"));
+    test.page->reload();
+
+    QCOMPARE(test.input(u"Port"_s), port.data());
+    QCOMPARE(test.input<EditableTextField>(u"Port"_s)->text(), u"4711"_s);
+    QVERIFY(test.input<EditableBinaryField>(u"Kassedruck"_s)->value());
+    QCOMPARE(test.input<QComboBox>(u"Sprache"_s)->currentText(), u"EN"_s);
+    QCOMPARE(test.output(u"PAN"_s), pan.data());
+    QCOMPARE(test.output(u"PAN"_s)->text(), u"############4321"_s);
+    QVERIFY(ip->hasFocus());
+    QCOMPARE(ip->text(), u"192.0.2"_s);
+    QCOMPARE(test.fixture.easyzvt->regInputCopy().ip, std::string("127.0.0.1"));
+}
+
+void EasyZvtPageTest::outputs_shownAsText_data()
+{
+    QTest::addColumn<QString>("valueName");
+    QTest::addColumn<QVariant>("written");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("empty text") << u"ErgebnisText"_s << QVariant(u""_s) << u"leer"_s << false;
+    QTest::newRow("text") << u"PAN"_s << QVariant(u"############1234"_s) << u"############1234"_s << true;
+    QTest::newRow("number absent") << u"Ergebnis"_s << QVariant() << u"-1"_s << true;
+    QTest::newRow("number") << u"BelegNr"_s << QVariant(qint64(812)) << u"812"_s << true;
+    QTest::newRow("flag") << u"Aktiv"_s << QVariant(qint64(0)) << u"0"_s << true;
+    QTest::newRow("Zahlart absent") << u"Zahlart"_s << QVariant() << u"40 - Offline"_s << true;
+    QTest::newRow("Zahlart") << u"Zahlart"_s << QVariant(u"70"_s) << u"70 - PIN-Zahlung"_s << true;
+    QTest::newRow("Authentifizierung") << u"Authentifizierung"_s << QVariant(u"01"_s) << u"01 - Unterschrift"_s
+                                       << true;
+    QTest::newRow("Altersverifikation")
+        << u"Altersverifikation"_s << QVariant(qint64(2)) << u"2 - Karte ist nicht für Altersverifikation geeignet"_s
+        << true;
+    QTest::newRow("bitmap") << u"bmp3C"_s << QVariant(u"3C0A"_s) << u"3C0A"_s << true;
+}
+
+void EasyZvtPageTest::outputs_shownAsText()
+{
+    QFETCH(QString, valueName);
+    QFETCH(QVariant, written);
+    QFETCH(QString, shown);
+    QFETCH(bool, bold);
+    PageUnderTest test;
+    const std::string name = valueName.toStdString();
+    if (written.typeId() == QMetaType::QString)
+        QVERIFY(kx::easyzvt::setEasyZvtRegValueString(name, written.toString().toStdString()));
+    else if (written.isValid())
+        QVERIFY(kx::easyzvt::setEasyZvtRegValueInt(name, written.toLongLong()));
+    test.update();
+    QTRY_COMPARE(test.output(valueName)->text(), shown);
+    QCOMPARE(test.output(valueName)->font().bold(), bold);
+}
+
+void EasyZvtPageTest::installedStart_asksWithTheJobFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("yes") << u"yesButton"_s << true;
+    QTest::newRow("no") << u"noButton"_s << false;
+}
+
+void EasyZvtPageTest::installedStart_asksWithTheJobFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, started);
+    PageUnderTest test({}, [] {
+        installDoNothingEasyZvt();
+        kx::easyzvt::setEasyZvtRegValueInt("Funktion", 4);
+        kx::easyzvt::setEasyZvtRegValueInt("Betrag", 1250);
+        kx::easyzvt::setEasyZvtRegValueString("Waehrung", "CHF");
+    });
+    QCOMPARE(test.button(u"startButton"_s)->text(), test.texts->buttonStart());
+    click(test.button(u"startButton"_s));
+    QDialog* dialog = test.dialog();
+    QVERIFY(dialog);
+    QVERIFY(!test.fixture.easyzvt->active());
+    const QStringList lines = dialogLines(dialog);
+    QVERIFY(lines.contains(test.texts->easyzvtConfirmStartTitle()));
+    QVERIFY2(lines.contains(test.texts->easyzvtConfirmStartFunction(u"Gutschrift auf Kreditkarte"_s)),
+             qPrintable(lines.join(u'|')));
+    QVERIFY2(lines.contains(test.texts->easyzvtConfirmStartAmount(u"12.50 CHF"_s)), qPrintable(lines.join(u'|')));
+
+    click(dialog->findChild<ButtonWidget*>(answer));
+    QTRY_VERIFY(!test.page->findChild<QDialog*>(u"confirmDialog"_s));
+    QCOMPARE(test.fixture.easyzvt->active(), started);
+    QTRY_COMPARE(test.showsActivity(), started);
+    QCOMPARE(test.button(u"startButton"_s)->isEnabled(), !started);
+}
+
+void EasyZvtPageTest::amountText_data()
+{
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("de") << qint64(1250) << u"de"_s << u"12,50 EUR"_s;
+    QTest::newRow("en") << qint64(1250) << u"en"_s << u"12.50 EUR"_s;
+    QTest::newRow("no grouping") << qint64(123456789) << u"de"_s << u"1234567,89 EUR"_s;
+    QTest::newRow("cents only, negative") << qint64(-5) << u"fr"_s << u"-0,05 EUR"_s;
+}
+
+void EasyZvtPageTest::amountText()
+{
+    QFETCH(qint64, cents);
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+    QCOMPARE(EasyZvtConfig::amountText(cents, u"EUR"_s, locale), expected);
+}
+
+void EasyZvtPageTest::queueCardJob_holdsStartAndCancelUntilItEnds()
+{
+    PageUnderTest test({.documents = {{u"ec_terminals.json"_s,
+                                       R"({"all":[{"terminalId":"T1","name":"Theke","ip":"192.0.2.10","kasseNr":1}]})"}}},
+                       [] {
+                           // easyZVT busy with a job the page may cancel, and busy on with the queue's job
+                           // until the test ends it.
+                           kx::easyzvt::setEasyZvtRegValueInt("BelegNr", 812);
+                           installDoNothingEasyZvt();
+                           kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 1);
+                       });
+    QTRY_VERIFY(test.fixture.terminals->isLoaded() && test.fixture.transactions->isLoaded());
+    QVERIFY(test.showsActivity());
+    QVERIFY(test.busyText().isEmpty());
+    QVERIFY(test.button(u"cancelButton"_s)->isEnabled());
+
+    QVERIFY(test.fixture.transactions->queueTestTransaction("T1", 1250).status == TransactionStartStatus::success);
+    // Held from the moment the start is queued, before the queue's next pass takes it up.
+    QVERIFY(test.fixture.transactions->hasQueuedRequests());
+    QTRY_COMPARE_WITH_TIMEOUT(test.busyText(), test.texts->easyzvtBusyWithPosPayment(), 1000);
+    QVERIFY(!test.button(u"startButton"_s)->isEnabled());
+    QVERIFY(!test.button(u"cancelButton"_s)->isEnabled());
+
+    // Handed to easyZVT: Cancel stays the queue's.
+    QTRY_VERIFY_WITH_TIMEOUT(test.fixture.transactions->hasPendingTransaction() &&
+                                 !test.fixture.transactions->processingMutex(),
+                             15000);
+    QTRY_VERIFY(test.showsActivity());
+    QCOMPARE(test.busyText(), test.texts->easyzvtBusyWithPosPayment());
+    QVERIFY(!test.button(u"startButton"_s)->isEnabled());
+    QVERIFY(!test.button(u"cancelButton"_s)->isEnabled());
+    QVERIFY(test.button(u"updateButton"_s)->isEnabled());
+    for (QWidget* editor : test.editors())
+        QVERIFY2(!editor->isEnabled(), qPrintable(editor->objectName()));
+
+    // The job ends: its watch was left running, so the queue learns of it and frees easyZVT.
+    kx::easyzvt::setEasyZvtRegValueInt("BelegNr", 813);
+    kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!test.fixture.transactions->hasPendingTransaction(), 15000);
+    QTRY_VERIFY(test.busyText().isEmpty());
+    QVERIFY(test.button(u"startButton"_s)->isEnabled());
+    QVERIFY(!test.button(u"cancelButton"_s)->isEnabled());
+    QVERIFY(test.messages.isEmpty());
+}
+
+QTEST_MAIN(EasyZvtPageTest)
+#include "EasyZvtPageTest.moc"
