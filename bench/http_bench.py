@@ -300,6 +300,7 @@ def main():
     storage_bench = os.path.join(args.build_dir, "bench/storage_bench")
     status_bench = os.path.join(args.build_dir, "bench/transaction_status_bench")
     dashboard_bench = os.path.join(args.build_dir, "bench/dashboard_bench")
+    easyzvt_page_bench = os.path.join(args.build_dir, "bench/easyzvt_page_bench")
     root = tempfile.mkdtemp(prefix="kx_http_bench.")
     app = headless = nginx = None
     load_before = load_text()
@@ -426,6 +427,7 @@ def main():
             storage.update(benchmark_medians(storage_bench, args.storage_repetitions))
             storage.update(benchmark_medians(status_bench, args.storage_repetitions))
             storage.update(benchmark_medians(dashboard_bench, args.storage_repetitions))
+            storage.update(benchmark_medians(easyzvt_page_bench, args.storage_repetitions))
         load_after = load_text()
     finally:
         stop(app)
@@ -498,7 +500,9 @@ def main():
                                    ("BM_OpenDashboard1999",
                                     "dashboard opened until drawn, 1999 stored (median)", "ms", 50),
                                    ("BM_UpdateOneRow1999", "dashboard takes in one changed transaction (median)", "us",
-                                    1000)):
+                                    1000),
+                                   ("BM_EasyZvtPageReload", "easyZVT page reload, 86 registry values (median)", "ms",
+                                    30)):
         if key in storage:
             rows.append((label, f"{storage[key]:.1f} {unit}", "", "", f"<= {goal} {unit}" if goal else "",
                          verdict(storage[key] <= goal) if goal else ""))
