@@ -6,6 +6,7 @@
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "l10n/AppLocalizations.h"
 #include "managers/ElementStorageManager.h"
+#include "pages/cashguard/CashGuardPageWidget.h"
 #include "pages/dashboard/DashboardWidget.h"
 #include "pages/impressum/ImpressumWidget.h"
 #include "pages/info/AppInformation.h"
@@ -46,15 +47,15 @@ AppWidget::Pages AppWidget::appPages()
         case AppRoute::terminals: return new TerminalsWidget(context);
         case AppRoute::info: return new AppInformation(context);
         case AppRoute::impressum: return new ImpressumWidget(context);
+        case AppRoute::cashguard: return new CashGuardPageWidget(context);
         case AppRoute::easyzvtconf:
-        case AppRoute::cashguard:
         case AppRoute::customerDisplayConfig: return nullptr;
         }
         return nullptr;
     };
     auto has = [](AppRoute route) {
         return route == AppRoute::dashboard || route == AppRoute::terminals || route == AppRoute::info ||
-               route == AppRoute::impressum;
+               route == AppRoute::impressum || route == AppRoute::cashguard;
     };
     return Pages{has, make};
 }
