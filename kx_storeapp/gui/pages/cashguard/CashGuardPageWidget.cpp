@@ -24,6 +24,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -50,12 +51,14 @@ QString qs(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// A payout's amount: cents with two decimals, without sign.
-QString payoutText(std::int64_t cents)
+// A payout's amount: cents with two decimals, without sign, with the language's decimal mark as the test
+// dialog writes it ("21,73" in German).
+QString payoutText(std::int64_t cents, const QString& localeName)
 {
     const std::uint64_t magnitude =
         cents < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    return QString::number(static_cast<qulonglong>(magnitude / 100)) + u'.' + QStringLiteral("%1").arg(static_cast<qulonglong>(magnitude % 100), 2, 10, QLatin1Char('0'));
+    return QString::number(static_cast<qulonglong>(magnitude / 100)) + QLocale(localeName).decimalPoint() +
+           QStringLiteral("%1").arg(static_cast<qulonglong>(magnitude % 100), 2, 10, QLatin1Char('0'));
 }
 } // namespace
 
@@ -372,7 +375,7 @@ void CashGuardPageWidget::_confirmPayout(const CashGuardDevice& device, std::int
 {
     // A negative amount takes cash out of the machine: asked once more, with the sum.
     const AppLocalizations& texts = _context.texts;
-    auto* dialog = new ConfirmDialogWidget({.title = texts.cgConfirmPayout(payoutText(cents)),
+    auto* dialog = new ConfirmDialogWidget({.title = texts.cgConfirmPayout(payoutText(cents, texts.localeName())),
                                             .lines = {texts.terminalsTerminal(qs(device.name))},
                                             .yes = {texts.buttonProceed(), ThemeColors::danger},
                                             .no = {texts.buttonCancel(), ThemeColors::accent}},

@@ -530,23 +530,29 @@ void CashGuardPageTest::loginAndLogout_holdTheButtonsWhileTheSnackBarShows()
 void CashGuardPageTest::testPayment_data()
 {
     QTest::addColumn<QString>("amount");
-    QTest::addColumn<bool>("confirm");          // the payout question appears and is answered yes
+    QTest::addColumn<QString>("question");      // the payout question, if one comes
+    QTest::addColumn<bool>("confirm");          // and its answer
     QTest::addColumn<qint64>("queued");         // 0: nothing queued
     QTest::addColumn<QString>("message");
 
     const QString done = u"Test payment triggered. Terminal: Kasse"_s;
-    QTest::newRow("as proposed") << QString() << false << qint64(2173) << done;
-    QTest::newRow("payout confirmed") << u"-500"_s << true << qint64(-500) << done;
-    QTest::newRow("empty") << u"\t"_s << false << qint64(0) << u"Amount cannot be empty."_s;
-    QTest::newRow("zero") << u"0"_s << false << qint64(0) << u"The amount cannot be 0."_s;
-    QTest::newRow("lone minus") << u"-"_s << false << qint64(0) << QString();
-    QTest::newRow("too many digits") << u"99999999999999999999"_s << false << qint64(0) << QString();
-    QTest::newRow("letters refused") << u"12a3"_s << false << qint64(123) << done;
+    QTest::newRow("as proposed") << QString() << QString() << false << qint64(2173) << done;
+    QTest::newRow("payout confirmed") << u"-500"_s << u"Pay out 5.00 from the CashGuard device?"_s << true
+                                      << qint64(-500) << done;
+    QTest::newRow("payout declined") << u"-123456"_s << u"Pay out 1234.56 from the CashGuard device?"_s << false
+                                     << qint64(0) << QString();
+    QTest::newRow("empty") << u"\t"_s << QString() << false << qint64(0) << u"Amount cannot be empty."_s;
+    QTest::newRow("zero") << u"0"_s << QString() << false << qint64(0) << u"The amount cannot be 0."_s;
+    QTest::newRow("minus zero") << u"-0"_s << QString() << false << qint64(0) << u"The amount cannot be 0."_s;
+    QTest::newRow("lone minus") << u"-"_s << QString() << false << qint64(0) << QString();
+    QTest::newRow("too many digits") << u"99999999999999999999"_s << QString() << false << qint64(0) << QString();
+    QTest::newRow("letters refused") << u"12a3"_s << QString() << false << qint64(123) << done;
 }
 
 void CashGuardPageTest::testPayment()
 {
     QFETCH(QString, amount);
+    QFETCH(QString, question);
     QFETCH(bool, confirm);
     QFETCH(qint64, queued);
     QFETCH(QString, message);
@@ -562,12 +568,12 @@ void CashGuardPageTest::testPayment()
     if (!amount.isNull())
         type(dialog, u"amountField"_s, amount);
     click(dialog->findChild<ButtonWidget*>(u"proceedButton"_s));
-    if (confirm) {
-        QDialog* question = page.dialog(u"payoutDialog"_s);
-        QVERIFY(question);
-        QCOMPARE(question->windowTitle(), u"Pay out 5.00 from the CashGuard device?"_s);
+    if (!question.isEmpty()) {
+        QDialog* asked = page.dialog(u"payoutDialog"_s);
+        QVERIFY(asked);
+        QCOMPARE(asked->windowTitle(), question);
         QVERIFY(page.fixture.transactions->transactionsWhere([](const Transaction&) { return true; }).empty());
-        click(question->findChild<ButtonWidget*>(u"yesButton"_s));
+        click(asked->findChild<ButtonWidget*>(confirm ? u"yesButton"_s : u"noButton"_s));
     }
     if (!message.isEmpty())
         QTRY_COMPARE(page.messages, QStringList{message});
