@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -483,6 +484,14 @@ void CashGuardPageTest::entry_followsTheServer()
             enabled << button;
     }
     QCOMPARE(enabled.join(u' '), enabledButtons);
+    if (!simulation && text.contains(u'|')) {
+        // A rebuilt list starts from what the old entries had seen, not from "No data".
+        const QPointer<QWidget> before = page.entry(u"D1"_s);
+        click(page.page->findChild<ToggleSwitch*>(u"simModeSwitch"_s));
+        QTRY_VERIFY(!before && page.entry(u"D1"_s));
+        QCOMPARE(page.statusOf(u"D1"_s), text);
+        QVERIFY(page.enabled(u"D1"_s, u"testButton"_s));
+    }
     // Leaving the page leaves the status stream.
     QVERIFY(page.fixture.cashGuard->isMonitoring());
     delete std::exchange(page.page, nullptr);
@@ -534,19 +543,22 @@ void CashGuardPageTest::testPayment_data()
     QTest::addColumn<bool>("confirm");          // and its answer
     QTest::addColumn<qint64>("queued");         // 0: nothing queued
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("deviceGone");       // deleted while the dialog is open
 
     const QString done = u"Test payment triggered. Terminal: Kasse"_s;
-    QTest::newRow("as proposed") << QString() << QString() << false << qint64(2173) << done;
+    QTest::newRow("as proposed") << QString() << QString() << false << qint64(2173) << done << false;
     QTest::newRow("payout confirmed") << u"-500"_s << u"Pay out 5.00 from the CashGuard device?"_s << true
-                                      << qint64(-500) << done;
+                                      << qint64(-500) << done << false;
     QTest::newRow("payout declined") << u"-123456"_s << u"Pay out 1234.56 from the CashGuard device?"_s << false
-                                     << qint64(0) << QString();
-    QTest::newRow("empty") << u"\t"_s << QString() << false << qint64(0) << u"Amount cannot be empty."_s;
-    QTest::newRow("zero") << u"0"_s << QString() << false << qint64(0) << u"The amount cannot be 0."_s;
-    QTest::newRow("minus zero") << u"-0"_s << QString() << false << qint64(0) << u"The amount cannot be 0."_s;
-    QTest::newRow("lone minus") << u"-"_s << QString() << false << qint64(0) << QString();
-    QTest::newRow("too many digits") << u"99999999999999999999"_s << QString() << false << qint64(0) << QString();
-    QTest::newRow("letters refused") << u"12a3"_s << QString() << false << qint64(123) << done;
+                                     << qint64(0) << QString() << false;
+    QTest::newRow("empty") << u"\t"_s << QString() << false << qint64(0) << u"Amount cannot be empty."_s << false;
+    QTest::newRow("zero") << u"0"_s << QString() << false << qint64(0) << u"The amount cannot be 0."_s << false;
+    QTest::newRow("minus zero") << u"-0"_s << QString() << false << qint64(0) << u"The amount cannot be 0."_s << false;
+    QTest::newRow("lone minus") << u"-"_s << QString() << false << qint64(0) << QString() << false;
+    QTest::newRow("too many digits") << u"99999999999999999999"_s << QString() << false << qint64(0) << QString() << false;
+    QTest::newRow("letters refused") << u"12a3"_s << QString() << false << qint64(123) << done << false;
+    QTest::newRow("refused by the queue") << QString() << QString() << false << qint64(0)
+                                          << lookupAppLocalizations(u"en")->transactionServiceTerminalNotFound() << true;
 }
 
 void CashGuardPageTest::testPayment()
@@ -556,6 +568,7 @@ void CashGuardPageTest::testPayment()
     QFETCH(bool, confirm);
     QFETCH(qint64, queued);
     QFETCH(QString, message);
+    QFETCH(bool, deviceGone);
 
     PageUnderTest page({.preferences = R"("cashguard_sim_mode": true)",
                         .documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "C1"}})}}});
@@ -567,6 +580,8 @@ void CashGuardPageTest::testPayment()
     QCOMPARE(dialog->findChild<EditableTextField*>(u"amountField"_s)->text(), u"2173"_s);
     if (!amount.isNull())
         type(dialog, u"amountField"_s, amount);
+    if (deviceGone)
+        page.fixture.cashGuard->deleteDevice(*page.fixture.cashGuard->getDevice("D1"));
     click(dialog->findChild<ButtonWidget*>(u"proceedButton"_s));
     if (!question.isEmpty()) {
         QDialog* asked = page.dialog(u"payoutDialog"_s);
