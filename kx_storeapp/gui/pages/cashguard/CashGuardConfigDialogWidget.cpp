@@ -11,8 +11,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <limits>
 #include <memory>
@@ -139,15 +139,14 @@ EditableTextField* CashGuardConfigDialogWidget::_makeField(Row row, const QStrin
         filter = std::make_shared<PortValidator>(0, std::numeric_limits<qint64>::max());
     // The field is known only once made; the commit reaches it through this.
     auto self = std::make_shared<EditableTextField*>(nullptr);
-    auto* field = new EditableTextField({.text = text,
-                                         .onChanged = [this, row, self](const QString& committed) {
-                                             _take(row, *self, committed);
-                                         },
-                                         .inputFormatters = filter,
-                                         .underlined = true,
-                                         .obscureText = row == Row::password,
-                                         .accessibleName = withoutColon(label)},
-                                        this);
+    auto* field = new EditableTextField(
+        {.text = text,
+         .onChanged = [this, row, self](const QString& committed) { _take(row, *self, committed); },
+         .inputFormatters = filter,
+         .underlined = true,
+         .obscureText = row == Row::password,
+         .accessibleName = withoutColon(label)},
+        this);
     *self = field;
     field->setObjectName(QString::fromUtf16(names[static_cast<int>(row)]));
     return field;

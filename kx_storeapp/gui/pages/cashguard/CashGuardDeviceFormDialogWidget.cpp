@@ -85,12 +85,11 @@ bool CashGuardDeviceFormDialogWidget::canConfirm() const
 
 EditableTextField* CashGuardDeviceFormDialogWidget::_makeField(bool cId, const QString& labelText)
 {
-    auto* field = new EditableTextField(
-        {.text = QString::fromStdString(cId ? _device.cId : _device.name),
-         .onChanged = [this, cId](const QString& text) { _take(cId, text); },
-         .underlined = true,
-         .accessibleName = withoutColon(labelText)},
-        this);
+    auto* field = new EditableTextField({.text = QString::fromStdString(cId ? _device.cId : _device.name),
+                                         .onChanged = [this, cId](const QString& text) { _take(cId, text); },
+                                         .underlined = true,
+                                         .accessibleName = withoutColon(labelText)},
+                                        this);
     field->setObjectName(cId ? QStringLiteral("field_cId") : QStringLiteral("field_name"));
     return field;
 }

@@ -63,7 +63,8 @@ QString amountText(std::int64_t cents)
 {
     const std::uint64_t magnitude =
         cents < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    return QString::number(static_cast<qulonglong>(magnitude / 100)) + u'.' + QStringLiteral("%1").arg(static_cast<qulonglong>(magnitude % 100), 2, 10, QLatin1Char('0'));
+    return QString::number(static_cast<qulonglong>(magnitude / 100)) + u'.' +
+           QStringLiteral("%1").arg(static_cast<qulonglong>(magnitude % 100), 2, 10, QLatin1Char('0'));
 }
 } // namespace
 
@@ -209,12 +210,11 @@ void CashGuardDeviceListTileWidget::_rebuild()
                                     .enabled = !_busy && status == CashGuardDeviceStatus::deviceLoggedOut},
                                    _content);
     login->setObjectName(QStringLiteral("loginButton"));
-    auto* test = new ButtonWidget(
-        {.text = texts.buttonTest(),
-         .action = pass(_onTest),
-         .background = ThemeColors::green,
-         .enabled = simulated || (!_busy && status == CashGuardDeviceStatus::deviceReady)},
-        _content);
+    auto* test = new ButtonWidget({.text = texts.buttonTest(),
+                                   .action = pass(_onTest),
+                                   .background = ThemeColors::green,
+                                   .enabled = simulated || (!_busy && status == CashGuardDeviceStatus::deviceReady)},
+                                  _content);
     test->setObjectName(QStringLiteral("testButton"));
     auto* logout = new ButtonWidget({.text = texts.buttonLogout(),
                                      .action = [this] { _logInOrOut(false); },
@@ -279,9 +279,9 @@ QCoro::Task<> CashGuardDeviceListTileWidget::_logInOrOut(bool login)
     if (!accepted)
         co_return;
     const AppLocalizations& texts = _context.texts;
-    const QString message = login ? (*accepted ? texts.snackbarMessageCgLoginTried() : texts.snackbarMessageCgLoginFailed())
-                                  : (*accepted ? texts.snackbarMessageCgLogoutTried()
-                                               : texts.snackbarMessageCgLogoutFailed());
+    const QString message =
+        login ? (*accepted ? texts.snackbarMessageCgLoginTried() : texts.snackbarMessageCgLoginFailed())
+              : (*accepted ? texts.snackbarMessageCgLogoutTried() : texts.snackbarMessageCgLogoutFailed());
     // The buttons stay held while the message shows.
     _context.showSnackbarMessage(message, [entry = QPointer(this)] {
         if (!entry)

@@ -28,13 +28,12 @@ CashGuardTestDialogWidget::CashGuardTestDialogWidget(Fields fields, QWidget* par
 
     auto* caption = new QLabel(texts.cgAmountInCent(), this);
     caption->setFont(TextStyles::smallBody());
-    _amount = new EditableTextField(
-        {.text = QStringLiteral("2173"),
-         .inputFormatters =
-             std::make_shared<QRegularExpressionValidator>(QRegularExpression(QStringLiteral("^-?[0-9]*$"))),
-         .underlined = true,
-         .accessibleName = texts.cgAmountInCent()},
-        this);
+    _amount = new EditableTextField({.text = QStringLiteral("2173"),
+                                     .inputFormatters = std::make_shared<QRegularExpressionValidator>(
+                                         QRegularExpression(QStringLiteral("^-?[0-9]*$"))),
+                                     .underlined = true,
+                                     .accessibleName = texts.cgAmountInCent()},
+                                    this);
     _amount->setObjectName(QStringLiteral("amountField"));
     caption->setBuddy(_amount);
     column->addWidget(caption);

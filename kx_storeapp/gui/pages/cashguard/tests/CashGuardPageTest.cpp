@@ -33,14 +33,14 @@ namespace {
 struct PageUnderTest
 {
     explicit PageUnderTest(ServicesFixture::Options options = {})
-        : fixture(std::move(options)), texts(lookupAppLocalizations(u"en")),
-          context{fixture.services(), *texts,
-                  [this](const QString& message, std::function<void()> onClosed) {
-                      closeSnackBar();
-                      messages << message;
-                      _onClosed = std::move(onClosed);
-                  },
-                  [](AppRoute) {}}
+        : fixture(std::move(options)),
+          texts(lookupAppLocalizations(u"en")), context{fixture.services(), *texts,
+                                                        [this](const QString& message, std::function<void()> onClosed) {
+                                                            closeSnackBar();
+                                                            messages << message;
+                                                            _onClosed = std::move(onClosed);
+                                                        },
+                                                        [](AppRoute) {}}
     {
         fixture.context->registerContext(texts);
         window.resize(1100, 700);
@@ -193,14 +193,14 @@ void CashGuardPageTest::configure_cancel_changesNothing_andEnablesConfigureAgain
 
 void CashGuardPageTest::configDialog_edits_data()
 {
-    QTest::addColumn<QStringList>("edits");          // "field=text", a trailing "\t" leaves by Tab
+    QTest::addColumn<QStringList>("edits"); // "field=text", a trailing "\t" leaves by Tab
     QTest::addColumn<bool>("applicable");
-    QTest::addColumn<QString>("endpoint");           // as the dialog shows it at the end
-    QTest::addColumn<QString>("username");           // of the configuration in use after Apply
-    QTest::addColumn<QString>("password");           // in use after Apply
+    QTest::addColumn<QString>("endpoint"); // as the dialog shows it at the end
+    QTest::addColumn<QString>("username"); // of the configuration in use after Apply
+    QTest::addColumn<QString>("password"); // in use after Apply
     QTest::addColumn<SecureStore::WriteResult>("store");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("configStored");          // the setting was written
+    QTest::addColumn<bool>("configStored"); // the setting was written
 
     const QString standard = u"http://localhost:81/CashGuardWebAPI"_s;
     const QString saved = u"CashGuard configuration saved."_s;
@@ -209,8 +209,8 @@ void CashGuardPageTest::configDialog_edits_data()
                             << QString() << QString() << ok << QString() << false;
     QTest::newRow("port changed and back") << QStringList{u"field_port=82"_s, u"field_port=81"_s} << false << standard
                                            << QString() << QString() << ok << QString() << false;
-    QTest::newRow("emptied port keeps the port") << QStringList{u"field_port=\t"_s} << false << standard << QString()
-                                                 << QString() << ok << QString() << false;
+    QTest::newRow("emptied port keeps the port")
+        << QStringList{u"field_port=\t"_s} << false << standard << QString() << QString() << ok << QString() << false;
     QTest::newRow("password alone") << QStringList{u"field_password=geheim"_s} << true << standard << u"user"_s
                                     << u"geheim"_s << ok << saved << false;
     QTest::newRow("password without secret store")
@@ -226,8 +226,8 @@ void CashGuardPageTest::configDialog_edits_data()
                        u"field_password= pw \t"_s}
         << true << u"http://10.0.0.5:81/api"_s << u"kasse"_s << u" pw "_s << ok << saved << true;
     QTest::newRow("server cannot take a user part or a path")
-        << QStringList{u"field_server=cg@other.example/x?#"_s} << true << u"http://cgother.examplex:81/CashGuardWebAPI"_s
-        << u"user"_s << QString() << ok << saved << true;
+        << QStringList{u"field_server=cg@other.example/x?#"_s} << true
+        << u"http://cgother.examplex:81/CashGuardWebAPI"_s << u"user"_s << QString() << ok << saved << true;
     QTest::newRow("path without its slash is not taken")
         << QStringList{u"field_path=api"_s} << false << standard << QString() << QString() << ok << QString() << false;
     QTest::newRow("path cannot take a query")
@@ -283,8 +283,9 @@ void CashGuardPageTest::storedConfigThatRedirects_isShownAndRefused()
     QVERIFY(standin.isRunning());
     const QByteArray config = R"({"server":"localhost@127.0.0.1","port":)" + QByteArray::number(standin.port()) +
                               R"(,"path":"/CashGuardWebAPI","username":"user"})";
-    PageUnderTest page({.preferences = R"("cashguard_config": )" + QByteArray::fromStdString(Json(config.toStdString()).dump()),
-                        .documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "CG1"}})}}});
+    PageUnderTest page(
+        {.preferences = R"("cashguard_config": )" + QByteArray::fromStdString(Json(config.toStdString()).dump()),
+         .documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "CG1"}})}}});
     QVERIFY(page.open());
     const QString shown = u"http://localhost@127.0.0.1:"_s + QString::number(standin.port()) + u"/CashGuardWebAPI"_s;
     QCOMPARE(page.page->findChild<QLabel*>(u"endpointUrlText"_s)->text(), shown);
@@ -436,19 +437,19 @@ void CashGuardPageTest::entry_followsTheServer_data()
         R"(\"insertedAmount\":2173,\"errorCode\":0,\"tID\":\"\"}"}}})";
     QTest::newRow("logged out") << QByteArray("{}") << false << u"Device logged out | +0.00 | -0.00"_s
                                 << StatusColours::busy << u"login"_s;
-    QTest::newRow("ready") << QByteArray(R"({"devices": {"C1": "ready"}})") << false
-                           << u"Available | +0.00 | -0.00"_s << StatusColours::ready << u"test logout"_s;
+    QTest::newRow("ready") << QByteArray(R"({"devices": {"C1": "ready"}})") << false << u"Available | +0.00 | -0.00"_s
+                           << StatusColours::ready << u"test logout"_s;
     QTest::newRow("ready with amounts") << amounts << false << u"Available | +21.73 | -0.27"_s << StatusColours::ready
                                         << u"test logout"_s;
     QTest::newRow("payment ongoing") << QByteArray(R"({"paymentMs": 60000, "devices": {"C1": "paymentOngoing"}})")
                                      << false << u"Payment ongoing"_s << StatusColours::busy << QString();
     QTest::newRow("server offline") << QByteArray(R"({"fault": "refuse"})") << false << u"Server offline"_s
                                     << StatusColours::unusable << QString();
-    QTest::newRow("server offline, simulation") << QByteArray(R"({"fault": "refuse"})") << true
-                                                << u"Server offline"_s << StatusColours::unusable << u"test"_s;
+    QTest::newRow("server offline, simulation")
+        << QByteArray(R"({"fault": "refuse"})") << true << u"Server offline"_s << StatusColours::unusable << u"test"_s;
     QTest::newRow("device fails, simulation")
-        << QByteArray(R"({"answers": {"/askStatusCG": {"status": 200, "body": "{}"}}})") << true
-        << u"Device offline"_s << StatusColours::noInformation << u"test"_s;
+        << QByteArray(R"({"answers": {"/askStatusCG": {"status": 200, "body": "{}"}}})") << true << u"Device offline"_s
+        << StatusColours::noInformation << u"test"_s;
 }
 
 void CashGuardPageTest::entry_followsTheServer()
@@ -539,11 +540,11 @@ void CashGuardPageTest::loginAndLogout_holdTheButtonsWhileTheSnackBarShows()
 void CashGuardPageTest::testPayment_data()
 {
     QTest::addColumn<QString>("amount");
-    QTest::addColumn<QString>("question");      // the payout question, if one comes
-    QTest::addColumn<bool>("confirm");          // and its answer
-    QTest::addColumn<qint64>("queued");         // 0: nothing queued
+    QTest::addColumn<QString>("question"); // the payout question, if one comes
+    QTest::addColumn<bool>("confirm");     // and its answer
+    QTest::addColumn<qint64>("queued");    // 0: nothing queued
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("deviceGone");       // deleted while the dialog is open
+    QTest::addColumn<bool>("deviceGone"); // deleted while the dialog is open
 
     const QString done = u"Test payment triggered. Terminal: Kasse"_s;
     QTest::newRow("as proposed") << QString() << QString() << false << qint64(2173) << done << false;
@@ -555,10 +556,12 @@ void CashGuardPageTest::testPayment_data()
     QTest::newRow("zero") << u"0"_s << QString() << false << qint64(0) << u"The amount cannot be 0."_s << false;
     QTest::newRow("minus zero") << u"-0"_s << QString() << false << qint64(0) << u"The amount cannot be 0."_s << false;
     QTest::newRow("lone minus") << u"-"_s << QString() << false << qint64(0) << QString() << false;
-    QTest::newRow("too many digits") << u"99999999999999999999"_s << QString() << false << qint64(0) << QString() << false;
+    QTest::newRow("too many digits") << u"99999999999999999999"_s << QString() << false << qint64(0) << QString()
+                                     << false;
     QTest::newRow("letters refused") << u"12a3"_s << QString() << false << qint64(123) << done << false;
-    QTest::newRow("refused by the queue") << QString() << QString() << false << qint64(0)
-                                          << lookupAppLocalizations(u"en")->transactionServiceTerminalNotFound() << true;
+    QTest::newRow("refused by the queue")
+        << QString() << QString() << false << qint64(0)
+        << lookupAppLocalizations(u"en")->transactionServiceTerminalNotFound() << true;
 }
 
 void CashGuardPageTest::testPayment()
