@@ -205,7 +205,8 @@ void CashGuardConfigDialogWidget::_showApply()
     apply->setObjectName(QStringLiteral("applyButton"));
     DialogParts::keepFromDefault(apply);
     if (_apply) {
-        _buttons->replaceWidget(_apply, apply);
+        // The layout hands back the old button's item; it is the caller's to delete.
+        delete _buttons->replaceWidget(_apply, apply);
         // Called from a field's commit, never from inside the old button.
         delete _apply;
     } else {

@@ -117,7 +117,8 @@ void CashGuardDeviceFormDialogWidget::_showConfirm()
     confirm->setObjectName(QStringLiteral("confirmButton"));
     DialogParts::keepFromDefault(confirm);
     if (_confirm) {
-        _buttons->replaceWidget(_confirm, confirm);
+        // The layout hands back the old button's item; it is the caller's to delete.
+        delete _buttons->replaceWidget(_confirm, confirm);
         // Called from a field's commit, never from inside the old button.
         delete _confirm;
     } else {
