@@ -166,6 +166,9 @@ public:
     virtual QString snackbarMessageCgLoginFailed() const = 0;
     virtual QString snackbarMessageCgLogoutTried() const = 0;
     virtual QString snackbarMessageCgLogoutFailed() const = 0;
+    virtual QString snackbarMessagePasswordKeptUntilExit() const = 0;
+    virtual QString cgSnackbarZeroAmount() const = 0;
+    virtual QString cgConfirmPayout(const QString& amount) const = 0;
 
     // Customer display
     virtual QString customerdisplay() const = 0;

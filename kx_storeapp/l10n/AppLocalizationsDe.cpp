@@ -222,6 +222,9 @@ public:
     QString snackbarMessageCgLoginFailed() const override { return u"CashGuard login fehlgeschlagen."_s; }
     QString snackbarMessageCgLogoutTried() const override { return u"CashGuard logout versucht."_s; }
     QString snackbarMessageCgLogoutFailed() const override { return u"CashGuard logout fehlgeschlagen."_s; }
+    QString snackbarMessagePasswordKeptUntilExit() const override { return u"Das Passwort konnte nicht sicher gespeichert werden; es gilt nur bis zum Beenden der Anwendung."_s; }
+    QString cgSnackbarZeroAmount() const override { return u"Der Betrag darf nicht 0 sein."_s; }
+    QString cgConfirmPayout(const QString& amount) const override { return amount + u" aus dem CashGuard Gerät auszahlen?"_s; }
 
     // Customer display
     QString customerdisplay() const override { return u"Kundendisplay"_s; }

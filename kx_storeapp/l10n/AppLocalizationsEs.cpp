@@ -225,6 +225,9 @@ public:
         return u"Intento de cierre de sesión en CashGuard realizado."_s;
     }
     QString snackbarMessageCgLogoutFailed() const override { return u"Error al cerrar sesión en CashGuard."_s; }
+    QString snackbarMessagePasswordKeptUntilExit() const override { return u"No se pudo guardar la contraseña de forma segura; solo se conserva hasta cerrar la aplicación."_s; }
+    QString cgSnackbarZeroAmount() const override { return u"El importe no puede ser 0."_s; }
+    QString cgConfirmPayout(const QString& amount) const override { return u"¿Pagar "_s + amount + u" desde el dispositivo CashGuard?"_s; }
 
     // Customer display
     QString customerdisplay() const override { return u"Pantalla del cliente"_s; }

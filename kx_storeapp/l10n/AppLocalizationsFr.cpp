@@ -231,6 +231,9 @@ public:
         return u"Tentative de déconnexion de CashGuard effectuée."_s;
     }
     QString snackbarMessageCgLogoutFailed() const override { return u"Échec de la déconnexion de CashGuard."_s; }
+    QString snackbarMessagePasswordKeptUntilExit() const override { return u"Le mot de passe n'a pas pu être enregistré de façon sûre ; il n'est conservé que jusqu'à la fermeture de l'application."_s; }
+    QString cgSnackbarZeroAmount() const override { return u"Le montant ne peut pas être 0."_s; }
+    QString cgConfirmPayout(const QString& amount) const override { return u"Verser "_s + amount + u" depuis l'appareil CashGuard ?"_s; }
 
     // Customer display
     QString customerdisplay() const override { return u"Écran client"_s; }

@@ -222,6 +222,9 @@ public:
         return u"Tentativo di disconnessione da CashGuard effettuato."_s;
     }
     QString snackbarMessageCgLogoutFailed() const override { return u"Disconnessione da CashGuard non riuscita."_s; }
+    QString snackbarMessagePasswordKeptUntilExit() const override { return u"Impossibile salvare la password in modo sicuro; resta valida solo fino alla chiusura dell'applicazione."_s; }
+    QString cgSnackbarZeroAmount() const override { return u"L'importo non può essere 0."_s; }
+    QString cgConfirmPayout(const QString& amount) const override { return u"Erogare "_s + amount + u" dal dispositivo CashGuard?"_s; }
 
     // Customer display
     QString customerdisplay() const override { return u"Display cliente"_s; }

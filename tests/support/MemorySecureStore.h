@@ -26,11 +26,13 @@ public:
         co_return entries.value(key);
     }
 
-    // Plays a working secret store: what is written here outlives the service under test.
+    // Plays a working secret store unless told otherwise: what is stored here outlives the service under
+    // test; with another writeResult nothing is kept.
     QCoro::Task<WriteResult> write(QString key, QString value) override
     {
-        entries.insert(key, value);
-        co_return WriteResult::stored;
+        if (writeResult == WriteResult::stored)
+            entries.insert(key, value);
+        co_return writeResult;
     }
 
     QCoro::Task<bool> remove(QString key) override
@@ -42,4 +44,5 @@ public:
     QHash<QString, QString> entries;
     std::chrono::milliseconds readDelay{0};
     int reads = 0;
+    WriteResult writeResult = WriteResult::stored;
 };

@@ -9,6 +9,9 @@
 #include "kx_easyzvt/easyzvt.h"
 #include "services/display/CustomerDisplayService.h"
 #include "kx_easyzvt/easyzvt_registry.h"
+#include "kx_json/kx_json.h"
+#include "services/cashguard/CashGuardService.h"
+#include "services/cashguard/tests/StandinProcess.h"
 #include "services/transaction/TransactionService.h"
 #include "support/ServicesFixture.h"
 #include "widgets/AppScaffold.h"
@@ -17,6 +20,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLabel>
+#include <QLineEdit>
 #include <QDir>
 #include <QProcess>
 #include <QScrollArea>
@@ -27,6 +32,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -121,6 +127,65 @@ template <typename File> bool easyZvtPictures(AppWidget& window, ServicesFixture
     return ok;
 }
 
+// ---- The CashGuard page and its dialogs, the entries driven by the CashGuard stand-in ----
+// Two devices in different states: the sample one logged in and ready, a second one logged out.
+bool cashGuardPictures(AppWidget& window, ServicesFixture& home, const std::function<QString(const QString&)>& file)
+{
+    StandinProcess standin({u"--logged-in"_s});
+    if (!standin.isRunning()) {
+        std::fprintf(stderr, "page_gallery: the CashGuard stand-in did not start\n");
+        return false;
+    }
+    home.cashGuard->persistConfig(CashGuardConfig("127.0.0.1", standin.port(), "/CashGuardWebAPI", "user"));
+    CashGuardDevice second = home.cashGuard->createNewDevice("Kasse hinten");
+    second.cId = "C2";
+    home.cashGuard->saveDevice(second);
+    (void)standin.control(kx::json::Json{{"devices", {{"C1", "ready"}, {"C2", "loggedOut"}}}});
+
+    window.navigate(AppRoute::cashguard);
+    const auto stateShown = [&window](const QString& entryName) {
+        auto* entry = window.findChild<QWidget*>(entryName);
+        auto* state = entry ? entry->findChild<QLabel*>(u"statusText"_s) : nullptr;
+        return state && state->text().contains(u'|');
+    };
+    const QString secondEntry = u"cgDeviceEntry_"_s + QString::fromStdString(second.id);
+    if (!QTest::qWaitFor([&] { return stateShown(u"cgDeviceEntry_CG-7"_s) && stateShown(secondEntry); }, 8000)) {
+        std::fprintf(stderr, "page_gallery: the CashGuard devices show no state\n");
+        return false;
+    }
+    settle();
+    bool ok = save(window, file(u"cashguard_devices"_s));
+
+    ok = click(window, u"configureButton"_s) && ok;
+    if (QWidget* dialog = openDialog("cgConfigDialog")) {
+        ok = save(*dialog, file(u"cashguard_config_dialog"_s)) && ok;
+        dialog->close();
+    }
+    if (auto* entry = window.findChild<QWidget*>(u"cgDeviceEntry_CG-7"_s))
+        ok = click(*entry, u"editButton"_s) && ok;
+    if (QWidget* dialog = openDialog("cgDeviceForm")) {
+        ok = save(*dialog, file(u"cashguard_device_form"_s)) && ok;
+        dialog->close();
+    }
+    if (auto* entry = window.findChild<QWidget*>(u"cgDeviceEntry_CG-7"_s))
+        ok = click(*entry, u"testButton"_s) && ok;
+    if (QWidget* dialog = openDialog("cgTestDialog")) {
+        ok = save(*dialog, file(u"cashguard_test_dialog"_s)) && ok;
+        // A negative amount pays out: the question that follows.
+        if (auto* amount = dialog->findChild<QLineEdit*>(u"amountField"_s))
+            amount->setText(u"-500"_s);
+        ok = click(*dialog, u"proceedButton"_s) && ok;
+    }
+    if (QWidget* dialog = openDialog("payoutDialog")) {
+        ok = save(*dialog, file(u"cashguard_payout_dialog"_s)) && ok;
+        dialog->close();
+    }
+    // The stand-in ends with this function: the page must not go on asking it.
+    window.navigate(AppRoute::dashboard);
+    settle();
+    return ok;
+}
+
 bool picturesIn(AppLanguage language, const QDir& out)
 {
     const QByteArray preferences = R"("cashguard_sim_mode": true, "lang_code": ")" +
@@ -202,6 +267,7 @@ bool picturesIn(AppLanguage language, const QDir& out)
         settle();
         ok = save(window, file(routePath(AppRoute::customerDisplayConfig).mid(1) + u"_connected"_s)) && ok;
     }
+    ok = cashGuardPictures(window, home, file) && ok;
     return ok;
 }
 } // namespace

@@ -3,6 +3,8 @@
 #include "cashguard/HashCombine.h"
 #include "kx_json/kx_json.h"
 
+#include <QString>
+
 #include <utility>
 
 CashGuardConfig::CashGuardConfig(std::string server, std::int64_t port, std::string path, std::string username)
@@ -32,13 +34,44 @@ kx::json::Json CashGuardConfig::toJson() const
     return json;
 }
 
+bool CashGuardConfig::serverAcceptable(const std::string& server)
+{
+    if (server.empty() || server.find_first_of("/\\@?#% \t\r\n") != std::string::npos)
+        return false;
+    // The strict host check refuses a colon unless the whole text is an IPv6 address.
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(QString::fromStdString(server), QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty();
+}
+
+bool CashGuardConfig::pathAcceptable(const std::string& path)
+{
+    return path.empty() || (path.front() == '/' && path.find_first_of("?#") == std::string::npos);
+}
+
 bool CashGuardConfig::valid() const
 {
-    return !server.empty() && port >= 1 && port <= 65535;
+    return port >= 1 && port <= 65535 && serverAcceptable(server) && pathAcceptable(path);
+}
+
+QUrl CashGuardConfig::endpoint() const
+{
+    if (!valid())
+        return {};
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(QString::fromStdString(server), QUrl::StrictMode);
+    url.setPort(static_cast<int>(port));
+    url.setPath(QString::fromStdString(path), QUrl::DecodedMode);
+    return url.isValid() ? url : QUrl();
 }
 
 std::string CashGuardConfig::endpointUrl() const
 {
+    const QUrl url = endpoint();
+    if (url.isValid() && !url.isEmpty())
+        return url.toString().toStdString();
     return "http://" + server + ":" + std::to_string(port) + path;
 }
 

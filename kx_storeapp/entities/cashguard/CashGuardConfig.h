@@ -4,6 +4,8 @@
 
 #include "kx_json/kx_json_fwd.h"
 
+#include <QUrl>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,9 +27,19 @@ public:
     // {"server", "port", "path", "username"}, nothing else.
     kx::json::Json toJson() const override;
 
-    // A non-empty server and a port in 1..65535.
+    // A host name or IP address and nothing else: no scheme, user, port, path, query, fragment or space.
+    // Anything more would let the text steer requests (and their password) to another host.
+    static bool serverAcceptable(const std::string& server);
+    // Empty, or beginning with "/" and free of "?" and "#".
+    static bool pathAcceptable(const std::string& path);
+
+    // An acceptable server and path and a port in 1..65535.
     bool valid() const;
-    // "http://<server>:<port><path>"; the path carries its own leading "/".
+    // http://<server>:<port><path>, put together part by part; an empty URL for a configuration that is
+    // not valid, so nothing is ever sent to it.
+    QUrl endpoint() const;
+    // The endpoint as text. A configuration that is not valid shows its parts joined as they are, so the
+    // user sees what is wrong; that text is for reading only.
     std::string endpointUrl() const;
 
     bool operator==(const CashGuardConfig& other) const;

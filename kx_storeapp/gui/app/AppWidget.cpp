@@ -6,6 +6,7 @@
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "l10n/AppLocalizations.h"
 #include "managers/ElementStorageManager.h"
+#include "pages/cashguard/CashGuardPageWidget.h"
 #include "pages/dashboard/DashboardWidget.h"
 #include "pages/display/CustomerDisplayConfig.h"
 #include "pages/easyzvt/EasyZvtConfig.h"
@@ -50,14 +51,14 @@ AppWidget::Pages AppWidget::appPages()
         case AppRoute::impressum: return new ImpressumWidget(context);
         case AppRoute::customerDisplayConfig: return new CustomerDisplayConfig(context);
         case AppRoute::easyzvtconf: return new EasyZvtConfig(context);
-        case AppRoute::cashguard: return nullptr;
+        case AppRoute::cashguard: return new CashGuardPageWidget(context);
         }
         return nullptr;
     };
     auto has = [](AppRoute route) {
         return route == AppRoute::dashboard || route == AppRoute::terminals || route == AppRoute::info ||
                route == AppRoute::impressum || route == AppRoute::customerDisplayConfig ||
-               route == AppRoute::easyzvtconf;
+               route == AppRoute::easyzvtconf || route == AppRoute::cashguard;
     };
     return Pages{has, make};
 }

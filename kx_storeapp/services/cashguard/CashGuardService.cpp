@@ -128,12 +128,33 @@ QCoro::Task<QString> CashGuardService::getPassword()
     co_return password;
 }
 
-void CashGuardService::persistPassword(const QString& password)
+QCoro::Task<SecureStore::WriteResult> CashGuardService::persistPassword(QString password)
 {
+    // In use at once, whatever the store makes of it.
     _password = password;
-    (void)_secureStore.write(passwordKey, password); // not waited for
-    qCDebug(lc).noquote() << "persistPassword(): password changed";
     provokeDeviceStatusUpdate();
+    SecureStore::WriteResult result = SecureStore::WriteResult::failed;
+    try {
+        auto writing = guarded(this, _secureStore.write(passwordKey, password));
+        const std::optional<SecureStore::WriteResult> written = co_await writing;
+        if (!written)
+            co_return SecureStore::WriteResult::failed;
+        result = *written;
+    } catch (...) {
+        result = SecureStore::WriteResult::failed;
+    }
+    switch (result) {
+    case SecureStore::WriteResult::stored:
+        qCDebug(lc).noquote() << "persistPassword(): password changed and stored";
+        break;
+    case SecureStore::WriteResult::inMemoryOnly:
+        qCWarning(lc).noquote() << "persistPassword(): password changed; no secret store, kept until the end";
+        break;
+    case SecureStore::WriteResult::failed:
+        qCWarning(lc).noquote() << "persistPassword(): password changed; the secret store failed to keep it";
+        break;
+    }
+    co_return result;
 }
 
 // ---- Devices ----
@@ -231,7 +252,14 @@ QCoro::Task<CashGuardServerResponse> CashGuardService::_performServerRequest(Cas
 {
     // Read once: a configuration saved while this request runs applies to the next one.
     const CashGuardConfig config = _config;
-    const QUrl url(qs(config.endpointUrl()) + endpoint);
+    QUrl url = config.endpoint();
+    if (url.isEmpty()) {
+        // Kept as stored (it may predate the check), but nothing, least of all the password, goes to it.
+        qCWarning(lc).noquote() << "performServerRequest(): " + endpoint +
+                                       " not sent, the configuration is not valid: " + qs(config.toString());
+        co_return CashGuardServerResponse::offlineResult();
+    }
+    url.setPath(url.path() + endpoint);
     const QByteArray authorization =
         "Basic " + (qs(config.username) + QLatin1Char(':') + password).toUtf8().toBase64();
 

@@ -5,6 +5,7 @@
 #include "cashguard/CashGuardDevice.h"
 #include "cashguard/CashGuardDeviceStatusData.h"
 #include "kx_json/kx_json_fwd.h"
+#include "platform/SecureStore.h"
 #include "services/cashguard/CashGuardDeviceStatusSubscription.h"
 #include "services/cashguard/CashGuardHttpClient.h"
 #include "services/cashguard/CashGuardServerResponse.h"
@@ -26,7 +27,6 @@
 class ElementStorageManagerBase;
 class KxStorageRepository;
 class KxUuid;
-class SecureStore;
 
 // The single owner of everything CashGuard: the server configuration (setting "cashguard_config"),
 // the server password (secure store), the cash devices ("cg_devices.json"), the requests to the
@@ -60,7 +60,8 @@ public:
     CashGuardConfig config() const { return _config; }
     void persistConfig(const CashGuardConfig& config);
     QCoro::Task<QString> getPassword();
-    void persistPassword(const QString& password);
+    // The password is used from now on; the result tells whether it will still be there after a restart.
+    QCoro::Task<SecureStore::WriteResult> persistPassword(QString password);
 
     // Devices.
     std::vector<CashGuardDevice> allDevices() const;

@@ -143,20 +143,35 @@ EcTerminal EcTerminalService::createNewTerminal(const std::string& name) const
     return EcTerminal::fromJson(kx::json::Json{{"name", name}});
 }
 
-void EcTerminalService::saveTerminal(EcTerminal& terminal)
+QCoro::Task<SecureStore::WriteResult> EcTerminalService::saveTerminal(EcTerminal& terminal)
 {
+    // Not a coroutine itself: the terminal is taken before anything waits.
     if (terminal.terminalId.empty())
         terminal.terminalId = _uuid.v1().toStdString();
     if (!terminal.valid())
-        return;
+        return []() -> QCoro::Task<SecureStore::WriteResult> { co_return SecureStore::WriteResult::failed; }();
     // A password typed here never goes into the file; only the one the file already held may stay there.
     if (auto kept = _passwordsInFile.find(terminal.terminalId);
         kept != _passwordsInFile.end() && kept->second != terminal.password)
         _passwordsInFile.erase(kept);
     _terminals.insert_or_assign(terminal.terminalId, terminal);
-    _storePassword(terminal.terminalId, terminal.password);
+    QCoro::Task<SecureStore::WriteResult> outcome = _passwordOutcome(terminal.terminalId, terminal.password);
     emit changed();
     _storage.save();
+    return outcome;
+}
+
+QCoro::Task<SecureStore::WriteResult> EcTerminalService::_passwordOutcome(std::string terminalId, std::string password)
+{
+    auto storing = guarded(this, _storePassword(terminalId, password));
+    const std::optional<SecureStore::WriteResult> stored = co_await storing;
+    if (!stored)
+        co_return SecureStore::WriteResult::failed;
+    // The password the file held stays there until a secret store keeps it: it outlives the process too.
+    const auto kept = _passwordsInFile.find(terminalId);
+    if (*stored != SecureStore::WriteResult::stored && kept != _passwordsInFile.end() && kept->second == password)
+        co_return SecureStore::WriteResult::stored;
+    co_return *stored;
 }
 
 void EcTerminalService::deleteTerminal(const EcTerminal& terminal)

@@ -30,8 +30,10 @@ public:
     EcTerminal createNewTerminal(const std::string& name) const;
 
     // Gives a new terminal its identifier (kept on the object even when the terminal is refused),
-    // then stores it if it is valid.
-    void saveTerminal(EcTerminal& terminal);
+    // then stores it at once if it is valid. The task tells where its password ended up: stored when it
+    // will be there after a restart (in the secret store, or still in the file it came from), failed for a
+    // refused terminal.
+    QCoro::Task<SecureStore::WriteResult> saveTerminal(EcTerminal& terminal);
     void deleteTerminal(const EcTerminal& terminal);
 
     ElementStorageManagerBase& storage() { return _storage; }
@@ -46,6 +48,7 @@ private:
     QCoro::Task<> _restorePasswords();
     // An empty password removes the entry (a removal counts as stored).
     QCoro::Task<SecureStore::WriteResult> _storePassword(std::string terminalId, std::string password);
+    QCoro::Task<SecureStore::WriteResult> _passwordOutcome(std::string terminalId, std::string password);
 
     KxUuid& _uuid;
     SecureStore& _secrets;

@@ -93,7 +93,57 @@ TEST_CASE("endpointUrl puts the path right after the port")
 {
     CHECK(CashGuardConfig("10.0.0.5", 8080, "/cg", "u").endpointUrl() == "http://10.0.0.5:8080/cg");
     CHECK(CashGuardConfig("cg", 81, "", "u").endpointUrl() == "http://cg:81");
-    CHECK(CashGuardConfig("cg", 81, "api", "u").endpointUrl() == "http://cg:81api");
+    CHECK(CashGuardConfig("::1", 81, "/cg", "u").endpointUrl() == "http://[::1]:81/cg");
+}
+
+TEST_CASE("Only a bare host and a plain path make an endpoint; anything else cannot redirect the requests")
+{
+    struct Row
+    {
+        const char* server;
+        const char* path;
+        // The host and path the requests would go to; empty when the configuration is refused.
+        const char* host;
+        const char* urlPath;
+    };
+    const Row rows[] = {
+        {"localhost", "/CashGuardWebAPI", "localhost", "/CashGuardWebAPI"},
+        {"192.168.1.20", "/cg api", "192.168.1.20", "/cg api"},
+        {"kasse-7.example", "", "kasse-7.example", ""},
+        {"fe80::1", "/x", "fe80::1", "/x"},
+        {"localhost@other.example", "/CashGuardWebAPI", "", ""},
+        {"other.example/x?", "/CashGuardWebAPI", "", ""},
+        {"http://localhost", "/CashGuardWebAPI", "", ""},
+        {"localhost:82", "/CashGuardWebAPI", "", ""},
+        {"local host", "/CashGuardWebAPI", "", ""},
+        {"localhost#", "/CashGuardWebAPI", "", ""},
+        {"user:pw@localhost", "/CashGuardWebAPI", "", ""},
+        {"other.example%2F", "/CashGuardWebAPI", "", ""},
+        {"localhost", "CashGuardWebAPI", "", ""},
+        {"localhost", "/a?b=1", "", ""},
+        {"localhost", "/a#b", "", ""},
+        {"localhost", "@other.example/x", "", ""},
+    };
+    for (const Row& row : rows) {
+        CAPTURE(row.server);
+        CAPTURE(row.path);
+        const CashGuardConfig config(row.server, 81, row.path, "u");
+        const bool accepted = *row.host != '\0';
+        CHECK(config.valid() == accepted);
+        const QUrl url = config.endpoint();
+        CHECK(url.isEmpty() == !accepted);
+        if (accepted) {
+            CHECK(url.host().toStdString() == row.host);
+            CHECK(url.port() == 81);
+            CHECK(url.path().toStdString() == row.urlPath);
+            CHECK(url.userInfo().isEmpty());
+            CHECK(!url.hasQuery());
+            CHECK(!url.hasFragment());
+        } else {
+            // Still shown as typed, so the user can see what to mend.
+            CHECK(config.endpointUrl() == "http://" + std::string(row.server) + ":81" + row.path);
+        }
+    }
 }
 
 TEST_CASE("Configurations are equal when all four fields are")

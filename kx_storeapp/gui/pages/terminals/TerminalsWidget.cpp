@@ -169,9 +169,7 @@ void TerminalsWidget::_openCreateForm()
         EcTerminal terminal = form->terminal();
         if (result != QDialog::Accepted || !terminal.valid())
             return;
-        _context.services.terminals.saveTerminal(terminal);
-        _context.showSnackbarMessage(
-            _context.texts.snackbarMessageTerminalCreated(QString::fromStdString(terminal.name)), {});
+        _save(terminal, _context.texts.snackbarMessageTerminalCreated(QString::fromStdString(terminal.name)));
     });
     form->open();
 }
@@ -189,11 +187,22 @@ void TerminalsWidget::_openEditForm(const EcTerminal& terminal)
         EcTerminal edited = form->terminal();
         if (result != QDialog::Accepted || !edited.valid())
             return;
-        _context.services.terminals.saveTerminal(edited);
-        _context.showSnackbarMessage(_context.texts.snackbarMessageChangesSaved(QString::fromStdString(edited.name)),
-                                     {});
+        _save(edited, _context.texts.snackbarMessageChangesSaved(QString::fromStdString(edited.name)));
     });
     form->open();
+}
+
+QCoro::Task<> TerminalsWidget::_save(EcTerminal terminal, QString savedMessage)
+{
+    auto saving = kx::async::guarded(this, _context.services.terminals.saveTerminal(terminal));
+    const std::optional<SecureStore::WriteResult> saved = co_await saving;
+    if (!saved)
+        co_return;
+    // Saved, but its password only for this session: the terminal would come back without it.
+    _context.showSnackbarMessage(*saved == SecureStore::WriteResult::stored
+                                     ? savedMessage
+                                     : _context.texts.snackbarMessagePasswordKeptUntilExit(),
+                                 {});
 }
 
 void TerminalsWidget::_confirmDelete(const EcTerminal& terminal)

@@ -30,6 +30,7 @@ private:
     void _confirmDelete(const EcTerminal& terminal);
     void _confirmTest(const EcTerminal& terminal);
     QCoro::Task<> _setPort(int port);
+    QCoro::Task<> _save(EcTerminal terminal, QString savedMessage);
 
     PageContext& _context;
     CoalescedRebuild _rebuildLater;

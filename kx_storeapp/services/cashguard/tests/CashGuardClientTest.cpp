@@ -1,6 +1,7 @@
 // The requests to the CashGuard server, against the stand-in over loopback.
 
 #include "ServiceFixture.h"
+#include "support/LogRecorder.h"
 
 #include "kx_json/kx_json.h"
 
@@ -60,6 +61,8 @@ private slots:
     void faults_endAsOfflineWithinBound_data();
     void faults_endAsOfflineWithinBound();
     void serviceGoneDuringRequest_requestEndsUnaccepted();
+    void storedConfigThatRedirects_isKeptButNothingIsSent_data();
+    void storedConfigThatRedirects_isKeptButNothingIsSent();
 };
 
 void CashGuardClientTest::availability_data()
@@ -279,7 +282,7 @@ void CashGuardClientTest::changedCredentials_usedByNextRequest()
     QVERIFY(!QCoro::waitFor(service.requestLoginCG(setup.device, setup.password())));
 
     if (changed == QLatin1String("password")) {
-        service.persistPassword(value);
+        (void)QCoro::waitFor(service.persistPassword(value));
     } else {
         CashGuardConfig config = service.config();
         config.username = value.toStdString();
@@ -352,6 +355,50 @@ void CashGuardClientTest::serviceGoneDuringRequest_requestEndsUnaccepted()
     setup.fixture.service.reset();
     QTRY_VERIFY_WITH_TIMEOUT(accepted.has_value(), 2000);
     QCOMPARE(*accepted, false);
+}
+
+void CashGuardClientTest::storedConfigThatRedirects_isKeptButNothingIsSent_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("path");
+    // Joined as text, each of these would reach the stand-in at 127.0.0.1 with the password.
+    QTest::newRow("user part before the host") << QStringLiteral("localhost@127.0.0.1") << QStringLiteral("/CashGuardWebAPI");
+    QTest::newRow("path and query in the server") << QStringLiteral("127.0.0.1:%1/CashGuardWebAPI/loginCG?")
+                                                  << QStringLiteral("/CashGuardWebAPI");
+    QTest::newRow("query in the path") << QStringLiteral("127.0.0.1") << QStringLiteral("/CashGuardWebAPI/loginCG?x=");
+}
+
+void CashGuardClientTest::storedConfigThatRedirects_isKeptButNothingIsSent()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, path);
+    StandinProcess standin({QStringLiteral("--logged-in")});
+    QVERIFY(standin.isRunning());
+    ServiceFixture fixture;
+    const QString serverText = server.contains(QStringLiteral("%1")) ? server.arg(standin.port()) : server;
+    const QString stored = QString::fromStdString(
+        Json{{"server", serverText.toStdString()}, {"port", standin.port()}, {"path", path.toStdString()},
+             {"username", "user"}}
+            .dump());
+    QVERIFY(QCoro::waitFor(fixture.storage->set(settings::cashGuardConfig, stored)));
+    QVERIFY(fixture.start());
+
+    // Read and shown as it is.
+    CashGuardService& service = *fixture.service;
+    QCOMPARE(QString::fromStdString(service.config().server), serverText);
+    QVERIFY(!service.config().valid());
+
+    LogRecorder log("CashGuardService");
+    const CashGuardDevice device{"device-1", "Kasse 1", "CG1"};
+    const QString password = QCoro::waitFor(service.getPassword());
+    QVERIFY(!QCoro::waitFor(service.requestLoginCG(device, password)));
+    QCOMPARE_NAMES(QCoro::waitFor(service.requestDeviceStatus(device, password)).status(),
+                   CashGuardDeviceStatus::serverOffline);
+    QVERIFY(standin.requests().empty());
+    QVERIFY(log.text().contains(QStringLiteral("/loginCG not sent, the configuration is not valid")));
+    QVERIFY(!log.text().contains(password));
+    // Nothing was deleted.
+    QCOMPARE(fixture.storage->initAndGet(settings::cashGuardConfig), stored);
 }
 
 QTEST_GUILESS_MAIN(CashGuardClientTest)

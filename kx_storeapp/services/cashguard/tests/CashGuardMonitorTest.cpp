@@ -158,7 +158,7 @@ void CashGuardMonitorTest::provokedPass()
     } else if (operation == QLatin1String("logout")) {
         outcome = QCoro::waitFor(service.requestLogoutCG(device, password));
     } else if (operation == QLatin1String("password")) {
-        service.persistPassword(password);
+        (void)service.persistPassword(password);
     } else {
         device.name = "Kasse hinten";
         service.saveDevice(device);

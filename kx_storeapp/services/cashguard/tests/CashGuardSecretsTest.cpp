@@ -43,7 +43,7 @@ void CashGuardSecretsTest::password_neverInLogPreferencesOrDeviceFile()
 
     // The session: configure, add devices, watch, log in, pay, log out, meet the faults.
     fixture.useStandin(standin, "kasse");
-    fixture.service->persistPassword(password);
+    QCOMPARE(QCoro::waitFor(fixture.service->persistPassword(password)), SecureStore::WriteResult::stored);
     const CashGuardDevice device = fixture.addDevice("Kasse 1", "CG1");
     fixture.service->deleteDevice(fixture.addDevice("Kasse 2", "CG2"));
     std::vector<CashGuardDeviceStatus> seen;

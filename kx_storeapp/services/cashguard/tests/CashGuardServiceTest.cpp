@@ -48,7 +48,8 @@ private slots:
 
     void getPassword_data();
     void getPassword();
-    void persistPassword_isCachedAndStored();
+    void persistPassword_isCachedAndStored_reportsTheStore_data();
+    void persistPassword_isCachedAndStored_reportsTheStore();
     void persistPassword_duringFirstRead_wins();
 
     void saveDevice_withoutCId_storesNothingButKeepsNewId();
@@ -155,16 +156,32 @@ void CashGuardServiceTest::getPassword()
     QCOMPARE(fixture.secrets.entries.contains(CashGuardService::passwordKey), hasEntry);
 }
 
-void CashGuardServiceTest::persistPassword_isCachedAndStored()
+void CashGuardServiceTest::persistPassword_isCachedAndStored_reportsTheStore_data()
 {
+    QTest::addColumn<SecureStore::WriteResult>("storeAnswer");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("stored, empty password") << SecureStore::WriteResult::stored << QString();
+    QTest::newRow("stored, spaces kept") << SecureStore::WriteResult::stored << QStringLiteral(" 9071 ");
+    QTest::newRow("no secret store") << SecureStore::WriteResult::inMemoryOnly << QStringLiteral("neu");
+    QTest::newRow("secret store fails") << SecureStore::WriteResult::failed << QStringLiteral("neu");
+}
+
+void CashGuardServiceTest::persistPassword_isCachedAndStored_reportsTheStore()
+{
+    QFETCH(SecureStore::WriteResult, storeAnswer);
+    QFETCH(QString, password);
     ServiceFixture fixture;
+    fixture.secrets.writeResult = storeAnswer;
     QVERIFY(fixture.start());
     QSignalSpy changed(fixture.service.get(), &CashGuardService::changed);
-    fixture.service->persistPassword(QString());
-    QCOMPARE(QCoro::waitFor(fixture.service->getPassword()), QString());
+
+    QCOMPARE(QCoro::waitFor(fixture.service->persistPassword(password)), storeAnswer);
+    // Used for this session whatever the store did with it.
+    QCOMPARE(QCoro::waitFor(fixture.service->getPassword()), password);
     QCOMPARE(fixture.secrets.reads, 0);
-    QTRY_VERIFY(fixture.secrets.entries.contains(CashGuardService::passwordKey));
-    QCOMPARE(fixture.secrets.entries.value(CashGuardService::passwordKey), QString());
+    const bool kept = storeAnswer == SecureStore::WriteResult::stored;
+    QCOMPARE(fixture.secrets.entries.contains(CashGuardService::passwordKey), kept);
+    QCOMPARE(fixture.secrets.entries.value(CashGuardService::passwordKey), kept ? password : QString());
     QCOMPARE(changed.count(), 0);
 }
 
@@ -176,7 +193,7 @@ void CashGuardServiceTest::persistPassword_duringFirstRead_wins()
     QVERIFY(fixture.start());
 
     QCoro::Task<QString> reading = fixture.service->getPassword();
-    fixture.service->persistPassword(QStringLiteral("new"));
+    (void)fixture.service->persistPassword(QStringLiteral("new"));
     QCOMPARE(QCoro::waitFor(reading), QStringLiteral("new"));
     QCOMPARE(QCoro::waitFor(fixture.service->getPassword()), QStringLiteral("new"));
 }

@@ -6,6 +6,7 @@
 #include "services/terminal/EcTerminalService.h"
 #include "support/MemorySecureStore.h"
 
+#include <QCoroTask>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -47,6 +48,8 @@ private slots:
     void passwordFoundInTheFile_movesToTheSecretStore();
     void passwordFoundInTheFile_staysThereWithoutASecretService();
     void delete_removesTerminalFileEntryAndSecret();
+    void save_reportsWhetherThePasswordOutlivesTheSession_data();
+    void save_reportsWhetherThePasswordOutlivesTheSession();
 
 private:
     std::unique_ptr<EcTerminalService> startService() { return startService(_secrets); }
@@ -85,6 +88,7 @@ void EcTerminalServiceTest::init()
     _storage = std::make_unique<KxStorageRepository>(*_preferences);
     _uuid = std::make_unique<KxUuid>(*_storage);
     _secrets.entries.clear();
+    _secrets.writeResult = SecureStore::WriteResult::stored;
 }
 
 void EcTerminalServiceTest::newValidTerminal_getsAnIdAndIsStoredWithoutItsPassword()
@@ -183,12 +187,15 @@ void EcTerminalServiceTest::passwordFoundInTheFile_staysThereWithoutASecretServi
         // Saving the list for another terminal, or for this one with its password unchanged, keeps it.
         EcTerminal other = *service->getTerminal("T2");
         other.name = "Bar";
-        service->saveTerminal(other);
+        // Both outlive the session: one has no password, the other's stays in the file.
+        QCoro::Task<SecureStore::WriteResult> otherSaved = service->saveTerminal(other);
         QVERIFY(saved(*service));
+        QCOMPARE(QCoro::waitFor(otherSaved), SecureStore::WriteResult::stored);
         EcTerminal same = *service->getTerminal("T1");
         same.name = "Counter";
-        service->saveTerminal(same);
+        QCoro::Task<SecureStore::WriteResult> sameSaved = service->saveTerminal(same);
         QVERIFY(saved(*service));
+        QCOMPARE(QCoro::waitFor(sameSaved), SecureStore::WriteResult::stored);
         const Json all = readFile(file())["all"];
         QCOMPARE(all.size(), std::size_t(2));
         for (const Json& terminal : all)
@@ -203,8 +210,10 @@ void EcTerminalServiceTest::passwordFoundInTheFile_staysThereWithoutASecretServi
     // A password typed in the application is not the file's: it never goes into the file.
     EcTerminal edited = *restarted->getTerminal("T1");
     edited.password = "typed";
-    restarted->saveTerminal(edited);
+    QCoro::Task<SecureStore::WriteResult> editedSaved = restarted->saveTerminal(edited);
     QVERIFY(saved(*restarted));
+    // Kept for this session only, and the caller is told so.
+    QCOMPARE(QCoro::waitFor(editedSaved), SecureStore::WriteResult::inMemoryOnly);
     QCOMPARE(restarted->getTerminal("T1")->password, std::string("typed"));
     const Json rewritten = readFile(file());
     QCOMPARE(rewritten["all"].size(), std::size_t(2));
@@ -228,6 +237,43 @@ void EcTerminalServiceTest::delete_removesTerminalFileEntryAndSecret()
     QVERIFY(!_secrets.entries.contains(QString::fromStdString(terminal.terminalId)));
     service->deleteTerminal(terminal);
     QCOMPARE(changed.count(), 1);
+}
+
+void EcTerminalServiceTest::save_reportsWhetherThePasswordOutlivesTheSession_data()
+{
+    QTest::addColumn<SecureStore::WriteResult>("store");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<SecureStore::WriteResult>("reported");
+    const auto stored = SecureStore::WriteResult::stored;
+    const auto memory = SecureStore::WriteResult::inMemoryOnly;
+    const auto failed = SecureStore::WriteResult::failed;
+    QTest::newRow("secret store keeps it") << stored << QStringLiteral("9") << true << stored;
+    QTest::newRow("no secret store") << memory << QStringLiteral("9") << true << memory;
+    QTest::newRow("secret store fails") << failed << QStringLiteral("9") << true << failed;
+    QTest::newRow("no password to keep") << memory << QString() << true << stored;
+    QTest::newRow("terminal refused") << stored << QStringLiteral("9") << false << failed;
+}
+
+void EcTerminalServiceTest::save_reportsWhetherThePasswordOutlivesTheSession()
+{
+    QFETCH(SecureStore::WriteResult, store);
+    QFETCH(QString, password);
+    QFETCH(bool, valid);
+    QFETCH(SecureStore::WriteResult, reported);
+    auto service = startService();
+    _secrets.writeResult = store;
+    EcTerminal terminal = lanTerminal(password.toStdString());
+    if (!valid)
+        terminal.ip.clear();
+    QCoro::Task<SecureStore::WriteResult> saving = service->saveTerminal(terminal);
+    // The terminal is there at once, whatever the store does with its password.
+    QCOMPARE(service->hasTerminal(terminal.terminalId), valid);
+    if (valid)
+        QCOMPARE(service->getTerminal(terminal.terminalId)->password, password.toStdString());
+    if (valid)
+        QVERIFY(saved(*service));
+    QCOMPARE(QCoro::waitFor(saving), reported);
 }
 
 QTEST_GUILESS_MAIN(EcTerminalServiceTest)

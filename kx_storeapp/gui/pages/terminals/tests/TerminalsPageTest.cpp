@@ -159,6 +159,8 @@ private slots:
     void listNotRead_createEditDeleteWait();
     void setPort_movesTheServiceOrTellsWhyNot_data();
     void setPort_movesTheServiceOrTellsWhyNot();
+    void create_saysWhenThePasswordLastsOnlyThisSession_data();
+    void create_saysWhenThePasswordLastsOnlyThisSession();
 };
 
 void TerminalsPageTest::noTerminals_noteThenACreatedTerminalInTheList()
@@ -461,6 +463,43 @@ void TerminalsPageTest::setPort_movesTheServiceOrTellsWhyNot()
     QVERIFY(answers(serving));
     if (!taken)
         QVERIFY(!answers(oldPort));
+}
+
+void TerminalsPageTest::create_saysWhenThePasswordLastsOnlyThisSession_data()
+{
+    QTest::addColumn<SecureStore::WriteResult>("store");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("lastsOnlyThisSession");
+    QTest::newRow("secret store keeps it") << SecureStore::WriteResult::stored << u"4711"_s << false;
+    QTest::newRow("no secret store") << SecureStore::WriteResult::inMemoryOnly << u"4711"_s << true;
+    QTest::newRow("secret store fails") << SecureStore::WriteResult::failed << u"4711"_s << true;
+    QTest::newRow("no secret store, no password") << SecureStore::WriteResult::inMemoryOnly << QString() << false;
+}
+
+void TerminalsPageTest::create_saysWhenThePasswordLastsOnlyThisSession()
+{
+    QFETCH(SecureStore::WriteResult, store);
+    QFETCH(QString, password);
+    QFETCH(bool, lastsOnlyThisSession);
+    PageUnderTest test;
+    test.fixture.secrets.writeResult = store;
+    QVERIFY(test.listRead());
+    QTRY_VERIFY(test.button(u"createTerminalButton"_s) && test.button(u"createTerminalButton"_s)->isEnabled());
+    click(test.button(u"createTerminalButton"_s));
+    QDialog* form = test.dialog(u"terminalForm"_s);
+    QVERIFY(form);
+    type(form, u"field_ip"_s, u"192.0.2.99"_s);
+    if (!password.isEmpty())
+        type(form, u"field_password"_s, password);
+    click(form->findChild<ButtonWidget*>(u"confirmButton"_s));
+
+    QTRY_COMPARE(test.messages.size(), 1);
+    QCOMPARE(test.messages.front(),
+             lastsOnlyThisSession ? test.texts->snackbarMessagePasswordKeptUntilExit()
+                                  : test.texts->snackbarMessageTerminalCreated(test.texts->terminalsNewTerminalName()));
+    // Saved either way: the terminal is there, with its password, for this session.
+    QCOMPARE(int(test.fixture.terminals->allTerminals().size()), 1);
+    QCOMPARE(QString::fromStdString(test.fixture.terminals->allTerminals().front().password), password);
 }
 
 QTEST_MAIN(TerminalsPageTest)

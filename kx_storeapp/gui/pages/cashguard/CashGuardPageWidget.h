@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/CoalescedRebuild.h"
+#include "cashguard/CashGuardConfig.h"
+#include "cashguard/CashGuardDevice.h"
+#include "cashguard/CashGuardDeviceStatusData.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct PageContext;
+class QVBoxLayout;
+
+// The CashGuard page: the server's endpoint ("endpointUrlText"), the buttons to configure the server
+// ("configureButton") and to create a device ("createDeviceButton"), the simulation switch ("simModeSwitch"),
+// and the devices sorted by name ("cgDeviceList"), or a note that there is none ("noDevicesText"). Rebuilt when
+// the CashGuard service or the HTTP service changes, and when the switch is flipped. Dialogs are window-modal
+// children of the page, opened without a loop of their own; each works on a copy.
+class CashGuardPageWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CashGuardPageWidget(PageContext& context, QWidget* parent = nullptr);
+
+    // The name proposed for a new device: the default name, or it with the first free number from the
+    // count of devices on.
+    static std::string proposedName(const std::string& defaultName, const std::vector<CashGuardDevice>& devices);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void _rebuild();
+    QWidget* _buildSettingsCard(QWidget* parent);
+    QWidget* _buildListCard(QWidget* parent);
+
+    QCoro::Task<> _configure();
+    QCoro::Task<> _apply(CashGuardConfig config, std::optional<QString> password);
+    void _openCreateForm();
+    void _openEditForm(const CashGuardDevice& device);
+    void _confirmDelete(const CashGuardDevice& device);
+    void _openTest(const CashGuardDevice& device);
+    void _confirmPayout(const CashGuardDevice& device, std::int64_t cents);
+    void _queueTest(const CashGuardDevice& device, std::int64_t cents);
+
+    PageContext& _context;
+    CoalescedRebuild _rebuildLater;
+    QVBoxLayout* _column;
+    QWidget* _content = nullptr;
+    bool _configuring = false;
+    bool _shownOnce = false;
+    // What the entries had seen, handed from the old list to the new one during a rebuild.
+    std::map<std::string, CashGuardDeviceStatusData> _seen;
+};
