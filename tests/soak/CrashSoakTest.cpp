@@ -96,7 +96,8 @@ void CrashSoakTest::killedAtRandomMoments_keepsEveryAnsweredResult()
     QString current; // the payment the POS waits for; it keeps asking across restarts
     QByteArray currentDevice;
     for (int kill = 0; kill < kills; ++kill) {
-        QVERIFY2(app.launch(), qPrintable(app.lastError()));
+        // What is kept is the services' work; without a window each of the many starts is lighter.
+        QVERIFY2(app.launch({QStringLiteral("--headless")}), qPrintable(app.lastError()));
         QElapsedTimer alive;
         alive.start();
         const qint64 killAfterMs = 50 + random.bounded(4000);
@@ -132,7 +133,9 @@ void CrashSoakTest::killedAtRandomMoments_keepsEveryAnsweredResult()
             QTest::qWait(up ? 50 : 10);
         }
         app.process().kill();
-        QVERIFY(app.process().waitForFinished(5000));
+        // A killed process is gone at once, but under AddressSanitizer on a busy machine the system takes its
+        // time to tear down the mappings.
+        QVERIFY(app.process().waitForFinished(30000));
 
         QString problem;
         const QJsonObject transactions = parsedListFile(app.path("Documents/transactions.json"), problem);
