@@ -204,14 +204,8 @@ void CashGuardConfigDialogWidget::_showApply()
                                    this);
     apply->setObjectName(QStringLiteral("applyButton"));
     DialogParts::keepFromDefault(apply);
-    if (_apply) {
-        // The layout hands back the old button's item; it is the caller's to delete.
-        delete _buttons->replaceWidget(_apply, apply);
-        // Called from a field's commit, never from inside the old button.
-        delete _apply;
-    } else {
-        _buttons->addWidget(apply);
-    }
+    // Called from a field's commit, never from inside the old button.
+    DialogParts::placeButton(_buttons, _apply, apply);
     _apply = apply;
     setTabOrder(_cancel, _apply);
 }

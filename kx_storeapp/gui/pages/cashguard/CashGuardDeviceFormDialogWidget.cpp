@@ -116,14 +116,8 @@ void CashGuardDeviceFormDialogWidget::_showConfirm()
         this);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     DialogParts::keepFromDefault(confirm);
-    if (_confirm) {
-        // The layout hands back the old button's item; it is the caller's to delete.
-        delete _buttons->replaceWidget(_confirm, confirm);
-        // Called from a field's commit, never from inside the old button.
-        delete _confirm;
-    } else {
-        _buttons->addWidget(confirm);
-    }
+    // Called from a field's commit, never from inside the old button.
+    DialogParts::placeButton(_buttons, _confirm, confirm);
     _confirm = confirm;
     setTabOrder(_cancel, _confirm);
 }

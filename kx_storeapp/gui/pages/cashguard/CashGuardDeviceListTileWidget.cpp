@@ -7,6 +7,7 @@
 #include "services/cashguard/CashGuardService.h"
 #include "services/http/HttpService.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/EntryList.h"
 #include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
 
@@ -20,19 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Two overlapping sheets, the usual picture for copying.
-QIcon copyIcon()
-{
-    QPixmap picture(QSize(36, 36));
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor::fromRgba(ThemeColors::greyBlue), 2.5));
-    painter.setBrush(QColor::fromRgba(ThemeColors::card));
-    painter.drawRoundedRect(QRectF(6, 4, 17, 21), 3, 3);
-    painter.drawRoundedRect(QRectF(13, 11, 17, 21), 3, 3);
-    return QIcon(picture);
-}
 
 // A filled circle in the state's colour.
 class StatusDot : public QWidget
@@ -177,7 +165,7 @@ void CashGuardDeviceListTileWidget::_rebuild()
     linkText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* copy = new QToolButton(_content);
     copy->setObjectName(QStringLiteral("copyLinkButton"));
-    copy->setIcon(copyIcon());
+    copy->setIcon(EntryList::copyIcon());
     copy->setIconSize(QSize(18, 18));
     copy->setAutoRaise(true);
     copy->setCursor(Qt::PointingHandCursor);

@@ -17,6 +17,7 @@
 #include "transaction/TransactionStartResponse.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/ContentCard.h"
+#include "widgets/EntryList.h"
 #include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
 #include "widgets/ToggleSwitch.h"
@@ -223,27 +224,7 @@ QWidget* CashGuardPageWidget::_buildListCard(QWidget* parent)
     }
     column->addStretch();
 
-    auto* list = new QScrollArea;
-    list->setObjectName(QStringLiteral("cgDeviceList"));
-    list->setAccessibleName(QStringLiteral("Cash Guard"));
-    list->setWidgetResizable(true);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Always there, so it is drawn quietly: the window's button blue would outweigh the list.
-    list->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0px; }"
-                       " QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 32px; }"
-                       " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
-                       " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: %2;"
-                       " border-radius: 4px; }")
-            .arg(QColor::fromRgba(ThemeColors::lightGrey).darker(115).name(),
-                 QColor::fromRgba(ThemeColors::lightGrey).lighter(108).name()));
-    list->setWidget(entries);
-    // The card is white; so is the list on it.
-    list->viewport()->setAutoFillBackground(false);
-    entries->setAutoFillBackground(false);
-    return new ContentCard({.content = list}, parent);
+    return EntryList::card(entries, QStringLiteral("cgDeviceList"), QStringLiteral("Cash Guard"), parent);
 }
 
 QCoro::Task<> CashGuardPageWidget::_configure()

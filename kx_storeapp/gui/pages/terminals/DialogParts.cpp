@@ -5,6 +5,7 @@
 #include "widgets/ThemeColors.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace DialogParts {
@@ -40,6 +41,17 @@ void keepFromDefault(ButtonWidget* button)
 {
     button->setAutoDefault(false);
     button->setDefault(false);
+}
+
+void placeButton(QHBoxLayout* buttons, ButtonWidget* old, ButtonWidget* button)
+{
+    if (!old) {
+        buttons->addWidget(button);
+        return;
+    }
+    // The layout hands back the old button's item; it is the caller's to delete.
+    delete buttons->replaceWidget(old, button);
+    delete old;
 }
 
 } // namespace DialogParts

@@ -310,13 +310,8 @@ void EcTerminalFormDialogWidget::_showConfirm()
         this);
     confirm->setObjectName(QStringLiteral("confirmButton"));
     DialogParts::keepFromDefault(confirm);
-    if (_confirm) {
-        _buttons->replaceWidget(_confirm, confirm);
-        // Called from a field's commit, never from inside the old button.
-        delete _confirm;
-    } else {
-        _buttons->addWidget(confirm);
-    }
+    // Called from a field's commit, never from inside the old button.
+    DialogParts::placeButton(_buttons, _confirm, confirm);
     _confirm = confirm;
     _orderTabs();
 }

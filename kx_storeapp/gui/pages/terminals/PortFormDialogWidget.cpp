@@ -81,14 +81,11 @@ void PortFormDialogWidget::_showApply()
                                    this);
     apply->setObjectName(QStringLiteral("applyButton"));
     DialogParts::keepFromDefault(apply);
-    if (_apply) {
-        _buttons->replaceWidget(_apply, apply);
-        // Called from the port field's commit, never from inside the old button.
-        delete _apply;
-        // The new button takes the old one's place in the tab order too.
+    const bool replacing = _apply != nullptr;
+    // Called from the port field's commit, never from inside the old button.
+    DialogParts::placeButton(_buttons, _apply, apply);
+    // The new button takes the old one's place in the tab order too.
+    if (replacing)
         setTabOrder(findChild<QWidget*>(QStringLiteral("cancelButton")), apply);
-    } else {
-        _buttons->addWidget(apply);
-    }
     _apply = apply;
 }

@@ -6,6 +6,7 @@
 #include "services/http/HttpService.h"
 #include "services/transaction/TransactionService.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/EntryList.h"
 #include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
 
@@ -18,19 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Two overlapping sheets, the usual picture for copying.
-QIcon copyIcon()
-{
-    QPixmap picture(QSize(36, 36));
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor::fromRgba(ThemeColors::greyBlue), 2.5));
-    painter.setBrush(QColor::fromRgba(ThemeColors::card));
-    painter.drawRoundedRect(QRectF(6, 4, 17, 21), 3, 3);
-    painter.drawRoundedRect(QRectF(13, 11, 17, 21), 3, 3);
-    return QIcon(picture);
-}
 
 QLabel* line(const QString& text, const QString& objectName, const QFont& font, QWidget* parent)
 {
@@ -58,7 +46,7 @@ TerminalListTileWidget::TerminalListTileWidget(PageContext& context, Fields fiel
     auto* linkText = line(link(), QStringLiteral("linkText"), TextStyles::body(), this);
     auto* copy = new QToolButton(this);
     copy->setObjectName(QStringLiteral("copyLinkButton"));
-    copy->setIcon(copyIcon());
+    copy->setIcon(EntryList::copyIcon());
     copy->setIconSize(QSize(18, 18));
     copy->setAutoRaise(true);
     copy->setCursor(Qt::PointingHandCursor);

@@ -1,0 +1,53 @@
+#include "widgets/EntryList.h"
+
+#include "widgets/ContentCard.h"
+#include "widgets/ThemeColors.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace EntryList {
+
+ContentCard* card(QWidget* entries, const QString& objectName, const QString& accessibleName, QWidget* parent)
+{
+    auto* list = new QScrollArea;
+    list->setObjectName(objectName);
+    list->setAccessibleName(accessibleName);
+    list->setWidgetResizable(true);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Always there, so it is drawn quietly: the window's button blue would outweigh the list.
+    list->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0px; }"
+                       " QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 32px; }"
+                       " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+                       " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: %2;"
+                       " border-radius: 4px; }")
+            .arg(QColor::fromRgba(ThemeColors::lightGrey).darker(115).name(),
+                 QColor::fromRgba(ThemeColors::lightGrey).lighter(108).name()));
+    list->setWidget(entries);
+    // The card is white; so is the list on it.
+    list->viewport()->setAutoFillBackground(false);
+    entries->setAutoFillBackground(false);
+    return new ContentCard({.content = list}, parent);
+}
+
+QIcon copyIcon()
+{
+    QPixmap picture(QSize(36, 36));
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor::fromRgba(ThemeColors::greyBlue), 2.5));
+    painter.setBrush(QColor::fromRgba(ThemeColors::card));
+    painter.drawRoundedRect(QRectF(6, 4, 17, 21), 3, 3);
+    painter.drawRoundedRect(QRectF(13, 11, 17, 21), 3, 3);
+    return QIcon(picture);
+}
+
+} // namespace EntryList
