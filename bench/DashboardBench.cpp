@@ -1,6 +1,6 @@
 // The dashboard over 1999 stored card payments: opening it until its transaction list is first drawn
-// (offscreen), and taking in a change of one transaction as the page does on every notification of the
-// queue (the queue's list, merged into the list model by transaction id).
+// (offscreen), and taking in a change of one transaction's result as the page does when the queue tells it
+// which transaction changed.
 
 #include "BenchDocuments.h"
 
@@ -110,21 +110,41 @@ void BM_UpdateOneRow1999(benchmark::State& state)
         state.SkipWithError("the stored transactions did not load");
         return;
     }
-    TransactionListModel model(*home().texts);
-    model.setTransactions(home().services.transactions->ezTransactions());
+    // The page on screen, with the newest transaction in view at the top; its repaint is timed as well.
+    QWidget window;
+    window.resize(1280, 800);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new DashboardWidget(home().context));
+    window.show();
+    auto* list = window.findChild<QListView*>(QStringLiteral("ezTransactionList"));
+    auto* model = static_cast<TransactionListModel*>(list->model());
+    QCoreApplication::processEvents();
+    PaintWatch watch;
+    list->viewport()->installEventFilter(&watch);
+    const std::string changedId =
+        model->data(model->index(0), TransactionListModel::TransactionIdRole).toString().toStdString();
     int changed = 0;
+    int painted = 0;
     int round = 0;
-    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
     for (auto _ : state) {
-        // The queue's list as the page fetches it, with one transaction's result changed.
-        std::vector<Transaction> list = home().services.transactions->ezTransactions();
-        Transaction& one = list[std::size_t(storedCount / 2)];
-        if (one.finalStatusResponse)
-            one.finalStatusResponse->message = (++round % 2) ? "Karte abgelehnt" : "";
-        model.setTransactions(std::move(list));
+        // What the page does when the queue tells it that this transaction's result changed: the one
+        // transaction from the queue, into its row. Its message alternates, so every round is a change.
+        std::optional<Transaction> one = home().services.transactions->transaction(changedId);
+        if (one && one->finalStatusResponse)
+            one->finalStatusResponse->message = (++round % 2) ? "Karte abgelehnt" : "";
+        if (!one || !model->updateTransaction(*one))
+            state.SkipWithError("the transaction is not listed");
+        // Until the row is drawn again, as the event loop does it.
+        watch.painted = false;
+        const QDeadlineTimer deadline(1000);
+        while (!watch.painted && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        painted += watch.painted ? 1 : 0;
     }
-    if (changed < state.iterations() - 1)
-        state.SkipWithError("the changed row was not reported");
+    list->viewport()->removeEventFilter(&watch);
+    if (changed < state.iterations() || painted < state.iterations())
+        state.SkipWithError("the changed row was not reported or not repainted");
 }
 BENCHMARK(BM_UpdateOneRow1999)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -499,7 +499,7 @@ def main():
                                     None),
                                    ("BM_OpenDashboard1999",
                                     "dashboard opened until drawn, 1999 stored (median)", "ms", 50),
-                                   ("BM_UpdateOneRow1999", "dashboard takes in one changed transaction (median)", "us",
+                                   ("BM_UpdateOneRow1999", "dashboard takes in one changed result, row redrawn (median)", "us",
                                     1000),
                                    ("BM_EasyZvtPageReload", "easyZVT page reload, 86 registry values (median)", "ms",
                                     30)):

@@ -59,6 +59,7 @@ TransactionService::TransactionService(Collaborators c, QObject* parent)
                                   if (_loaded)
                                       _beforeReload = _transactionsById;
                                   _transactionsById.clear();
+                                  ++_listRevision;
                                   _finalAnswerTexts.clear();
                                   _transactions.clear();
                                   _keysByRequestId.clear();
@@ -84,7 +85,8 @@ void TransactionService::_replaceTransaction(const Transaction& transaction)
     const OrderKey key = transaction.orderKey();
     _finalAnswerTexts.erase(transaction.transactionId);
     _transactionsById.insert_or_assign(transaction.transactionId, transaction);
-    _transactions.emplace(key, transaction.transactionId);
+    if (_transactions.emplace(key, transaction.transactionId).second)
+        ++_listRevision;
     _keysByRequestId[transaction.startRequest.id].insert(key);
     if (transaction.pending())
         _unfinished.insert(key);
@@ -104,6 +106,7 @@ void TransactionService::_setFinalResult(const std::string& transactionId, Trans
     // Only a new outcome has to wait for the disk; the POS's id written into a stored one does not.
     if (newOutcome)
         _unstoredChanges.insert_or_assign(transactionId, _changeCount);
+    emit transactionChanged(transactionId);
 }
 
 bool TransactionService::_isStored(const std::string& transactionId) const
@@ -213,6 +216,12 @@ std::vector<Transaction> TransactionService::transactionsWhere(const std::functi
         if (const Transaction& transaction = _transactionsById.at(id); matches(transaction))
             list.push_back(transaction);
     return list;
+}
+
+std::optional<Transaction> TransactionService::transaction(const std::string& transactionId) const
+{
+    const auto found = _transactionsById.find(transactionId);
+    return found == _transactionsById.end() ? std::nullopt : std::optional<Transaction>(found->second);
 }
 
 std::vector<Transaction> TransactionService::ezTransactions() const

@@ -83,6 +83,12 @@ public:
     Transaction pendingTransaction() const;
     bool hasPendingTransaction() const { return pendingTransaction().valid(); }
     bool hasQueuedRequests() const { return !_requestQueue.empty(); }
+    // A copy of the one transaction, or nothing.
+    std::optional<Transaction> transaction(const std::string& transactionId) const;
+    // Grows whenever a transaction joins the list or the list is read anew. A result set on a transaction
+    // that is already listed leaves it as it is and is told by transactionChanged, so a view of the list
+    // redraws that one entry instead of taking in the whole list.
+    std::uint64_t listRevision() const { return _listRevision; }
     std::vector<Transaction> ezTransactions() const;
     std::vector<Transaction> cgTransactions() const;
     // New copies of the transactions that match, in the queue's order.
@@ -103,6 +109,8 @@ public:
 
 signals:
     void changed();
+    // One listed transaction got its result (or the POS's id in it); changed follows.
+    void transactionChanged(const std::string& transactionId);
 
 private:
     using OrderKey = Transaction::OrderKey;
@@ -151,6 +159,7 @@ private:
     // Changes are counted so that a save can tell which of them it carried to disk. A result is
     // answered only once the change that set it is stored: a crash must never lose a result the POS
     // has already seen.
+    std::uint64_t _listRevision = 0;
     std::uint64_t _changeCount = 0;
     std::uint64_t _suppliedChangeCount = 0;
     std::uint64_t _storedChangeCount = 0;

@@ -6,6 +6,7 @@
 #include "l10n/AppLocalizations.h"
 #include "pages/dashboard/StatusColours.h"
 #include "pages/dashboard/TransactionListModel.h"
+#include "pages/dashboard/TransactionListView.h"
 #include "pages/dashboard/TransactionRowDelegate.h"
 #include "services/cashguard/CashGuardService.h"
 #include "services/display/CustomerDisplayService.h"
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,7 +55,8 @@ QString currencySymbol(kx::easyzvt::EasyZvtWaehrung currency)
 
 DashboardWidget::DashboardWidget(PageContext& context, QWidget* parent)
     : QWidget(parent), _context(context), _cardsRebuild(this, [this] { _refreshCards(); }),
-      _listsRebuild(this, [this] { _refreshLists(); }), _posCallRebuild(this, [this] { _refreshPosText(); })
+      _listsRebuild(this, [this] { _refreshLists(); }), _rowsRebuild(this, [this] { _refreshChangedRows(); }),
+      _posCallRebuild(this, [this] { _refreshPosText(); })
 {
     const AppLocalizations& texts = _context.texts;
     Services& services = _context.services;
@@ -125,10 +128,17 @@ DashboardWidget::DashboardWidget(PageContext& context, QWidget* parent)
     connect(&services.cashGuard, &CashGuardService::changed, this, [this] { _cardsRebuild.request(); });
     connect(&services.cashGuard, &CashGuardService::devicesLoaded, this, [this] { _cardsRebuild.request(); });
     connect(&services.transactions, &TransactionService::changed, this, [this] {
-        // The easyZVT card shows the queue's processing state; the lists merge the changed rows.
+        // The easyZVT card shows the queue's processing state; the lists are merged only when a transaction
+        // joined them or they were read anew.
         _cardsRebuild.request();
-        _listsRebuild.request();
+        if (_shownListRevision != _context.services.transactions.listRevision())
+            _listsRebuild.request();
     });
+    connect(&services.transactions, &TransactionService::transactionChanged, this,
+            [this](const std::string& transactionId) {
+                _changedTransactionIds.insert(transactionId);
+                _rowsRebuild.request();
+            });
     services.easyzvt.addActivityAwareListener(this);
 
     _cashGuardSummary = services.cashGuard.monitorServiceStatus();
@@ -225,12 +235,11 @@ DecoratedCard* DashboardWidget::_statusCard(const QString& objectName, const QSt
 
 QListView* DashboardWidget::_transactionList(const QString& objectName, TransactionListModel* model)
 {
-    auto* list = new QListView;
+    auto* list = new TransactionListView;
     list->setObjectName(objectName);
     list->setModel(model);
     list->setItemDelegate(new TransactionRowDelegate(
         [this] { return static_cast<qreal>(_gearClock.elapsed() % gearTurnMs) * 360.0 / gearTurnMs; }, list));
-    list->setUniformItemSizes(true);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -286,9 +295,21 @@ void DashboardWidget::_refreshCards()
 
 void DashboardWidget::_refreshLists()
 {
-    _ezModel->setTransactions(_context.services.transactions.ezTransactions());
-    _cgModel->setTransactions(_context.services.transactions.cgTransactions());
+    const TransactionService& transactions = _context.services.transactions;
+    _shownListRevision = transactions.listRevision();
+    _ezModel->setTransactions(transactions.ezTransactions());
+    _cgModel->setTransactions(transactions.cgTransactions());
     _updateTabTitles();
+}
+
+void DashboardWidget::_refreshChangedRows()
+{
+    for (const std::string& id : std::exchange(_changedTransactionIds, {})) {
+        const std::optional<Transaction> transaction = _context.services.transactions.transaction(id);
+        // One that is not listed yet comes with the next merge of the whole list.
+        if (transaction && !_ezModel->updateTransaction(*transaction))
+            _cgModel->updateTransaction(*transaction);
+    }
 }
 
 void DashboardWidget::_updateTabTitles()

@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 class CashGuardServiceStatusSubscription;
 class DecoratedCard;
@@ -55,6 +57,8 @@ private:
     QListView* _transactionList(const QString& objectName, TransactionListModel* model);
     void _refreshCards();
     void _refreshLists();
+    // Redraws the entries of the transactions whose result changed since the last turn.
+    void _refreshChangedRows();
     void _updateTabTitles();
     void _onHttpChanged();
     void _refreshPosText();
@@ -68,6 +72,10 @@ private:
     PageContext& _context;
     CoalescedRebuild _cardsRebuild;
     CoalescedRebuild _listsRebuild;
+    CoalescedRebuild _rowsRebuild;
+    // The queue's list revision the models hold; a change of one result alone leaves it.
+    std::optional<std::uint64_t> _shownListRevision;
+    std::set<std::string> _changedTransactionIds;
     CoalescedRebuild _posCallRebuild;
     bool _httpRunning = false;
     bool _pollProvoked = false;

@@ -47,6 +47,8 @@ void TransactionListModel::setFormat(QLocale locale, QString currencySymbol)
 
 void TransactionListModel::setTransactions(std::vector<Transaction> transactions)
 {
+    // Cheaper to make again on the next lookup than to keep up to date through every step below.
+    _rowIndexStale = true;
     if (_rows.empty()) {
         if (transactions.empty())
             return;
@@ -112,12 +114,30 @@ void TransactionListModel::setTransactions(std::vector<Transaction> transactions
     }
 }
 
+bool TransactionListModel::updateTransaction(const Transaction& transaction)
+{
+    const int row = rowOf(transaction.transactionId);
+    if (row < 0)
+        return false;
+    Transaction& shown = _rows[static_cast<std::size_t>(row)];
+    const bool looksDifferent = !_sameShown(shown, transaction);
+    shown = transaction;
+    if (looksDifferent)
+        emit dataChanged(index(row), index(row));
+    return true;
+}
+
 int TransactionListModel::rowOf(const std::string& transactionId) const
 {
-    const auto found = std::find_if(_rows.begin(), _rows.end(), [&transactionId](const Transaction& row) {
-        return row.transactionId == transactionId;
-    });
-    return found == _rows.end() ? -1 : static_cast<int>(found - _rows.begin());
+    if (_rowIndexStale) {
+        _rowById.clear();
+        _rowById.reserve(_rows.size());
+        for (std::size_t row = 0; row < _rows.size(); ++row)
+            _rowById.emplace(_rows[row].transactionId, static_cast<int>(row));
+        _rowIndexStale = false;
+    }
+    const auto found = _rowById.find(transactionId);
+    return found == _rowById.end() ? -1 : found->second;
 }
 
 bool TransactionListModel::isPending(int row) const

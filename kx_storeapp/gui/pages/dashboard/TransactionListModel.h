@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class AppLocalizations;
@@ -14,7 +15,8 @@ class AppLocalizations;
 // One of the dashboard's transaction lists, newest first. Each row offers the texts its delegate paints,
 // made when asked, so only rows that are shown cost anything. A new list is merged in by transactionId:
 // rows that changed report dataChanged, new ones are inserted, gone ones removed; the model is never reset,
-// so a view keeps its scroll position and selection.
+// so a view keeps its scroll position and selection. A change of one transaction is taken in on its own,
+// found by id, without looking at the others.
 class TransactionListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -50,6 +52,9 @@ public:
     // The lists as the transaction service gives them, newest first.
     void setTransactions(std::vector<Transaction> transactions);
 
+    // Takes in the new state of one listed transaction; false when it is not in this list.
+    bool updateTransaction(const Transaction& transaction);
+
     // -1 when the list has no such transaction.
     int rowOf(const std::string& transactionId) const;
     // Rows without a final result.
@@ -73,4 +78,7 @@ private:
     QLocale _locale;
     QString _currencySymbol = QStringLiteral("€");
     std::vector<Transaction> _rows;
+    // Rows by transactionId, made again on the first lookup after rows were inserted, removed or moved.
+    mutable std::unordered_map<std::string, int> _rowById;
+    mutable bool _rowIndexStale = true;
 };

@@ -24,7 +24,8 @@ QFont lineFont()
 } // namespace
 
 TransactionRowDelegate::TransactionRowDelegate(std::function<qreal()> gearAngle, QObject* parent)
-    : QStyledItemDelegate(parent), _gearAngle(std::move(gearAngle))
+    : QStyledItemDelegate(parent), _gearAngle(std::move(gearAngle)), _titleFont(TextStyles::mediumTitle()),
+      _lineFont(lineFont()), _titleMetrics(_titleFont), _lineMetrics(_lineFont)
 {
 }
 
@@ -59,24 +60,22 @@ void TransactionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 
     const QRect text = row.adjusted(padding + iconSize + iconGap, 8, -padding, -8);
     const QColor ink = QColor::fromRgba(ThemeColors::greyBlue);
-    const QFont titleFont = TextStyles::mediumTitle();
-    const QFont small = lineFont();
-    const int titleHeight = QFontMetrics(titleFont).height();
-    const int lineHeight = QFontMetrics(small).height();
+    const int titleHeight = _titleMetrics.height();
+    const int lineHeight = _lineMetrics.height();
 
     painter->setPen(ink);
-    painter->setFont(titleFont);
+    painter->setFont(_titleFont);
     const QString amount = index.data(TransactionListModel::AmountRole).toString();
-    const int amountWidth = QFontMetrics(titleFont).horizontalAdvance(amount);
+    const int amountWidth = _titleMetrics.horizontalAdvance(amount);
     const QRect titleLine(text.left(), text.top(), text.width(), titleHeight);
     painter->drawText(titleLine, Qt::AlignRight | Qt::AlignVCenter, amount);
     const QRect titleRoom = titleLine.adjusted(0, 0, -(amountWidth + amountGap), 0);
-    const QString title = QFontMetrics(titleFont).elidedText(index.data(TransactionListModel::TitleRole).toString(),
-                                                             Qt::ElideRight, std::max(titleRoom.width(), 0));
+    const QString title = _titleMetrics.elidedText(index.data(TransactionListModel::TitleRole).toString(),
+                                                   Qt::ElideRight, std::max(titleRoom.width(), 0));
     painter->drawText(titleRoom, Qt::AlignLeft | Qt::AlignVCenter, title);
 
-    painter->setFont(small);
-    const QFontMetrics smallMetrics(small);
+    painter->setFont(_lineFont);
+    const QFontMetrics& smallMetrics = _lineMetrics;
     const QRect line1(text.left(), titleLine.bottom() + 5, text.width(), lineHeight);
     painter->drawText(
         line1, Qt::AlignLeft | Qt::AlignVCenter,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -24,4 +26,9 @@ public:
 
 private:
     std::function<qreal()> _gearAngle;
+    // Made once: every repaint of a row, each frame of a turning gear included, needs them.
+    QFont _titleFont;
+    QFont _lineFont;
+    QFontMetrics _titleMetrics;
+    QFontMetrics _lineMetrics;
 };

@@ -71,6 +71,7 @@ private slots:
     void testPayment_queuedOrRefusedAsAStart_data();
     void testPayment_queuedOrRefusedAsAStart();
     void result_answeredOnlyOnceStored();
+    void resultOfOne_toldByIdWithoutNewListRevision();
     void pendingAfterRestart_isCancelled_data();
     void pendingAfterRestart_isCancelled();
     void cashSimulation_alternatesSuccessAndFailure();
@@ -238,6 +239,31 @@ void TransactionServiceTest::testPayment_queuedOrRefusedAsAStart()
         QVERIFY(request.type == TransactionType::payment);
     }
     QVERIFY(fixture.idle());
+}
+
+void TransactionServiceTest::resultOfOne_toldByIdWithoutNewListRevision()
+{
+    QueueFixture fixture;
+    QVERIFY(fixture.start());
+    TransactionService& service = *fixture.service;
+    const std::uint64_t loaded = service.listRevision();
+    std::vector<std::string> told;
+    connect(&service, &TransactionService::transactionChanged, &service,
+            [&told](const std::string& id) { told.push_back(id); });
+
+    service.queueNewTransaction(startRequest(R"({"id":"C1","terminalId":"CG1","price":500,"type":"payment"})"));
+    QVERIFY(QTest::qWaitFor([&] { return service.hasPendingTransaction(); }));
+    const std::uint64_t listed = service.listRevision();
+    QVERIFY(listed > loaded);
+    QVERIFY(told.empty());
+    const std::string id = service.pendingTransaction().transactionId;
+    QVERIFY(!service.transaction(id)->finalStatusResponse);
+
+    QVERIFY(QTest::qWaitFor([&] { return !service.hasPendingTransaction(); }));
+    QCOMPARE(told, std::vector<std::string>{id});
+    QCOMPARE(service.listRevision(), listed);
+    QVERIFY(service.transaction(id)->finalStatusResponse);
+    QVERIFY(!service.transaction("no such transaction"));
 }
 
 void TransactionServiceTest::result_answeredOnlyOnceStored()

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -154,6 +155,18 @@ struct Page
     std::unique_ptr<DashboardWidget> widget;
 };
 
+// The union of what a widget was asked to paint.
+struct PaintedRegion : QObject
+{
+    QRegion region;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 const QString ezCardName = QStringLiteral("easyZvtCard");
 const QString cgCardName = QStringLiteral("cashGuardCard");
 const QString posCardName = QStringLiteral("posCard");
@@ -181,6 +194,7 @@ private slots:
     void amounts_inTheTillsCurrency_data();
     void amounts_inTheTillsCurrency();
     void runningPayment_updatesItsRowOnly();
+    void changedRow_repaintsThatRowOnly();
     void gear_turnsOnlyWhilePendingRowShown();
     void tab_remembered_data();
     void tab_remembered();
@@ -426,9 +440,9 @@ void DashboardWidgetTest::posCard_answeredRequestsRebuildNothing()
     QTRY_VERIFY(markerSeen);
     QCOMPARE(refreshed.size(), 1);
     // Only the line of the last call follows the calls; the probe came without an origin.
-    const QString time = QLocale(QStringLiteral("de_DE"))
-                             .toString(page.fixture.http->lastPosCall()->answeredAt.toLocalTime().time(),
-                                       QLocale::ShortFormat);
+    const QString time =
+        QLocale(QStringLiteral("de_DE"))
+            .toString(page.fixture.http->lastPosCall()->answeredAt.toLocalTime().time(), QLocale::ShortFormat);
     QTRY_VERIFY(page.status(posCardName).endsWith(QStringLiteral("\nLetzter POS-Aufruf ") + time));
 }
 
@@ -535,6 +549,33 @@ void DashboardWidgetTest::runningPayment_updatesItsRowOnly()
     page.tabs()->setCurrentIndex(1);
     page.tabs()->setCurrentIndex(0);
     QCOMPARE(list->verticalScrollBar()->value(), 300);
+}
+
+void DashboardWidgetTest::changedRow_repaintsThatRowOnly()
+{
+    Page page({.documents = {{QStringLiteral("ec_terminals.json"), terminal1},
+                             {QStringLiteral("transactions.json"), storedList(30)}}});
+    QVERIFY(page.loaded());
+    page.open();
+    QListView* list = page.list(ezList);
+    auto* model = static_cast<TransactionListModel*>(page.model(ezList));
+    QTRY_COMPARE(model->rowCount(), 30);
+    QTest::qWait(50);
+
+    PaintedRegion painted;
+    list->viewport()->installEventFilter(&painted);
+    const QString id = page.rowText(ezList, 2, TransactionListModel::TransactionIdRole);
+    std::optional<Transaction> third = page.fixture.transactions->transaction(id.toStdString());
+    QVERIFY(third && third->finalStatusResponse);
+    third->finalStatusResponse->status = TransactionStatus::error;
+    third->finalStatusResponse->message = "Karte abgelehnt";
+    QVERIFY(model->updateTransaction(*third));
+
+    QTRY_VERIFY(!painted.region.isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(painted.region.boundingRect(), list->visualRect(model->index(2, 0)));
+    QCOMPARE(page.rowText(ezList, 2, TransactionListModel::TitleRole), QStringLiteral("Zahlung: Karte abgelehnt"));
+    list->viewport()->removeEventFilter(&painted);
 }
 
 void DashboardWidgetTest::gear_turnsOnlyWhilePendingRowShown()

@@ -159,6 +159,7 @@ void TransactionListModelTest::merge_changesOnlyWhatChanged()
     model.setTransactions({a, b, c});
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.rowOf("b"), 1);
 
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
@@ -197,6 +198,20 @@ void TransactionListModelTest::merge_changesOnlyWhatChanged()
     QCOMPARE(ids, QStringList({QStringLiteral("d"), QStringLiteral("a"), QStringLiteral("b")}));
     QCOMPARE(model.rowOf("b"), 2);
     QCOMPARE(model.rowOf("c"), -1);
+
+    // One transaction taken in on its own finds its row after the rows moved, and only that row changes.
+    const Transaction aRefused =
+        transaction("a", terminal, "payment", 100, "error", 1, "Karte abgelehnt", created.addSecs(3));
+    QVERIFY(model.updateTransaction(aRefused));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+    QCOMPARE(changed.at(0).at(1).value<QModelIndex>().row(), 1);
+    QCOMPARE(text(model, 1, TransactionListModel::TitleRole), QStringLiteral("Zahlung: Karte abgelehnt"));
+    QVERIFY(model.updateTransaction(aRefused));
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(!model.updateTransaction(c));
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(reset.size(), 0);
 }
 
 void TransactionListModelTest::newFormat_repaintsEveryRowWithoutReset()
