@@ -21,8 +21,8 @@ EcTerminalService::EcTerminalService(KxUuid& uuid, SecureStore& secrets, const Q
                     .supplier =
                         [this] {
                             kx::json::Json list = kx::json::Json::array();
-                            for (const auto& [id, terminal] : _terminals) {
-                                kx::json::Json element = terminal.toFileJson();
+                            for (const std::string& id : _order) {
+                                kx::json::Json element = _terminals.at(id).toFileJson();
                                 if (auto kept = _passwordsInFile.find(id); kept != _passwordsInFile.end())
                                     element["password"] = kept->second;
                                 list.push_back(std::move(element));
@@ -33,6 +33,7 @@ EcTerminalService::EcTerminalService(KxUuid& uuid, SecureStore& secrets, const Q
                     .cleared =
                         [this] {
                             _terminals.clear();
+                            _order.clear();
                             _passwordsInFile.clear();
                         },
                     .loaded = [this] { _restorePasswords(); },
@@ -48,7 +49,14 @@ void EcTerminalService::_readElement(const kx::json::Json& element)
         _passwordsInFile.insert_or_assign(terminal.terminalId, terminal.password);
     else
         _passwordsInFile.erase(terminal.terminalId);
-    _terminals.insert_or_assign(terminal.terminalId, std::move(terminal));
+    _put(std::move(terminal));
+}
+
+void EcTerminalService::_put(EcTerminal terminal)
+{
+    const std::string id = terminal.terminalId;
+    if (_terminals.insert_or_assign(id, std::move(terminal)).second)
+        _order.push_back(id);
 }
 
 QCoro::Task<> EcTerminalService::_restorePasswords()
@@ -125,8 +133,8 @@ std::vector<EcTerminal> EcTerminalService::allTerminals() const
 {
     std::vector<EcTerminal> list;
     list.reserve(_terminals.size());
-    for (const auto& [id, terminal] : _terminals)
-        list.push_back(terminal);
+    for (const std::string& id : _order)
+        list.push_back(_terminals.at(id));
     return list;
 }
 
@@ -154,7 +162,7 @@ QCoro::Task<SecureStore::WriteResult> EcTerminalService::saveTerminal(EcTerminal
     if (auto kept = _passwordsInFile.find(terminal.terminalId);
         kept != _passwordsInFile.end() && kept->second != terminal.password)
         _passwordsInFile.erase(kept);
-    _terminals.insert_or_assign(terminal.terminalId, terminal);
+    _put(terminal);
     QCoro::Task<SecureStore::WriteResult> outcome = _passwordOutcome(terminal.terminalId, terminal.password);
     emit changed();
     _storage.save();
@@ -178,6 +186,7 @@ void EcTerminalService::deleteTerminal(const EcTerminal& terminal)
 {
     if (_terminals.erase(terminal.terminalId) == 0)
         return;
+    std::erase(_order, terminal.terminalId);
     _passwordsInFile.erase(terminal.terminalId);
     // The entry goes with the terminal: transactions keep their own copies without a password.
     _storePassword(terminal.terminalId, {});

@@ -22,6 +22,7 @@ class EcTerminalService : public QObject
 public:
     EcTerminalService(KxUuid& uuid, SecureStore& secrets, const QString& documentsFolder, QObject* parent = nullptr);
 
+    // In the order they were set up (the file's order), so the page lists them the same way every time.
     std::vector<EcTerminal> allTerminals() const;
     bool hasTerminals() const { return !_terminals.empty(); }
     bool hasTerminal(const std::string& terminalId) const { return _terminals.count(terminalId) > 0; }
@@ -45,6 +46,8 @@ signals:
 
 private:
     void _readElement(const kx::json::Json& element);
+    // Adds or replaces; a new terminal goes to the end of the order.
+    void _put(EcTerminal terminal);
     QCoro::Task<> _restorePasswords();
     // An empty password removes the entry (a removal counts as stored).
     QCoro::Task<SecureStore::WriteResult> _storePassword(std::string terminalId, std::string password);
@@ -53,6 +56,7 @@ private:
     KxUuid& _uuid;
     SecureStore& _secrets;
     std::unordered_map<std::string, EcTerminal> _terminals;
+    std::vector<std::string> _order;
     // Passwords that stood in the file in plain text, by terminal identifier. Every save writes them back
     // until the secret store has kept them durably; a password edited since is no longer the file's.
     std::unordered_map<std::string, std::string> _passwordsInFile;

@@ -45,6 +45,7 @@ private slots:
     void invalidTerminal_keepsItsIdButIsNotStored();
     void resave_replacesTheStoredTerminal();
     void restart_restoresPasswordsFromTheSecretStore();
+    void order_isTheOrderOfSettingUp();
     void passwordFoundInTheFile_movesToTheSecretStore();
     void passwordFoundInTheFile_staysThereWithoutASecretService();
     void delete_removesTerminalFileEntryAndSecret();
@@ -149,6 +150,43 @@ void EcTerminalServiceTest::restart_restoresPasswordsFromTheSecretStore()
     auto restarted = startService();
     QVERIFY(restarted->isLoaded());
     QCOMPARE(restarted->getTerminal(id)->password, std::string("secret-pin"));
+}
+
+void EcTerminalServiceTest::order_isTheOrderOfSettingUp()
+{
+    const auto names = [](const std::vector<EcTerminal>& terminals) {
+        QStringList list;
+        for (const EcTerminal& terminal : terminals)
+            list << QString::fromStdString(terminal.name);
+        return list;
+    };
+    const QStringList setUp{QStringLiteral("Counter"), QStringLiteral("Bar"), QStringLiteral("Terrace"),
+                            QStringLiteral("Drive-in"), QStringLiteral("Kiosk"), QStringLiteral("Upstairs")};
+    std::vector<EcTerminal> made;
+    {
+        auto service = startService();
+        for (const QString& name : setUp) {
+            EcTerminal terminal = lanTerminal({});
+            terminal.name = name.toStdString();
+            service->saveTerminal(terminal);
+            made.push_back(terminal);
+        }
+        QCOMPARE(names(service->allTerminals()), setUp);
+        // Edited, a terminal keeps its place; a deleted one leaves a gap that closes.
+        made[2].name = "Garden";
+        service->saveTerminal(made[2]);
+        service->deleteTerminal(made[1]);
+        QVERIFY(saved(*service));
+    }
+    const QStringList expected{QStringLiteral("Counter"), QStringLiteral("Garden"), QStringLiteral("Drive-in"),
+                               QStringLiteral("Kiosk"), QStringLiteral("Upstairs")};
+    auto restarted = startService();
+    QVERIFY(restarted->isLoaded());
+    QCOMPARE(names(restarted->allTerminals()), expected);
+    EcTerminal added = lanTerminal({});
+    added.name = "Late";
+    restarted->saveTerminal(added);
+    QCOMPARE(names(restarted->allTerminals()), expected + QStringList{QStringLiteral("Late")});
 }
 
 void EcTerminalServiceTest::passwordFoundInTheFile_movesToTheSecretStore()
