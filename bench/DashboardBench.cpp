@@ -130,10 +130,14 @@ void BM_UpdateOneRow1999(benchmark::State& state)
     for (auto _ : state) {
         // What the page does when the queue tells it that this transaction's result changed: the one
         // transaction from the queue, into its row. Its message alternates, so every round is a change.
-        std::optional<Transaction> one = home().services.transactions->transaction(changedId);
-        if (one && one->finalStatusResponse)
-            one->finalStatusResponse->message = (++round % 2) ? "Karte abgelehnt" : "";
-        if (!one || !model->updateTransaction(*one))
+        const TransactionService::SharedTransaction stored = home().services.transactions->transaction(changedId);
+        if (!stored || !stored->finalStatusResponse) {
+            state.SkipWithError("the transaction is not listed");
+            break;
+        }
+        auto one = std::make_shared<Transaction>(*stored);
+        one->finalStatusResponse->message = (++round % 2) ? "Karte abgelehnt" : "";
+        if (!model->updateTransaction(std::move(one)))
             state.SkipWithError("the transaction is not listed");
         // Until the row is drawn again, as the event loop does it.
         watch.painted = false;

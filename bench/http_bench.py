@@ -23,6 +23,12 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 STATUS_COUNT = 1999
 MB = 1024 * 1024
+# The paying till: a card payment started every second; its stored list starts short enough that the
+# payments of a run never reach the 2000 at which the oldest move to an archive.
+PAYMENT_INTERVAL_S = 1.0
+PAYMENT_LIMIT = 150
+PAYING_STORED = STATUS_COUNT - PAYMENT_LIMIT
+STANDIN_WORK_MS = 300
 
 
 def log(text):
@@ -103,7 +109,7 @@ def vm_rss(pid):
 class AppHome:
     """Private folders for one application process, as the end-to-end tests lay them out."""
 
-    def __init__(self, root, name, port, documents_from):
+    def __init__(self, root, name, port, documents_from, extra_env=None):
         self.dir = os.path.join(root, name)
         for folder in ("config/kx_storeapp", "data", "runtime", "Documents"):
             os.makedirs(os.path.join(self.dir, folder), exist_ok=True)
@@ -113,6 +119,7 @@ class AppHome:
         for name_ in os.listdir(documents_from):
             shutil.copy(os.path.join(documents_from, name_), os.path.join(self.dir, "Documents"))
         self.port = port
+        self.extra_env = extra_env or {}
 
     def env(self):
         env = dict(os.environ)
@@ -120,6 +127,7 @@ class AppHome:
                    XDG_DATA_HOME=os.path.join(self.dir, "data"), XDG_RUNTIME_DIR=os.path.join(self.dir, "runtime"),
                    XDG_DOCUMENTS_DIR=os.path.join(self.dir, "Documents"), QT_QPA_PLATFORM="offscreen")
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        env.update(self.extra_env)
         return env
 
 
@@ -178,6 +186,54 @@ def status_ok(port, body, expected_id):
     except ValueError:
         return None
     return answer if decoded.get("id") == expected_id and decoded.get("status") == "success" else None
+
+
+class Payments(threading.Thread):
+    """A POS paying by card once a second on the easyZVT stand-in, and polling each payment until it has
+    its result, as a till does."""
+
+    def __init__(self, port):
+        super().__init__(daemon=True)
+        self.port = port
+        self.started = {}   # POS id -> time of its start
+        self.finished = {}  # POS id -> time its final result was first seen
+        self.refused = 0
+        self.failed = 0
+        self._halt = threading.Event()
+
+    def finished_between(self, begin, end):
+        return sum(1 for at in self.finished.values() if begin <= at < end)
+
+    def stop(self):
+        self._halt.set()
+        self.join()
+
+    def run(self):
+        next_start = time.monotonic()
+        number = 0
+        while not self._halt.is_set():
+            now = time.monotonic()
+            if now >= next_start and number < PAYMENT_LIMIT:
+                pos_id = f"BENCH-PAY-{number:04d}"
+                number += 1
+                next_start += PAYMENT_INTERVAL_S
+                body = json.dumps({"id": pos_id, "price": 1250, "type": "payment", "cashPoint": 1}).encode()
+                answer = post(self.port, "/T1/transaction_start", body)
+                if answer and answer[0] == 200 and json.loads(answer[2]).get("status") == "success":
+                    self.started[pos_id] = now
+                else:
+                    self.refused += 1
+            for pos_id in list(self.started):
+                if pos_id in self.finished:
+                    continue
+                body = json.dumps({"id": pos_id, "terminalId": "T1", "type": "payment"}).encode()
+                answer = post(self.port, "/T1/transaction_status", body)
+                status = json.loads(answer[2]).get("status") if answer and answer[0] == 200 else None
+                if status and status != "pending":
+                    self.finished[pos_id] = time.monotonic()
+                    if status != "success":
+                        self.failed += 1
+            self._halt.wait(0.2)
 
 
 def header_lines(head):
@@ -301,8 +357,9 @@ def main():
     status_bench = os.path.join(args.build_dir, "bench/transaction_status_bench")
     dashboard_bench = os.path.join(args.build_dir, "bench/dashboard_bench")
     easyzvt_page_bench = os.path.join(args.build_dir, "bench/easyzvt_page_bench")
+    standin = os.path.join(args.build_dir, "tools/easyzvt_standin/easyzvt_standin")
     root = tempfile.mkdtemp(prefix="kx_http_bench.")
-    app = headless = nginx = None
+    app = headless = nginx = paying = payments = None
     load_before = load_text()
     try:
         documents = os.path.join(root, "documents")
@@ -404,6 +461,44 @@ def main():
         if not status_ok(home.port, status_body, expected_id):
             raise SystemExit("http_bench: the status answer changed during the run")
 
+        # The till at work: window on the dashboard while a card payment finishes about every second on
+        # the easyZVT stand-in; status calls against it alternate with the process without window.
+        paying_documents = os.path.join(root, "paying-documents")
+        made = subprocess.run([maker, paying_documents, str(PAYING_STORED)], capture_output=True, text=True,
+                              check=True)
+        paying_body, paying_id = made.stdout.split("\n")[:2]
+        paying_body = paying_body.encode()
+        paying_home = AppHome(root, "paying", free_port(), paying_documents,
+                              extra_env={"KX_STANDIN_WORK_MS": str(STANDIN_WORK_MS)})
+        subprocess.run([standin, "--install"], env=paying_home.env(), capture_output=True, check=True)
+        paying = start_app(app_binary, paying_home)
+        if not wait_for(lambda: status_ok(paying_home.port, paying_body, paying_id), 20, 0.05):
+            raise SystemExit("http_bench: the paying application does not answer the status of a stored payment")
+        payments = Payments(paying_home.port)
+        payments.start()
+        # The first payments take the queue's pause and the stand-in's first start: not counted.
+        time.sleep(4)
+        paying_results = {"ours": [], "headless": []}
+        for round_ in range(args.rounds):
+            for side, port, body in (("ours", paying_home.port, paying_body), ("headless", headless_home.port,
+                                                                                status_body)):
+                began = time.monotonic()
+                result = run_wrk(args, port, "/T1/transaction_status", body, args.seconds,
+                                 server_pids=[paying.pid] if side == "ours" else [headless.pid])
+                if side == "ours":
+                    result["payments"] = payments.finished_between(began, time.monotonic())
+                paying_results[side].append(result)
+                log(f"transaction_status while paying, {side} round {round_ + 1}: {result['rps']:.0f} req/s, "
+                    f"p99 {fmt_ms(result['p99_us'])}, errors {result['errors']}"
+                    + (f", payments finished {result['payments']}" if side == "ours" else ""))
+        payments.stop()
+        paying_seconds = args.rounds * args.seconds
+        paying_finished = sum(r["payments"] for r in paying_results["ours"])
+        if payments.refused or payments.failed:
+            raise SystemExit(f"http_bench: payments refused {payments.refused}, failed {payments.failed}")
+        stop(paying)
+        paying = None
+
         # Up to the request count for the memory reading; every fourth chunk opens a connection per request.
         chunk = 0
         while served < args.requests:
@@ -430,6 +525,9 @@ def main():
             storage.update(benchmark_medians(easyzvt_page_bench, args.storage_repetitions))
         load_after = load_text()
     finally:
+        if payments and payments.is_alive():
+            payments.stop()
+        stop(paying)
         stop(app)
         stop(headless)
         stop(nginx, graceful=True)
@@ -471,6 +569,19 @@ def main():
         rows.append(("  without window, latency p99", fmt_ms(median(name, "headless", "p99_us")), "", "", "", ""))
         if errors:
             rows.append(("  errors (all rounds)", str(errors), "", "", "0", "NOT met"))
+    paying_rps = statistics.median(r["rps"] for r in paying_results["ours"])
+    paying_headless_rps = statistics.median(r["rps"] for r in paying_results["headless"])
+    paying_p99 = statistics.median(r["p99_us"] for r in paying_results["ours"])
+    paying_errors = sum(r["errors"] for r in paying_results["ours"] + paying_results["headless"])
+    rows.append((f"POST /T1/transaction_status, window on the dashboard, paying: req/s", f"{paying_rps:,.0f}", "",
+                 "", "", ""))
+    rows.append(("  card payments finished while measured", f"{paying_finished} in {paying_seconds} s", "", "",
+                 "about 1 per s", verdict(paying_finished >= 0.8 * paying_seconds / PAYMENT_INTERVAL_S)))
+    rows.append(("  without window, not paying (same rounds), req/s", f"{paying_headless_rps:,.0f}", "", "", "", ""))
+    rows.append(("  paying with window / without", f"{paying_rps / paying_headless_rps:.2f}", "", "", ">= 0.9",
+                 verdict(paying_rps >= 0.9 * paying_headless_rps and paying_errors == 0)))
+    rows.append(("  latency p99, paying with window", fmt_ms(paying_p99), "", "", "<= 3 ms",
+                 verdict(paying_p99 <= 3000)))
     if starts_ms:
         start_median = statistics.median(starts_ms)
         rows.append((f"start to first answer (median of {args.starts})", f"{start_median:.0f} ms", "", "",

@@ -19,5 +19,5 @@ fi
 export PATH="$PATH:/usr/sbin"
 
 cmake --preset release
-cmake --build --preset release -j "${BENCH_BUILD_JOBS:-2}" --target kx_storeapp storage_bench transaction_status_bench dashboard_bench easyzvt_page_bench bench_make_transactions
+cmake --build --preset release -j "${BENCH_BUILD_JOBS:-2}" --target kx_storeapp easyzvt_standin storage_bench transaction_status_bench dashboard_bench easyzvt_page_bench bench_make_transactions
 exec python3 bench/http_bench.py --build-dir build/release "$@"

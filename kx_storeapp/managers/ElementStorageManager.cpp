@@ -101,7 +101,7 @@ QFuture<QString> writeListInBackground(const QString& path, Json list)
 
 ElementStorageManagerBase::ElementStorageManagerBase(QString fileName, QString folder, Callbacks callbacks)
     : _reader(std::move(callbacks.reader)), _fileName(std::move(fileName)), _supplier(std::move(callbacks.supplier)),
-      _loaded(std::move(callbacks.loaded)), _cleared(std::move(callbacks.cleared)), _folder(std::move(folder))
+      _makeList(std::move(callbacks.makeList)), _loaded(std::move(callbacks.loaded)), _cleared(std::move(callbacks.cleared)), _folder(std::move(folder))
 {
 }
 
@@ -222,7 +222,16 @@ QCoro::Task<> ElementStorageManagerBase::save()
     }
 
     const QString path = filePath();
-    Json list = _supplier();
+    Json list;
+    if (_makeList) {
+        auto making = guarded(owner, QtConcurrent::run(_makeList()));
+        std::optional<Json> made = co_await making;
+        if (!made)
+            co_return;
+        list = std::move(*made);
+    } else {
+        list = _supplier();
+    }
     bool archived = false;
     if (list.size() >= static_cast<std::size_t>(archiveThreshold)) {
         Json rest(list.begin() + keepCount, list.end());

@@ -19,6 +19,9 @@ class ElementStorageManagerBase : public QObject
     Q_OBJECT
 public:
     using JsonSupplier = std::function<kx::json::Json()>; // a JSON array of the elements, in the owner's order
+    // For a long list: takes what is needed on the owner's thread and hands back a job that makes the
+    // array on the writer's thread. The job must touch nothing the owner may change meanwhile.
+    using ListMaker = std::function<std::function<kx::json::Json()>()>;
     using ElementReader = std::function<void(const kx::json::Json&)>;
     using Callback = std::function<void()>;
 
@@ -28,10 +31,11 @@ public:
     // What the owner hands over; named, so that two callbacks of the same type cannot change places.
     struct Callbacks
     {
-        JsonSupplier supplier; // the owner's current list
-        ElementReader reader;  // one stored element back into the owner
-        Callback cleared;      // a load is about to hand over its elements: empty the collection
-        Callback loaded;       // a load has handed over all its elements
+        JsonSupplier supplier = {}; // the owner's current list
+        ListMaker makeList = {};    // instead of the supplier
+        ElementReader reader;       // one stored element back into the owner
+        Callback cleared;           // a load is about to hand over its elements: empty the collection
+        Callback loaded;            // a load has handed over all its elements
     };
 
     ElementStorageManagerBase(QString fileName, QString folder, Callbacks callbacks);
@@ -61,6 +65,7 @@ private:
     ElementReader _reader;
     QString _fileName;
     JsonSupplier _supplier;
+    ListMaker _makeList;
     Callback _loaded;
     Callback _cleared;
     QString _folder;

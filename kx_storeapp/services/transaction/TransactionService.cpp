@@ -45,13 +45,19 @@ TransactionService::TransactionService(Collaborators c, QObject* parent)
                       {
                           // Newest first, so that an archive carries away the oldest transactions, never the
                           // current one.
-                          .supplier =
+                          .makeList =
                               [this] {
                                   _suppliedChangeCount = _changeCount;
-                                  Json list = Json::array();
+                                  std::vector<SharedTransaction> list;
+                                  list.reserve(_transactions.size());
                                   for (const auto& [key, id] : _transactions)
-                                      list.push_back(_transactionsById.at(id).toJson());
-                                  return list;
+                                      list.push_back(_transactionsById.at(id));
+                                  return [list = std::move(list)] {
+                                      Json elements = Json::array();
+                                      for (const SharedTransaction& transaction : list)
+                                          elements.push_back(transaction->toJson());
+                                      return elements;
+                                  };
                               },
                           .reader = [this](const Json& element) { _replaceTransaction(Transaction::fromJson(element)); },
                           .cleared =
@@ -80,15 +86,17 @@ TransactionService::~TransactionService()
     _easyzvt.removeActivityAwareListener(this);
 }
 
-void TransactionService::_replaceTransaction(const Transaction& transaction)
+void TransactionService::_replaceTransaction(Transaction transaction)
 {
     const OrderKey key = transaction.orderKey();
-    _finalAnswerTexts.erase(transaction.transactionId);
-    _transactionsById.insert_or_assign(transaction.transactionId, transaction);
-    if (_transactions.emplace(key, transaction.transactionId).second)
-        ++_listRevision;
+    const std::string id = transaction.transactionId;
+    const bool pending = transaction.pending();
+    _finalAnswerTexts.erase(id);
     _keysByRequestId[transaction.startRequest.id].insert(key);
-    if (transaction.pending())
+    _transactionsById.insert_or_assign(id, std::make_shared<const Transaction>(std::move(transaction)));
+    if (_transactions.emplace(key, id).second)
+        ++_listRevision;
+    if (pending)
         _unfinished.insert(key);
     else
         _unfinished.erase(key);
@@ -100,13 +108,16 @@ void TransactionService::_setFinalResult(const std::string& transactionId, Trans
     auto it = _transactionsById.find(transactionId);
     if (it == _transactionsById.end())
         return;
-    it->second.finalStatusResponse = std::move(result);
-    _replaceTransaction(it->second);
+    // The caller's id may live in the transaction that is replaced here.
+    const std::string id = transactionId;
+    Transaction changed = *it->second;
+    changed.finalStatusResponse = std::move(result);
+    _replaceTransaction(std::move(changed));
     ++_changeCount;
     // Only a new outcome has to wait for the disk; the POS's id written into a stored one does not.
     if (newOutcome)
-        _unstoredChanges.insert_or_assign(transactionId, _changeCount);
-    emit transactionChanged(transactionId);
+        _unstoredChanges.insert_or_assign(id, _changeCount);
+    emit transactionChanged(id);
 }
 
 bool TransactionService::_isStored(const std::string& transactionId) const
@@ -157,12 +168,12 @@ void TransactionService::_storageDidLoad()
     if (!_beforeReload.empty()) {
         // The reload after an archive: what memory holds from the oldest kept transaction on is newer
         // than the file (a result set or a transaction created meanwhile) and stays. Nothing is cancelled.
-        const std::unordered_map<std::string, Transaction> before = std::exchange(_beforeReload, {});
+        const std::unordered_map<std::string, SharedTransaction> before = std::exchange(_beforeReload, {});
         const std::optional<OrderKey> oldestKept =
             _transactions.empty() ? std::nullopt : std::optional<OrderKey>(_transactions.rbegin()->first);
         for (const auto& [id, transaction] : before)
-            if (!oldestKept || transaction.orderKey() <= *oldestKept)
-                _replaceTransaction(transaction);
+            if (!oldestKept || transaction->orderKey() <= *oldestKept)
+                _replaceTransaction(*transaction);
         emit changed();
         return;
     }
@@ -193,7 +204,7 @@ Transaction TransactionService::pendingTransaction() const
 
 const Transaction* TransactionService::_pending() const
 {
-    return _unfinished.empty() ? nullptr : &_transactionsById.at(_unfinished.begin()->second);
+    return _unfinished.empty() ? nullptr : _transactionsById.at(_unfinished.begin()->second).get();
 }
 
 const Transaction* TransactionService::_newestFinished(const std::string& requestId) const
@@ -202,34 +213,35 @@ const Transaction* TransactionService::_newestFinished(const std::string& reques
     if (found == _keysByRequestId.end())
         return nullptr;
     for (const OrderKey& key : found->second) {
-        const Transaction& transaction = _transactionsById.at(key.second);
+        const Transaction& transaction = *_transactionsById.at(key.second);
         if (transaction.finalStatusResponse)
             return &transaction;
     }
     return nullptr;
 }
 
-std::vector<Transaction> TransactionService::transactionsWhere(const std::function<bool(const Transaction&)>& matches) const
+TransactionService::TransactionList
+TransactionService::transactionsWhere(const std::function<bool(const Transaction&)>& matches) const
 {
-    std::vector<Transaction> list;
+    TransactionList list;
     for (const auto& [key, id] : _transactions)
-        if (const Transaction& transaction = _transactionsById.at(id); matches(transaction))
+        if (const SharedTransaction& transaction = _transactionsById.at(id); matches(*transaction))
             list.push_back(transaction);
     return list;
 }
 
-std::optional<Transaction> TransactionService::transaction(const std::string& transactionId) const
+TransactionService::SharedTransaction TransactionService::transaction(const std::string& transactionId) const
 {
     const auto found = _transactionsById.find(transactionId);
-    return found == _transactionsById.end() ? std::nullopt : std::optional<Transaction>(found->second);
+    return found == _transactionsById.end() ? nullptr : found->second;
 }
 
-std::vector<Transaction> TransactionService::ezTransactions() const
+TransactionService::TransactionList TransactionService::ezTransactions() const
 {
     return transactionsWhere([](const Transaction& transaction) { return transaction.terminal.has_value(); });
 }
 
-std::vector<Transaction> TransactionService::cgTransactions() const
+TransactionService::TransactionList TransactionService::cgTransactions() const
 {
     return transactionsWhere([](const Transaction& transaction) { return transaction.cashGuardDevice.has_value(); });
 }
@@ -284,7 +296,7 @@ bool TransactionService::_isQueuedOrPending(const TransactionStartRequest& reque
         if (sameStart(queued, request, onPaymentTerminal))
             return true;
     for (const OrderKey& key : _unfinished) {
-        const Transaction& transaction = _transactionsById.at(key.second);
+        const Transaction& transaction = *_transactionsById.at(key.second);
         if (transaction.valid() && sameStart(transaction.startRequest, request, onPaymentTerminal))
             return true;
     }

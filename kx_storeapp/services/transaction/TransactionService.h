@@ -39,6 +39,10 @@ public:
     using TextSource = std::function<std::shared_ptr<const AppLocalizations>()>;
 
     using Clock = std::function<QDateTime()>;
+    // Transactions are never changed in place: a change replaces the whole object, so a list handed out
+    // (to the window, or to the writer of the list file on its thread) stays as it was.
+    using SharedTransaction = std::shared_ptr<const Transaction>;
+    using TransactionList = std::vector<SharedTransaction>;
 
     // The queue's pauses; tests shorten them.
     struct Timings
@@ -83,16 +87,16 @@ public:
     Transaction pendingTransaction() const;
     bool hasPendingTransaction() const { return pendingTransaction().valid(); }
     bool hasQueuedRequests() const { return !_requestQueue.empty(); }
-    // A copy of the one transaction, or nothing.
-    std::optional<Transaction> transaction(const std::string& transactionId) const;
+    // The one transaction, or null.
+    SharedTransaction transaction(const std::string& transactionId) const;
     // Grows whenever a transaction joins the list or the list is read anew. A result set on a transaction
     // that is already listed leaves it as it is and is told by transactionChanged, so a view of the list
     // redraws that one entry instead of taking in the whole list.
     std::uint64_t listRevision() const { return _listRevision; }
-    std::vector<Transaction> ezTransactions() const;
-    std::vector<Transaction> cgTransactions() const;
-    // New copies of the transactions that match, in the queue's order.
-    std::vector<Transaction> transactionsWhere(const std::function<bool(const Transaction&)>& matches) const;
+    TransactionList ezTransactions() const;
+    TransactionList cgTransactions() const;
+    // The transactions that match, in the queue's order.
+    TransactionList transactionsWhere(const std::function<bool(const Transaction&)>& matches) const;
     bool processingMutex() const { return _processingMutex; }
     // The queue is setting up a job, runs a card payment, or holds a start for a payment terminal: easyZVT
     // belongs to the queue until its job has ended.
@@ -115,7 +119,7 @@ signals:
 private:
     using OrderKey = Transaction::OrderKey;
 
-    void _replaceTransaction(const Transaction& transaction);
+    void _replaceTransaction(Transaction transaction);
     void _setFinalResult(const std::string& transactionId, TransactionStatusResponse result, bool newOutcome = true);
     const Transaction* _pending() const;
     const Transaction* _newestFinished(const std::string& requestId) const;
@@ -151,7 +155,7 @@ private:
     Clock _now;
 
     std::deque<TransactionStartRequest> _requestQueue;
-    std::unordered_map<std::string, Transaction> _transactionsById;
+    std::unordered_map<std::string, SharedTransaction> _transactionsById;
     std::map<OrderKey, std::string> _transactions;
     // Lookups a status query needs without walking the whole list.
     std::unordered_map<std::string, std::set<OrderKey>> _keysByRequestId;
@@ -175,6 +179,6 @@ private:
     bool _cgSimSuccess = true;
     bool _loaded = false;
     // What memory held when a reload after an archive began: the reload must not lose newer state.
-    std::unordered_map<std::string, Transaction> _beforeReload;
+    std::unordered_map<std::string, SharedTransaction> _beforeReload;
     ElementStorageManagerBase _storageManager;
 };

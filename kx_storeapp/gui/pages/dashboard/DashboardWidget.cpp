@@ -305,10 +305,10 @@ void DashboardWidget::_refreshLists()
 void DashboardWidget::_refreshChangedRows()
 {
     for (const std::string& id : std::exchange(_changedTransactionIds, {})) {
-        const std::optional<Transaction> transaction = _context.services.transactions.transaction(id);
+        TransactionService::SharedTransaction transaction = _context.services.transactions.transaction(id);
         // One that is not listed yet comes with the next merge of the whole list.
-        if (transaction && !_ezModel->updateTransaction(*transaction))
-            _cgModel->updateTransaction(*transaction);
+        if (transaction && !_ezModel->updateTransaction(transaction))
+            _cgModel->updateTransaction(std::move(transaction));
     }
 }
 

@@ -45,7 +45,16 @@ void TransactionListModel::setFormat(QLocale locale, QString currencySymbol)
         emit dataChanged(index(0), index(rowCount() - 1));
 }
 
-void TransactionListModel::setTransactions(std::vector<Transaction> transactions)
+void TransactionListModel::setTransactions(const std::vector<Transaction>& transactions)
+{
+    std::vector<SharedTransaction> shared;
+    shared.reserve(transactions.size());
+    for (const Transaction& transaction : transactions)
+        shared.push_back(std::make_shared<const Transaction>(transaction));
+    setTransactions(std::move(shared));
+}
+
+void TransactionListModel::setTransactions(std::vector<SharedTransaction> transactions)
 {
     // Cheaper to make again on the next lookup than to keep up to date through every step below.
     _rowIndexStale = true;
@@ -59,11 +68,11 @@ void TransactionListModel::setTransactions(std::vector<Transaction> transactions
     }
 
     std::unordered_set<std::string> wanted;
-    for (const Transaction& transaction : transactions)
-        wanted.insert(transaction.transactionId);
+    for (const SharedTransaction& transaction : transactions)
+        wanted.insert(transaction->transactionId);
     // Gone ones first, from the end, so the rows still to look at keep their numbers.
     for (int row = rowCount() - 1; row >= 0; --row) {
-        if (wanted.count(_rows[static_cast<std::size_t>(row)].transactionId) > 0)
+        if (wanted.count(_rows[static_cast<std::size_t>(row)]->transactionId) > 0)
             continue;
         beginRemoveRows(QModelIndex(), row, row);
         _rows.erase(_rows.begin() + row);
@@ -71,25 +80,23 @@ void TransactionListModel::setTransactions(std::vector<Transaction> transactions
     }
 
     std::unordered_set<std::string> present;
-    for (const Transaction& transaction : _rows)
-        present.insert(transaction.transactionId);
+    for (const SharedTransaction& transaction : _rows)
+        present.insert(transaction->transactionId);
     std::size_t at = 0;
     while (at < transactions.size()) {
-        const std::string& id = transactions[at].transactionId;
-        if (at < _rows.size() && _rows[at].transactionId == id) {
-            if (!_sameShown(_rows[at], transactions[at])) {
-                _rows[at] = transactions[at];
+        const std::string id = transactions[at]->transactionId;
+        if (at < _rows.size() && _rows[at]->transactionId == id) {
+            const bool looksDifferent = !_sameShown(*_rows[at], *transactions[at]);
+            _rows[at] = std::move(transactions[at]);
+            if (looksDifferent)
                 emit dataChanged(index(static_cast<int>(at)), index(static_cast<int>(at)));
-            } else {
-                _rows[at] = transactions[at];
-            }
             ++at;
             continue;
         }
         if (present.count(id) == 0) {
             // A run of new ones goes in at once: the first load and a burst of starts are one insertion.
             std::size_t end = at + 1;
-            while (end < transactions.size() && present.count(transactions[end].transactionId) == 0)
+            while (end < transactions.size() && present.count(transactions[end]->transactionId) == 0)
                 ++end;
             beginInsertRows(QModelIndex(), static_cast<int>(at), static_cast<int>(end) - 1);
             _rows.insert(_rows.begin() + static_cast<std::ptrdiff_t>(at),
@@ -97,16 +104,16 @@ void TransactionListModel::setTransactions(std::vector<Transaction> transactions
                          transactions.begin() + static_cast<std::ptrdiff_t>(end));
             endInsertRows();
             for (std::size_t i = at; i < end; ++i)
-                present.insert(transactions[i].transactionId);
+                present.insert(_rows[i]->transactionId);
             at = end;
             continue;
         }
         // Known but further down: the order changed (a reload with other times), so it moves up.
         const auto from = std::find_if(_rows.begin() + static_cast<std::ptrdiff_t>(at), _rows.end(),
-                                       [&id](const Transaction& row) { return row.transactionId == id; });
+                                       [&id](const SharedTransaction& row) { return row->transactionId == id; });
         const int fromRow = static_cast<int>(from - _rows.begin());
         beginMoveRows(QModelIndex(), fromRow, fromRow, QModelIndex(), static_cast<int>(at));
-        Transaction moved = std::move(*from);
+        SharedTransaction moved = std::move(*from);
         _rows.erase(from);
         _rows.insert(_rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(moved));
         endMoveRows();
@@ -116,12 +123,17 @@ void TransactionListModel::setTransactions(std::vector<Transaction> transactions
 
 bool TransactionListModel::updateTransaction(const Transaction& transaction)
 {
-    const int row = rowOf(transaction.transactionId);
+    return updateTransaction(std::make_shared<const Transaction>(transaction));
+}
+
+bool TransactionListModel::updateTransaction(SharedTransaction transaction)
+{
+    const int row = transaction ? rowOf(transaction->transactionId) : -1;
     if (row < 0)
         return false;
-    Transaction& shown = _rows[static_cast<std::size_t>(row)];
-    const bool looksDifferent = !_sameShown(shown, transaction);
-    shown = transaction;
+    SharedTransaction& shown = _rows[static_cast<std::size_t>(row)];
+    const bool looksDifferent = !_sameShown(*shown, *transaction);
+    shown = std::move(transaction);
     if (looksDifferent)
         emit dataChanged(index(row), index(row));
     return true;
@@ -133,7 +145,7 @@ int TransactionListModel::rowOf(const std::string& transactionId) const
         _rowById.clear();
         _rowById.reserve(_rows.size());
         for (std::size_t row = 0; row < _rows.size(); ++row)
-            _rowById.emplace(_rows[row].transactionId, static_cast<int>(row));
+            _rowById.emplace(_rows[row]->transactionId, static_cast<int>(row));
         _rowIndexStale = false;
     }
     const auto found = _rowById.find(transactionId);
@@ -142,7 +154,7 @@ int TransactionListModel::rowOf(const std::string& transactionId) const
 
 bool TransactionListModel::isPending(int row) const
 {
-    return row >= 0 && row < rowCount() && _rows[static_cast<std::size_t>(row)].pending();
+    return row >= 0 && row < rowCount() && _rows[static_cast<std::size_t>(row)]->pending();
 }
 
 int TransactionListModel::rowCount(const QModelIndex& parent) const
@@ -154,7 +166,7 @@ QVariant TransactionListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const Transaction& transaction = _rows[static_cast<std::size_t>(index.row())];
+    const Transaction& transaction = *_rows[static_cast<std::size_t>(index.row())];
     switch (role) {
     case KindRole:
         return _kind(transaction);

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <memory>
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,10 +51,15 @@ public:
     // The locale's number and date formats with the till's currency symbol ("€", "CHF", "zł"). A change
     // repaints every row.
     void setFormat(QLocale locale, QString currencySymbol);
-    // The lists as the transaction service gives them, newest first.
-    void setTransactions(std::vector<Transaction> transactions);
+    using SharedTransaction = std::shared_ptr<const Transaction>;
+
+    // The lists as the transaction service gives them, newest first. The rows share the service's
+    // transactions, which are never changed in place.
+    void setTransactions(std::vector<SharedTransaction> transactions);
+    void setTransactions(const std::vector<Transaction>& transactions);
 
     // Takes in the new state of one listed transaction; false when it is not in this list.
+    bool updateTransaction(SharedTransaction transaction);
     bool updateTransaction(const Transaction& transaction);
 
     // -1 when the list has no such transaction.
@@ -77,7 +84,7 @@ private:
     const AppLocalizations& _texts;
     QLocale _locale;
     QString _currencySymbol = QStringLiteral("€");
-    std::vector<Transaction> _rows;
+    std::vector<SharedTransaction> _rows;
     // Rows by transactionId, made again on the first lookup after rows were inserted, removed or moved.
     mutable std::unordered_map<std::string, int> _rowById;
     mutable bool _rowIndexStale = true;

@@ -176,7 +176,11 @@ void EcTerminalServiceTest::order_isTheOrderOfSettingUp()
         made[2].name = "Garden";
         service->saveTerminal(made[2]);
         service->deleteTerminal(made[1]);
-        QVERIFY(saved(*service));
+        // Saves meet the running write and come one after the other: the last one carries them all.
+        QTRY_COMPARE_WITH_TIMEOUT(int(readFile(file())["all"].size()), 5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!service->storage().isWriting(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(readFile(file())["all"][1]["name"].get<std::string>()),
+                                  QStringLiteral("Garden"), 5000);
     }
     const QStringList expected{QStringLiteral("Counter"), QStringLiteral("Garden"), QStringLiteral("Drive-in"),
                                QStringLiteral("Kiosk"), QStringLiteral("Upstairs")};

@@ -139,10 +139,10 @@ struct QueueFixture
     std::vector<Transaction> transactionsFor(const std::string& requestId) const
     {
         std::vector<Transaction> found;
-        for (const std::vector<Transaction>& list : {service->ezTransactions(), service->cgTransactions()})
-            for (const Transaction& transaction : list)
-                if (transaction.startRequest.id == requestId)
-                    found.push_back(transaction);
+        for (const TransactionService::TransactionList& list : {service->ezTransactions(), service->cgTransactions()})
+            for (const TransactionService::SharedTransaction& transaction : list)
+                if (transaction->startRequest.id == requestId)
+                    found.push_back(*transaction);
         return found;
     }
 

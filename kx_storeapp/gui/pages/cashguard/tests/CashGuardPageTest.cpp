@@ -608,7 +608,7 @@ void CashGuardPageTest::testPayment()
     }
     // Taken from the queue at once: the simulated cash payment is under way.
     QTRY_COMPARE(ofTheDevice().size(), std::size_t(1));
-    QCOMPARE(ofTheDevice().front().startRequest.price, queued);
+    QCOMPARE(ofTheDevice().front()->startRequest.price, queued);
 }
 
 QTEST_MAIN(CashGuardPageTest)

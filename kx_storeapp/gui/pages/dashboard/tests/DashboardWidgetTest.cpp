@@ -565,8 +565,9 @@ void DashboardWidgetTest::changedRow_repaintsThatRowOnly()
     PaintedRegion painted;
     list->viewport()->installEventFilter(&painted);
     const QString id = page.rowText(ezList, 2, TransactionListModel::TransactionIdRole);
-    std::optional<Transaction> third = page.fixture.transactions->transaction(id.toStdString());
-    QVERIFY(third && third->finalStatusResponse);
+    const TransactionService::SharedTransaction stored = page.fixture.transactions->transaction(id.toStdString());
+    QVERIFY(stored && stored->finalStatusResponse);
+    std::optional<Transaction> third = *stored;
     third->finalStatusResponse->status = TransactionStatus::error;
     third->finalStatusResponse->message = "Karte abgelehnt";
     QVERIFY(model->updateTransaction(*third));
