@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
 
 #include <fcntl.h>
@@ -40,23 +43,10 @@ struct FileContent
     Json registry = Json::object();
 };
 
-FileContent readFile(const std::string& path)
+FileContent parseRegistry(const std::string& text)
 {
     FileContent content;
-    std::error_code error;
-    if (!fs::exists(path, error)) {
-        if (error)
-            content.state = FileState::unreadable;
-        return content;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        content.state = FileState::unreadable;
-        return content;
-    }
-    std::optional<Json> document = kx::json::parseLimited(text.str(), maxFileDepth);
+    std::optional<Json> document = kx::json::parseLimited(text, maxFileDepth);
     if (!document || !document->is_object()) {
         content.state = FileState::unreadable;
         return content;
@@ -64,6 +54,38 @@ FileContent readFile(const std::string& path)
     content.state = FileState::ok;
     content.registry = std::move(*document);
     return content;
+}
+
+// The file's text; nothing when it cannot be read, empty when it does not exist.
+std::optional<std::string> readText(const std::string& path)
+{
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return error ? std::nullopt : std::optional<std::string>(std::string());
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof())
+        return std::nullopt;
+    return text.str();
+}
+
+FileContent readFile(const std::string& path)
+{
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        FileContent content;
+        if (error)
+            content.state = FileState::unreadable;
+        return content;
+    }
+    const std::optional<std::string> text = readText(path);
+    if (!text) {
+        FileContent content;
+        content.state = FileState::unreadable;
+        return content;
+    }
+    return parseRegistry(*text);
 }
 
 char lower(char c)
@@ -200,13 +222,35 @@ std::string registryFilePath()
     return (base / "kx_registry" / "registry.json").string();
 }
 
+std::shared_ptr<const Json> readRegistryFileShared()
+{
+    // A record is read value by value, each read asking for the whole file: the text is read every time,
+    // but parsed again only when it differs from the text parsed last.
+    static std::mutex mutex;
+    static std::string cachedText;
+    static std::shared_ptr<const Json> cached;
+    try {
+        const std::optional<std::string> text = readText(registryFilePath());
+        if (!text)
+            return std::make_shared<const Json>(Json::object());
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (cached && cachedText == *text)
+                return cached;
+        }
+        auto registry = std::make_shared<const Json>(parseRegistry(*text).registry);
+        const std::lock_guard<std::mutex> lock(mutex);
+        cachedText = *text;
+        cached = registry;
+        return registry;
+    } catch (...) {
+        return std::make_shared<const Json>(Json::object());
+    }
+}
+
 Json readRegistryFile()
 {
-    try {
-        return readFile(registryFilePath()).registry;
-    } catch (...) {
-        return Json::object();
-    }
+    return *readRegistryFileShared();
 }
 
 bool updateRegistryFile(const std::function<bool(Json& registry)>& change)

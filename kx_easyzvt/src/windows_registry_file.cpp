@@ -36,8 +36,8 @@ std::optional<RegistryValue> getRegistryValue(RegistryHive hive, std::string_vie
                                               std::size_t bufferSize)
 {
     try {
-        const Json registry = readRegistryFile();
-        const Json* key = findRegistryKey(registry, hive, keyPath);
+        const std::shared_ptr<const Json> registry = readRegistryFileShared();
+        const Json* key = findRegistryKey(*registry, hive, keyPath);
         if (!key)
             return std::nullopt;
         const Json* entry = findRegistryMember(*key, valueName);

@@ -165,3 +165,21 @@ TEST_CASE("a write the disk refuses keeps the old file, fails, and goes through 
         CHECK(getRegistryValueString(hkeyCurrentUser, "SOFTWARE\\Gub\\Zvt", "Alt") == "old");
     }
 }
+
+TEST_CASE("every read sees the file as it stands, however quickly it was rewritten")
+{
+    RegistrySandbox registry;
+    const auto write = [](int aktiv) {
+        writeFile(R"({"HKEY_CURRENT_USER": {"SOFTWARE\\Gub\\Zvt": {"Aktiv": {"type": "REG_DWORD", "data": )" +
+                  std::to_string(aktiv) + "}}}}");
+    };
+    // The same length, in place, within one tick of the file system's clock.
+    for (int round = 0; round < 20; ++round) {
+        write(1);
+        CHECK(getRegistryValueInt(hkeyCurrentUser, "SOFTWARE\\Gub\\Zvt", "Aktiv") == 1);
+        write(0);
+        CHECK(getRegistryValueInt(hkeyCurrentUser, "SOFTWARE\\Gub\\Zvt", "Aktiv") == 0);
+    }
+    std::filesystem::remove(registryFilePath());
+    CHECK(getRegistryValueInt(hkeyCurrentUser, "SOFTWARE\\Gub\\Zvt", "Aktiv") == -1);
+}

@@ -88,6 +88,28 @@ QFuture<QString> writeInBackground(const QString& path, QByteArray bytes)
     return QtConcurrent::run([path, bytes = std::move(bytes)] { return writeFile(path, bytes); });
 }
 
+// What a save made and wrote on the worker: the write's error (empty: written), or, for a list long enough
+// for an archive, the list itself, not written yet.
+struct MadeAndWritten
+{
+    QString error;
+    std::shared_ptr<Json> longList;
+};
+
+// Making, encoding and freeing the list all stay on the worker: even handing the list back through the
+// future would copy it on the event loop. Only a list that needs an archive first comes back.
+QFuture<MadeAndWritten> makeAndWriteInBackground(const QString& path, std::function<Json()> make)
+{
+    return QtConcurrent::run([path, make = std::move(make)] {
+        auto list = std::make_shared<Json>(make());
+        if (list->size() >= static_cast<std::size_t>(ElementStorageManagerBase::archiveThreshold))
+            return MadeAndWritten{{}, std::move(list)};
+        const QByteArray bytes = encodeListFile(*list);
+        list.reset();
+        return MadeAndWritten{writeFile(path, bytes), nullptr};
+    });
+}
+
 // Encoding the list is the larger part of a save: it is done on the worker, which also frees it.
 QFuture<QString> writeListInBackground(const QString& path, Json list)
 {
@@ -223,30 +245,36 @@ QCoro::Task<> ElementStorageManagerBase::save()
 
     const QString path = filePath();
     Json list;
+    std::optional<QString> outcome;
     if (_makeList) {
-        auto making = guarded(owner, QtConcurrent::run(_makeList()));
-        std::optional<Json> made = co_await making;
+        auto making = guarded(owner, makeAndWriteInBackground(path, _makeList()));
+        std::optional<MadeAndWritten> made = co_await making;
         if (!made)
             co_return;
-        list = std::move(*made);
+        if (made->longList)
+            list = std::move(*made->longList);
+        else
+            outcome = std::move(made->error);
     } else {
         list = _supplier();
     }
-    bool archived = false;
-    if (list.size() >= static_cast<std::size_t>(archiveThreshold)) {
-        Json rest(list.begin() + keepCount, list.end());
-        // The archive is written before the shortened list: if it cannot be written, the elements
-        // stay in the list file rather than being lost.
-        QCoro::Task<bool> archiving = _writeArchive(std::move(rest));
-        archived = co_await archiving; // only locals are touched until the list is written
-        if (archived)
-            list.erase(list.begin() + keepCount, list.end());
-    }
 
-    auto writing = guarded(owner, writeListInBackground(path, std::move(list)));
-    const std::optional<QString> outcome = co_await writing;
-    if (!outcome)
-        co_return;
+    bool archived = false;
+    if (!outcome) {
+        if (list.size() >= static_cast<std::size_t>(archiveThreshold)) {
+            Json rest(list.begin() + keepCount, list.end());
+            // The archive is written before the shortened list: if it cannot be written, the elements
+            // stay in the list file rather than being lost.
+            QCoro::Task<bool> archiving = _writeArchive(std::move(rest));
+            archived = co_await archiving; // only locals are touched until the list is written
+            if (archived)
+                list.erase(list.begin() + keepCount, list.end());
+        }
+        auto writing = guarded(owner, writeListInBackground(path, std::move(list)));
+        outcome = co_await writing;
+        if (!outcome)
+            co_return;
+    }
     const QString& error = *outcome;
     const bool written = error.isEmpty();
     if (written) {

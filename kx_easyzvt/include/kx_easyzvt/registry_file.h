@@ -17,6 +17,7 @@
 #include "kx_json/kx_json_fwd.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ std::string registryFilePath();
 
 // The file's JSON object; an empty object when the file is missing, unreadable or not an object.
 kx::json::Json readRegistryFile();
+// The same, shared: the file is parsed again only when it was replaced or written since the last read.
+std::shared_ptr<const kx::json::Json> readRegistryFileShared();
 
 // Changes the file under its lock: the current object is handed to `change`, and when that returns true it
 // is written back atomically. A missing file is handed over as the empty object and is only created (with its
