@@ -50,8 +50,8 @@ TransactionService::TransactionService(Collaborators c, QObject* parent)
                                   _suppliedChangeCount = _changeCount;
                                   std::vector<SharedTransaction> list;
                                   list.reserve(_transactions.size());
-                                  for (const auto& [key, id] : _transactions)
-                                      list.push_back(_transactionsById.at(id));
+                                  for (const auto& [key, transaction] : _transactions)
+                                      list.push_back(transaction);
                                   return [list = std::move(list)] {
                                       Json elements = Json::array();
                                       for (const SharedTransaction& transaction : list)
@@ -93,8 +93,9 @@ void TransactionService::_replaceTransaction(Transaction transaction)
     const bool pending = transaction.pending();
     _finalAnswerTexts.erase(id);
     _keysByRequestId[transaction.startRequest.id].insert(key);
-    _transactionsById.insert_or_assign(id, std::make_shared<const Transaction>(std::move(transaction)));
-    if (_transactions.emplace(key, id).second)
+    auto shared = std::make_shared<const Transaction>(std::move(transaction));
+    _transactionsById.insert_or_assign(id, shared);
+    if (_transactions.insert_or_assign(key, std::move(shared)).second)
         ++_listRevision;
     if (pending)
         _unfinished.insert(key);
@@ -224,8 +225,8 @@ TransactionService::TransactionList
 TransactionService::transactionsWhere(const std::function<bool(const Transaction&)>& matches) const
 {
     TransactionList list;
-    for (const auto& [key, id] : _transactions)
-        if (const SharedTransaction& transaction = _transactionsById.at(id); matches(*transaction))
+    for (const auto& [key, transaction] : _transactions)
+        if (matches(*transaction))
             list.push_back(transaction);
     return list;
 }

@@ -156,7 +156,8 @@ private:
 
     std::deque<TransactionStartRequest> _requestQueue;
     std::unordered_map<std::string, SharedTransaction> _transactionsById;
-    std::map<OrderKey, std::string> _transactions;
+    // The list in its order, newest first, sharing the objects of _transactionsById.
+    std::map<OrderKey, SharedTransaction> _transactions;
     // Lookups a status query needs without walking the whole list.
     std::unordered_map<std::string, std::set<OrderKey>> _keysByRequestId;
     std::set<OrderKey> _unfinished;

@@ -93,12 +93,15 @@ void TransactionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->restore();
 }
 
-void TransactionRowDelegate::paintGear(QPainter* painter, QRectF box, qreal angle)
+namespace {
+// The gear around its centre, unturned. Made once per size: the path operations cost more than the
+// drawing, and a pending row draws its gear 25 times a second.
+QPainterPath gearShape(qreal outer)
 {
-    painter->save();
-    painter->translate(box.center());
-    painter->rotate(angle);
-    const qreal outer = box.width() / 2.0;
+    static qreal madeFor = -1;
+    static QPainterPath made;
+    if (outer == madeFor)
+        return made;
     const qreal body = outer * 0.72;
     QPainterPath gear;
     gear.addEllipse(QPointF(0, 0), body, body);
@@ -112,9 +115,20 @@ void TransactionRowDelegate::paintGear(QPainter* painter, QRectF box, qreal angl
     gear.setFillRule(Qt::WindingFill);
     QPainterPath hole;
     hole.addEllipse(QPointF(0, 0), outer * 0.3, outer * 0.3);
+    made = gear.simplified().subtracted(hole);
+    madeFor = outer;
+    return made;
+}
+} // namespace
+
+void TransactionRowDelegate::paintGear(QPainter* painter, QRectF box, qreal angle)
+{
+    painter->save();
+    painter->translate(box.center());
+    painter->rotate(angle);
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor::fromRgba(StatusColours::busy));
-    painter->drawPath(gear.simplified().subtracted(hole));
+    painter->drawPath(gearShape(box.width() / 2.0));
     painter->restore();
 }
 
