@@ -5,29 +5,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <thread>
+
 namespace kx::easyzvt {
-
-namespace {
-
-bool readAll(int fd, void* buffer, std::size_t size)
-{
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, bytes + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
 
 bool runWindowsExecutable(std::string_view path)
 {
@@ -37,51 +21,37 @@ bool runWindowsExecutable(std::string_view path)
         const std::string file(path);
         char* const argv[] = {const_cast<char*>(file.c_str()), nullptr};
 
-        // exec reports its failure through a close-on-exec pipe: no byte arrives when exec succeeded.
-        int status[2];
-        if (::pipe2(status, O_CLOEXEC) != 0)
+        // posix_spawn starts the program without copying our address space (fork would mark every page of
+        // a large process copy-on-write, and each later write to one would fault). The program gets its own
+        // session, an empty signal mask and /dev/null as input; a program that cannot be started is an error
+        // here, not in the child.
+        posix_spawn_file_actions_t actions;
+        posix_spawnattr_t attributes;
+        if (::posix_spawn_file_actions_init(&actions) != 0)
             return false;
-
-        // Double fork: the program is re-parented to init, so it never becomes our zombie and outlives us.
-        // Between fork and exec only async-signal-safe calls are made.
-        const pid_t child = ::fork();
-        if (child < 0) {
-            ::close(status[0]);
-            ::close(status[1]);
+        if (::posix_spawnattr_init(&attributes) != 0) {
+            ::posix_spawn_file_actions_destroy(&actions);
             return false;
         }
-        if (child == 0) {
-            ::setsid();
-            const pid_t grandchild = ::fork();
-            if (grandchild != 0) {
-                if (grandchild < 0) {
-                    const int error = errno;
-                    (void)!::write(status[1], &error, sizeof error);
-                }
-                ::_exit(0);
+        sigset_t none;
+        ::sigemptyset(&none);
+        bool ready = ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0 &&
+                     ::posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+                     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK) == 0;
+        pid_t child = -1;
+        if (ready)
+            ready = ::posix_spawn(&child, file.c_str(), &actions, &attributes, argv, environ) == 0;
+        ::posix_spawnattr_destroy(&attributes);
+        ::posix_spawn_file_actions_destroy(&actions);
+        if (!ready)
+            return false;
+        // Reaped when it ends, so it never lingers as our zombie; it outlives us like any started program.
+        std::thread([child] {
+            int status = 0;
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }
-            sigset_t none;
-            ::sigemptyset(&none);
-            ::sigprocmask(SIG_SETMASK, &none, nullptr);
-            const int devNull = ::open("/dev/null", O_RDONLY);
-            if (devNull >= 0 && devNull != STDIN_FILENO) {
-                ::dup2(devNull, STDIN_FILENO);
-                ::close(devNull);
-            }
-            ::execv(file.c_str(), argv);
-            const int error = errno;
-            (void)!::write(status[1], &error, sizeof error);
-            ::_exit(127);
-        }
-
-        ::close(status[1]);
-        int childStatus = 0;
-        while (::waitpid(child, &childStatus, 0) < 0 && errno == EINTR) {
-        }
-        int error = 0;
-        const bool failed = readAll(status[0], &error, sizeof error);
-        ::close(status[0]);
-        return !failed;
+        }).detach();
+        return true;
     } catch (...) {
         return false;
     }
