@@ -26,6 +26,7 @@ void logRegistryLine(std::string_view line)
 
 template <typename Record> Record readRecord()
 {
+    const kx::easyzvt::RegistryReadBatch oneState;
     Record record;
     for (const EasyZvtField<Record>& field : easyZvtFields<Record>()) {
         switch (field.kind()) {

@@ -30,13 +30,29 @@ bool setValue(RegistryHive hive, std::string_view keyPath, std::string_view valu
     });
 }
 
+// The registry of the thread's running read batch; null outside one.
+thread_local std::shared_ptr<const Json> batchRegistry;
+thread_local int batchDepth = 0;
+
 } // namespace
+
+RegistryReadBatch::RegistryReadBatch()
+{
+    if (batchDepth++ == 0)
+        batchRegistry = readRegistryFileShared();
+}
+
+RegistryReadBatch::~RegistryReadBatch()
+{
+    if (--batchDepth == 0)
+        batchRegistry.reset();
+}
 
 std::optional<RegistryValue> getRegistryValue(RegistryHive hive, std::string_view keyPath, std::string_view valueName,
                                               std::size_t bufferSize)
 {
     try {
-        const std::shared_ptr<const Json> registry = readRegistryFileShared();
+        const std::shared_ptr<const Json> registry = batchRegistry ? batchRegistry : readRegistryFileShared();
         const Json* key = findRegistryKey(*registry, hive, keyPath);
         if (!key)
             return std::nullopt;

@@ -61,6 +61,9 @@ bool setValue(RegistryHive hive, std::string_view keyPath, std::string_view valu
 
 } // namespace
 
+RegistryReadBatch::RegistryReadBatch() = default;
+RegistryReadBatch::~RegistryReadBatch() = default;
+
 std::optional<RegistryValue> getRegistryValue(RegistryHive hive, std::string_view keyPath, std::string_view valueName,
                                               std::size_t bufferSize)
 {

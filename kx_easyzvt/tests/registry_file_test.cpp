@@ -183,3 +183,26 @@ TEST_CASE("every read sees the file as it stands, however quickly it was rewritt
     std::filesystem::remove(registryFilePath());
     CHECK(getRegistryValueInt(hkeyCurrentUser, "SOFTWARE\\Gub\\Zvt", "Aktiv") == -1);
 }
+
+TEST_CASE("reads in one batch see one state of the file, however it changes meanwhile")
+{
+    RegistrySandbox registry;
+    const auto write = [](int belegNr) {
+        writeFile(R"({"HKEY_CURRENT_USER": {"SOFTWARE\\Gub\\Zvt": {"BelegNr": {"type": "REG_DWORD", "data": )" +
+                  std::to_string(belegNr) + "}}}}");
+    };
+    const auto read = [] { return getRegistryValueInt(hkeyCurrentUser, "SOFTWARE\\Gub\\Zvt", "BelegNr"); };
+    write(41);
+    {
+        const RegistryReadBatch batch;
+        CHECK(read() == 41);
+        write(42);
+        CHECK(read() == 41);
+        {
+            const RegistryReadBatch inner;
+            CHECK(read() == 41);
+        }
+        CHECK(read() == 41);
+    }
+    CHECK(read() == 42);
+}

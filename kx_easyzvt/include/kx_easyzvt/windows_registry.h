@@ -47,6 +47,17 @@ bool setRegistryValueInt(RegistryHive hive, std::string_view keyPath, std::strin
 bool setRegistryValueString(RegistryHive hive, std::string_view keyPath, std::string_view valueName,
                             std::string_view text);
 
+// While one lives on a thread, that thread's reads see the registry as it stood when it began, so a record
+// read value by value is one state of it, not a mix of two. On Windows every read still asks the registry.
+class RegistryReadBatch
+{
+public:
+    RegistryReadBatch();
+    ~RegistryReadBatch();
+    RegistryReadBatch(const RegistryReadBatch&) = delete;
+    RegistryReadBatch& operator=(const RegistryReadBatch&) = delete;
+};
+
 // CurrentBuildNumber under HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows NT\CurrentVersion; -1 when the value
 // is missing or is not a plain decimal number.
 std::int64_t windowsBuildNumber();
