@@ -123,7 +123,8 @@ QFuture<QString> writeListInBackground(const QString& path, Json list)
 
 ElementStorageManagerBase::ElementStorageManagerBase(QString fileName, QString folder, Callbacks callbacks)
     : _reader(std::move(callbacks.reader)), _fileName(std::move(fileName)), _supplier(std::move(callbacks.supplier)),
-      _makeList(std::move(callbacks.makeList)), _loaded(std::move(callbacks.loaded)), _cleared(std::move(callbacks.cleared)), _folder(std::move(folder))
+      _makeList(std::move(callbacks.makeList)), _loaded(std::move(callbacks.loaded)),
+      _cleared(std::move(callbacks.cleared)), _folder(std::move(folder))
 {
 }
 
