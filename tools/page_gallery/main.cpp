@@ -236,6 +236,8 @@ bool picturesIn(AppLanguage language, const QDir& out)
     // ---- end of the easyZVT pictures
 
     // A payment in progress: the terminal's turning gear and the pending row on both pages.
+    window.navigate(AppRoute::terminals);
+    settle();
     home.transactions->queueTestTransaction(sample_data::payingTerminal, 1250);
     if (!QTest::qWaitFor([&] { return home.transactions->hasPendingTransaction(); }, 5000)) {
         std::fprintf(stderr, "page_gallery: the sample payment did not start\n");
