@@ -97,12 +97,13 @@ Page& page()
     return *shownPage;
 }
 
-void BM_EasyZvtPageReload(benchmark::State& state)
+// Times `work` once per iteration, each on the other of the two registry files, so every read meets a
+// changed file; the switch itself is not timed. Returns which file the last iteration read, or -1.
+template <typename Work> int alternatingRegistries(benchmark::State& state, Page& shown, Work work)
 {
-    Page& shown = page();
     if (!shown.error.isEmpty()) {
         state.SkipWithError(qPrintable(shown.error));
-        return;
+        return -1;
     }
     int turn = 0;
     for (auto _ : state) {
@@ -110,13 +111,24 @@ void BM_EasyZvtPageReload(benchmark::State& state)
         turn = 1 - turn;
         if (!shown.useRegistry(turn)) {
             state.SkipWithError("the registry file could not be replaced");
-            return;
+            return -1;
         }
         state.ResumeTiming();
+        work();
+    }
+    return turn;
+}
+
+void BM_EasyZvtPageReload(benchmark::State& state)
+{
+    Page& shown = page();
+    const int turn = alternatingRegistries(state, shown, [&shown] {
         shown.page->reload();
         // Laid out and drawn, as the user would see it.
         QApplication::processEvents();
-    }
+    });
+    if (turn < 0)
+        return;
     // The last reload showed the payment of the file it read.
     auto* amount = shown.page->findChild<QLabel*>(QStringLiteral("output_Betrag"));
     if (!amount || amount->text() != (turn == 0 ? QStringLiteral("1250") : QStringLiteral("990")))
@@ -128,22 +140,10 @@ BENCHMARK(BM_EasyZvtPageReload)->Unit(benchmark::kMillisecond)->Repetitions(10)-
 void BM_EasyZvtRegistryRead(benchmark::State& state)
 {
     Page& shown = page();
-    if (!shown.error.isEmpty()) {
-        state.SkipWithError(qPrintable(shown.error));
-        return;
-    }
-    int turn = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        turn = 1 - turn;
-        if (!shown.useRegistry(turn)) {
-            state.SkipWithError("the registry file could not be replaced");
-            return;
-        }
-        state.ResumeTiming();
+    alternatingRegistries(state, shown, [&shown] {
         shown.fixture.easyzvt->readRegInput();
         shown.fixture.easyzvt->readRegOutput();
-    }
+    });
 }
 BENCHMARK(BM_EasyZvtRegistryRead)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 } // namespace
