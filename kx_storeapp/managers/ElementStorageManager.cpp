@@ -66,14 +66,39 @@ ReadResult readListFile(const QString& path)
     return result;
 }
 
-// {"all":[...]} without copying the list into a document first. A text that is not UTF-8 is written
-// with replacement characters rather than failing the whole save.
+// A text that is not UTF-8 is written with replacement characters rather than failing the whole save.
+std::string encodeJson(const Json& json)
+{
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// {"all":[...]} without copying the list into a document first.
 QByteArray encodeListFile(const Json& list)
 {
     std::string text = "{\"all\":";
-    text += list.dump(-1, ' ', false, Json::error_handler_t::replace);
+    text += encodeJson(list);
     text += '}';
     return QByteArray::fromStdString(text);
+}
+
+using ElementTexts = ElementStorageManagerBase::ElementTexts;
+
+// The same file from elements encoded one by one: a compact array is its elements' texts between commas.
+QByteArray encodeListFile(const ElementTexts& texts, std::size_t begin, std::size_t end)
+{
+    std::size_t size = 10 + (end - begin);
+    for (std::size_t i = begin; i < end; ++i)
+        size += texts[i]->size();
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(size));
+    bytes.append("{\"all\":[");
+    for (std::size_t i = begin; i < end; ++i) {
+        if (i != begin)
+            bytes.append(',');
+        bytes.append(texts[i]->data(), static_cast<qsizetype>(texts[i]->size()));
+    }
+    bytes.append("]}");
+    return bytes;
 }
 
 QString writeFile(const QString& path, const QByteArray& bytes)
@@ -89,25 +114,29 @@ QFuture<QString> writeInBackground(const QString& path, QByteArray bytes)
 }
 
 // What a save made and wrote on the worker: the write's error (empty: written), or, for a list long enough
-// for an archive, the list itself, not written yet.
+// for an archive, its texts, not written yet.
 struct MadeAndWritten
 {
     QString error;
-    std::shared_ptr<Json> longList;
+    std::shared_ptr<const ElementTexts> longList;
 };
 
-// Making, encoding and freeing the list all stay on the worker: even handing the list back through the
-// future would copy it on the event loop. Only a list that needs an archive first comes back.
-QFuture<MadeAndWritten> makeAndWriteInBackground(const QString& path, std::function<Json()> make)
+// Making and encoding the list stay on the worker. Only a list that needs an archive first comes back.
+QFuture<MadeAndWritten> makeAndWriteInBackground(const QString& path, std::function<ElementTexts()> make)
 {
     return QtConcurrent::run([path, make = std::move(make)] {
-        auto list = std::make_shared<Json>(make());
-        if (list->size() >= static_cast<std::size_t>(ElementStorageManagerBase::archiveThreshold))
-            return MadeAndWritten{{}, std::move(list)};
-        const QByteArray bytes = encodeListFile(*list);
-        list.reset();
-        return MadeAndWritten{writeFile(path, bytes), nullptr};
+        auto texts = std::make_shared<const ElementTexts>(make());
+        if (texts->size() >= static_cast<std::size_t>(ElementStorageManagerBase::archiveThreshold))
+            return MadeAndWritten{{}, std::move(texts)};
+        return MadeAndWritten{writeFile(path, encodeListFile(*texts, 0, texts->size())), nullptr};
     });
+}
+
+QFuture<QString> writeTextsInBackground(const QString& path, std::shared_ptr<const ElementTexts> texts,
+                                        std::size_t begin, std::size_t end)
+{
+    return QtConcurrent::run(
+        [path, texts = std::move(texts), begin, end] { return writeFile(path, encodeListFile(*texts, begin, end)); });
 }
 
 // Encoding the list is the larger part of a save: it is done on the worker, which also frees it.
@@ -141,6 +170,11 @@ QString ElementStorageManagerBase::archiveFileName(const QString& fileName, cons
     if (dot < 0)
         return fileName + QLatin1Char('-') + stamp;
     return fileName.left(dot) + QLatin1Char('-') + stamp + fileName.mid(dot);
+}
+
+std::string ElementStorageManagerBase::elementText(const Json& element)
+{
+    return encodeJson(element);
 }
 
 QString ElementStorageManagerBase::_uniqueArchivePath() const
@@ -245,37 +279,43 @@ QCoro::Task<> ElementStorageManagerBase::save()
     }
 
     const QString path = filePath();
-    Json list;
     std::optional<QString> outcome;
+    bool archived = false;
+    // The archive is written before the shortened list: if it cannot be written, the elements stay in the
+    // list file rather than being lost. Only locals are touched until the list is written.
     if (_makeList) {
         auto making = guarded(owner, makeAndWriteInBackground(path, _makeList()));
         std::optional<MadeAndWritten> made = co_await making;
         if (!made)
             co_return;
-        if (made->longList)
-            list = std::move(*made->longList);
-        else
+        if (std::shared_ptr<const ElementTexts> texts = std::move(made->longList)) {
+            QCoro::Task<bool> archiving = _writeArchive(
+                [texts](QString archivePath) {
+                    return writeTextsInBackground(archivePath, texts, keepCount, texts->size());
+                },
+                texts->size() - keepCount);
+            archived = co_await archiving;
+            auto writing = guarded(owner, writeTextsInBackground(path, texts, 0, archived ? keepCount : texts->size()));
+            outcome = co_await writing;
+        } else {
             outcome = std::move(made->error);
+        }
     } else {
-        list = _supplier();
-    }
-
-    bool archived = false;
-    if (!outcome) {
+        Json list = _supplier();
         if (list.size() >= static_cast<std::size_t>(archiveThreshold)) {
-            Json rest(list.begin() + keepCount, list.end());
-            // The archive is written before the shortened list: if it cannot be written, the elements
-            // stay in the list file rather than being lost.
-            QCoro::Task<bool> archiving = _writeArchive(std::move(rest));
-            archived = co_await archiving; // only locals are touched until the list is written
+            auto rest = std::make_shared<Json>(list.begin() + keepCount, list.end());
+            const std::size_t count = rest->size();
+            QCoro::Task<bool> archiving = _writeArchive(
+                [rest](QString archivePath) { return writeListInBackground(archivePath, std::move(*rest)); }, count);
+            archived = co_await archiving;
             if (archived)
                 list.erase(list.begin() + keepCount, list.end());
         }
         auto writing = guarded(owner, writeListInBackground(path, std::move(list)));
         outcome = co_await writing;
-        if (!outcome)
-            co_return;
     }
+    if (!outcome)
+        co_return;
     const QString& error = *outcome;
     const bool written = error.isEmpty();
     if (written) {
@@ -289,11 +329,11 @@ QCoro::Task<> ElementStorageManagerBase::save()
     emit saveFinished(written);
 }
 
-QCoro::Task<bool> ElementStorageManagerBase::_writeArchive(Json elements)
+QCoro::Task<bool> ElementStorageManagerBase::_writeArchive(std::function<QFuture<QString>(QString)> write,
+                                                           std::size_t count)
 {
     const QString path = _uniqueArchivePath();
-    const std::size_t count = elements.size();
-    QFuture<QString> writing = writeListInBackground(path, std::move(elements));
+    QFuture<QString> writing = write(path);
     const QString error = co_await writing;
     if (!error.isEmpty()) {
         qCWarning(lcStorage).noquote() << "_saveArchive(): writing archive-file " + QFileInfo(path).fileName() +

@@ -3,11 +3,14 @@
 #include "kx_json/kx_json.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 // Keeps one list of records in one JSON file {"all": [...]} in the documents folder. The owner holds
@@ -19,9 +22,11 @@ class ElementStorageManagerBase : public QObject
     Q_OBJECT
 public:
     using JsonSupplier = std::function<kx::json::Json()>; // a JSON array of the elements, in the owner's order
+    // The elements of a list, each already encoded (elementText), in the owner's order.
+    using ElementTexts = std::vector<std::shared_ptr<const std::string>>;
     // For a long list: takes what is needed on the owner's thread and hands back a job that makes the
-    // array on the writer's thread. The job must touch nothing the owner may change meanwhile.
-    using ListMaker = std::function<std::function<kx::json::Json()>()>;
+    // elements' texts on the writer's thread. The job must touch nothing the owner may change meanwhile.
+    using ListMaker = std::function<std::function<ElementTexts()>()>;
     using ElementReader = std::function<void(const kx::json::Json&)>;
     using Callback = std::function<void()>;
 
@@ -51,6 +56,8 @@ public:
 
     // The archive name for a file name at a moment: "transactions-2025-03-14-09-05-07.json".
     static QString archiveFileName(const QString& fileName, const QDateTime& at);
+    // One element as the list file holds it.
+    static std::string elementText(const kx::json::Json& element);
 
 signals:
     // A load (also the one after an archive) has handed over all elements.
@@ -59,7 +66,8 @@ signals:
     void saveFinished(bool written);
 
 private:
-    QCoro::Task<bool> _writeArchive(kx::json::Json elements);
+    // Writes the elements after the first keepCount through `write`, which is given the archive's path.
+    QCoro::Task<bool> _writeArchive(std::function<QFuture<QString>(QString)> write, std::size_t count);
     QString _uniqueArchivePath() const;
 
     ElementReader _reader;

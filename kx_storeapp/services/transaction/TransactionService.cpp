@@ -41,38 +41,34 @@ bool sameStart(const TransactionStartRequest& a, const TransactionStartRequest& 
 TransactionService::TransactionService(Collaborators c, QObject* parent)
     : QObject(parent), _easyzvt(c.easyzvt), _terminals(c.terminals), _cashGuard(c.cashGuard), _uuid(c.uuid),
       _settings(c.storage), _texts(std::move(c.texts)), _timings(c.timings), _now(std::move(c.now)),
-      _storageManager(QStringLiteral("transactions.json"), c.documentsFolder,
-                      {
-                          // Newest first, so that an archive carries away the oldest transactions, never the
-                          // current one.
-                          .makeList =
-                              [this] {
-                                  _suppliedChangeCount = _changeCount;
-                                  std::vector<SharedTransaction> list;
-                                  list.reserve(_transactions.size());
-                                  for (const auto& [key, transaction] : _transactions)
-                                      list.push_back(transaction);
-                                  return [list = std::move(list)] {
-                                      Json elements = Json::array();
-                                      for (const SharedTransaction& transaction : list)
-                                          elements.push_back(transaction->toJson());
-                                      return elements;
-                                  };
-                              },
-                          .reader = [this](const Json& element) { _replaceTransaction(Transaction::fromJson(element)); },
-                          .cleared =
-                              [this] {
-                                  if (_loaded)
-                                      _beforeReload = _transactionsById;
-                                  _transactionsById.clear();
-                                  ++_listRevision;
-                                  _finalAnswerTexts.clear();
-                                  _transactions.clear();
-                                  _keysByRequestId.clear();
-                                  _unfinished.clear();
-                              },
-                          .loaded = [this] { _storageDidLoad(); },
-                      })
+      _storageManager(
+          QStringLiteral("transactions.json"), c.documentsFolder,
+          {
+              // Newest first, so that an archive carries away the oldest transactions, never the
+              // current one.
+              .makeList =
+                  [this] {
+                      _suppliedChangeCount = _changeCount;
+                      std::vector<SharedTransaction> list;
+                      list.reserve(_transactions.size());
+                      for (const auto& [key, transaction] : _transactions)
+                          list.push_back(transaction);
+                      return [list = std::move(list), texts = _savedTexts] { return texts->textsOf(list); };
+                  },
+              .reader = [this](const Json& element) { _replaceTransaction(Transaction::fromJson(element)); },
+              .cleared =
+                  [this] {
+                      if (_loaded)
+                          _beforeReload = _transactionsById;
+                      _transactionsById.clear();
+                      ++_listRevision;
+                      _finalAnswerTexts.clear();
+                      _transactions.clear();
+                      _keysByRequestId.clear();
+                      _unfinished.clear();
+                  },
+              .loaded = [this] { _storageDidLoad(); },
+          })
 {
     connect(&_storageManager, &ElementStorageManagerBase::saveFinished, this, &TransactionService::_onSaveFinished);
     _storageManager.setWriteRetryDelay(_timings.writeMutexRetry);

@@ -3,6 +3,7 @@
 #include "cashguard/CashGuardDevice.h"
 #include "kx_easyzvt/easyzvt_activity_aware.h"
 #include "managers/ElementStorageManager.h"
+#include "services/transaction/TransactionTextCache.h"
 #include "terminal/EcTerminal.h"
 #include "transaction/Transaction.h"
 #include "transaction/TransactionStartResponse.h"
@@ -181,5 +182,7 @@ private:
     bool _loaded = false;
     // What memory held when a reload after an archive began: the reload must not lose newer state.
     std::unordered_map<std::string, SharedTransaction> _beforeReload;
+    // Shared with the writer's thread, which may still be saving when the service goes.
+    std::shared_ptr<TransactionTextCache> _savedTexts = std::make_shared<TransactionTextCache>();
     ElementStorageManagerBase _storageManager;
 };

@@ -388,8 +388,18 @@ void TransactionServiceTest::reloadAfterArchive_keepsNewerState()
     fixture.holdCardJobs();
 
     service.queueNewTransaction(startRequest(R"({"id":"NEW","terminalId":"T1","price":800,"type":"payment"})"));
-    QVERIFY(QTest::qWaitFor(
-        [&] { return !QDir(fixture.documents()).entryList({QStringLiteral("transactions-*.json")}).isEmpty(); }));
+    QStringList archives;
+    QVERIFY(QTest::qWaitFor([&] {
+        archives = QDir(fixture.documents()).entryList({QStringLiteral("transactions-*.json")});
+        return !archives.isEmpty();
+    }));
+    // The archive holds the oldest 1000, in the list's order (newest first).
+    QFile archive(QDir(fixture.documents()).filePath(archives.front()));
+    QVERIFY(archive.open(QIODevice::ReadOnly));
+    const Json archived = Json::parse(archive.readAll().toStdString()).at("all");
+    QCOMPARE(int(archived.size()), 1000);
+    QCOMPARE(archived.front().at("transactionId").get<std::string>(), std::string("t-999"));
+    QCOMPARE(archived.back().at("transactionId").get<std::string>(), std::string("t-1998"));
     // The reload has replaced memory by the file's 1000, the new transaction among them, still pending.
     QVERIFY(QTest::qWaitFor([&] { return service.cgTransactions().size() == 999; }));
     QCOMPARE(int(service.ezTransactions().size()), 1);
