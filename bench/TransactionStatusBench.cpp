@@ -1,6 +1,7 @@
 // Status queries on the transaction queue itself (no HTTP) with 1999 finished payments loaded: the
 // oldest payment (found last by a newest-first lookup) and the newest one. What the HTTP benchmark's
-// transaction_status row costs inside the queue.
+// transaction_status row costs inside the queue. And what each change costs the list file: a save of
+// the 1999 once their texts are known, as after every payment but the first since the start.
 
 #include "BenchDocuments.h"
 
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
@@ -85,6 +87,31 @@ void BM_StatusOfNewest1999(benchmark::State& state)
     query(state, storedCount - 1);
 }
 BENCHMARK(BM_StatusOfNewest1999)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveTransactionList1999(benchmark::State& state)
+{
+    if (!queue().loaded()) {
+        state.SkipWithError("the stored transactions did not load");
+        return;
+    }
+    ElementStorageManagerBase& storage = queue().service.storage();
+    bool written = true;
+    const auto save = [&] {
+        QEventLoop loop;
+        QObject::connect(&storage, &ElementStorageManagerBase::saveFinished, &loop, [&](bool ok) {
+            written = written && ok;
+            loop.quit();
+        });
+        storage.save();
+        loop.exec();
+    };
+    save(); // the first save after a start encodes every transaction
+    for (auto _ : state)
+        save();
+    if (!written)
+        state.SkipWithError("the list file was not written");
+}
+BENCHMARK(BM_SaveTransactionList1999)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)

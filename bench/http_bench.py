@@ -602,8 +602,10 @@ def main():
     if args.idle_seconds:
         rows.append((f"CPU time idle for {args.idle_seconds} s", f"{idle_cpu:.2f} s", "", "",
                      f"<= {0.1 * args.idle_seconds / 60:.2f} s", verdict(idle_cpu <= 0.1 * args.idle_seconds / 60)))
-    for key, label, unit, goal in (("BM_Save1999", "save 1999 transactions (median)", "ms", 25),
+    for key, label, unit, goal in (("BM_Save1999", "save 1999 transaction-sized elements, all encoded (median)", "ms", 25),
                                    ("BM_Load1999", "load 1999 transactions (median)", "ms", 40),
+                                   ("BM_SaveTransactionList1999",
+                                    "transactions.json saved again, 1999 stored, texts known (median)", "ms", 25),
                                    ("BM_StatusOfOldest1999", "status query on the queue, oldest of 1999 (median)", "us",
                                     None),
                                    ("BM_StatusOfNewest1999", "status query on the queue, newest of 1999 (median)", "us",
