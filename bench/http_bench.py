@@ -492,6 +492,7 @@ def main():
                     f"p99 {fmt_ms(result['p99_us'])}, errors {result['errors']}"
                     + (f", payments finished {result['payments']}" if side == "ours" else ""))
         payments.stop()
+        paying_rss = vm_rss(paying.pid)
         paying_seconds = args.rounds * args.seconds
         paying_finished = sum(r["payments"] for r in paying_results["ours"])
         if payments.refused or payments.failed:
@@ -582,6 +583,8 @@ def main():
                  verdict(paying_rps >= 0.9 * paying_headless_rps and paying_errors == 0)))
     rows.append(("  latency p99, paying with window", fmt_ms(paying_p99), "", "", "<= 3 ms",
                  verdict(paying_p99 <= 3000)))
+    rows.append(("  VmRSS after paying, window shown", f"{paying_rss / MB:.1f} MB", "", "", "<= 60 MB",
+                 verdict(paying_rss <= 60 * MB)))
     if starts_ms:
         start_median = statistics.median(starts_ms)
         rows.append((f"start to first answer (median of {args.starts})", f"{start_median:.0f} ms", "", "",
