@@ -489,7 +489,8 @@ def main():
                     result["payments"] = payments.finished_between(began, time.monotonic())
                 paying_results[side].append(result)
                 log(f"transaction_status while paying, {side} round {round_ + 1}: {result['rps']:.0f} req/s, "
-                    f"p99 {fmt_ms(result['p99_us'])}, errors {result['errors']}"
+                    f"p99 {fmt_ms(result['p99_us'])}, server CPU {result['cpu_us']:.1f} us/request, "
+                    f"errors {result['errors']}"
                     + (f", payments finished {result['payments']}" if side == "ours" else ""))
         payments.stop()
         paying_rss = vm_rss(paying.pid)

@@ -430,6 +430,6 @@ void DashboardWidget::_onGearTick()
     const auto [first, last] = _visibleRows(list);
     for (int row = first; row <= last; ++row) {
         if (model->isPending(row))
-            list->viewport()->update(list->visualRect(model->index(row)));
+            list->viewport()->update(TransactionRowDelegate::iconArea(list->visualRect(model->index(row))));
     }
 }

@@ -1,10 +1,23 @@
 #include "pages/dashboard/TransactionListView.h"
 
+#include "pages/dashboard/TransactionRowDelegate.h"
+
 #include <QAccessible>
+#include <QPaintEvent>
 
 TransactionListView::TransactionListView(QWidget* parent) : QListView(parent)
 {
     setUniformItemSizes(true);
+}
+
+void TransactionListView::paintEvent(QPaintEvent* event)
+{
+    auto* rows = qobject_cast<TransactionRowDelegate*>(itemDelegate());
+    if (rows)
+        rows->setExposed(event->rect());
+    QListView::paintEvent(event);
+    if (rows)
+        rows->setExposed({});
 }
 
 void TransactionListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include <cmath>
 
@@ -14,12 +15,26 @@ namespace {
 constexpr int padding = 12;
 constexpr int iconSize = 28;
 constexpr int iconGap = 14;
+
+QRectF iconBox(const QRect& row)
+{
+    return QRectF(row.left() + padding, row.top() + (row.height() - iconSize) / 2.0, iconSize, iconSize);
+}
+
 // The title never runs closer than this to the amount.
 constexpr int amountGap = 100;
 
 QFont lineFont()
 {
     return TextStyles::font(11, QFont::Normal);
+}
+
+// One line in a box, centred vertically, as drawText() with AlignVCenter places it.
+void drawLine(QPainter* painter, const QRect& box, Qt::Alignment horizontal, const QStaticText& line)
+{
+    const QSizeF size = line.size();
+    const qreal x = horizontal & Qt::AlignRight ? box.left() + box.width() - size.width() : box.left();
+    painter->drawStaticText(QPointF(x, box.top() + (box.height() - size.height()) / 2.0), line);
 }
 } // namespace
 
@@ -45,7 +60,7 @@ void TransactionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     else if (option.state & QStyle::State_MouseOver)
         painter->fillRect(row, QColor(0xF3, 0xF6, 0xF8));
 
-    const QRectF icon(row.left() + padding, row.top() + (row.height() - iconSize) / 2.0, iconSize, iconSize);
+    const QRectF icon = iconBox(row);
     switch (index.data(TransactionListModel::IconRole).toInt()) {
     case TransactionListModel::pendingIcon:
         paintGear(painter, icon, _gearAngle ? _gearAngle() : 0.0);
@@ -59,38 +74,60 @@ void TransactionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     }
 
     const QRect text = row.adjusted(padding + iconSize + iconGap, 8, -padding, -8);
-    const QColor ink = QColor::fromRgba(ThemeColors::greyBlue);
-    const int titleHeight = _titleMetrics.height();
-    const int lineHeight = _lineMetrics.height();
-
-    painter->setPen(ink);
-    painter->setFont(_titleFont);
-    const QString amount = index.data(TransactionListModel::AmountRole).toString();
-    const int amountWidth = _titleMetrics.horizontalAdvance(amount);
-    const QRect titleLine(text.left(), text.top(), text.width(), titleHeight);
-    painter->drawText(titleLine, Qt::AlignRight | Qt::AlignVCenter, amount);
-    const QRect titleRoom = titleLine.adjusted(0, 0, -(amountWidth + amountGap), 0);
-    const QString title = _titleMetrics.elidedText(index.data(TransactionListModel::TitleRole).toString(),
-                                                   Qt::ElideRight, std::max(titleRoom.width(), 0));
-    painter->drawText(titleRoom, Qt::AlignLeft | Qt::AlignVCenter, title);
-
-    painter->setFont(_lineFont);
-    const QFontMetrics& smallMetrics = _lineMetrics;
-    const QRect line1(text.left(), titleLine.bottom() + 5, text.width(), lineHeight);
-    painter->drawText(
-        line1, Qt::AlignLeft | Qt::AlignVCenter,
-        smallMetrics.elidedText(index.data(TransactionListModel::Line1Role).toString(), Qt::ElideRight, line1.width()));
-    const QRect line2(text.left(), line1.bottom() + 3, text.width(), lineHeight);
-    const QString date = index.data(TransactionListModel::DateRole).toString();
-    const int dateWidth = smallMetrics.horizontalAdvance(date);
-    painter->drawText(line2, Qt::AlignRight | Qt::AlignVCenter, date);
-    painter->drawText(line2.adjusted(0, 0, -(dateWidth + 24), 0), Qt::AlignLeft | Qt::AlignVCenter,
-                      smallMetrics.elidedText(index.data(TransactionListModel::Line2Role).toString(), Qt::ElideRight,
-                                              std::max(line2.width() - dateWidth - 24, 0)));
+    if (_exposed.isEmpty() || _exposed.intersects(text))
+        _paintTexts(painter, text, index);
 
     painter->setPen(QPen(QColor::fromRgba(ThemeColors::lightGrey), 1));
     painter->drawLine(QPointF(row.left(), row.bottom() + 0.5), QPointF(row.right() + 1, row.bottom() + 0.5));
     painter->restore();
+}
+
+QRect TransactionRowDelegate::iconArea(const QRect& row)
+{
+    // Antialiased edges reach half a pixel beyond the box.
+    return iconBox(row).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void TransactionRowDelegate::_paintTexts(QPainter* painter, const QRect& text, const QModelIndex& index) const
+{
+    painter->setPen(QColor::fromRgba(ThemeColors::greyBlue));
+    painter->setFont(_titleFont);
+    const QRect titleLine(text.left(), text.top(), text.width(), _titleMetrics.height());
+    const QStaticText amount = _line(index.data(TransactionListModel::AmountRole).toString(), Font::title);
+    drawLine(painter, titleLine, Qt::AlignRight, amount);
+    const int titleRoom = titleLine.width() - static_cast<int>(std::ceil(amount.size().width())) - amountGap;
+    drawLine(painter, titleLine, Qt::AlignLeft,
+             _line(index.data(TransactionListModel::TitleRole).toString(), Font::title, std::max(titleRoom, 0)));
+
+    painter->setFont(_lineFont);
+    const int lineHeight = _lineMetrics.height();
+    const QRect line1(text.left(), titleLine.bottom() + 5, text.width(), lineHeight);
+    drawLine(painter, line1, Qt::AlignLeft,
+             _line(index.data(TransactionListModel::Line1Role).toString(), Font::line, line1.width()));
+    const QRect line2(text.left(), line1.bottom() + 3, text.width(), lineHeight);
+    const QStaticText date = _line(index.data(TransactionListModel::DateRole).toString(), Font::line);
+    drawLine(painter, line2, Qt::AlignRight, date);
+    const int line2Room = line2.width() - static_cast<int>(std::ceil(date.size().width())) - 24;
+    drawLine(painter, line2, Qt::AlignLeft,
+             _line(index.data(TransactionListModel::Line2Role).toString(), Font::line, std::max(line2Room, 0)));
+}
+
+QStaticText TransactionRowDelegate::_line(const QString& text, Font font, int room) const
+{
+    const QString key =
+        QString::number(static_cast<int>(font)) + QLatin1Char('/') + QString::number(room) + QLatin1Char('/') + text;
+    if (const auto known = _lines.constFind(key); known != _lines.cend())
+        return *known;
+    // Shown texts change a few times per payment; the cache only has to outlast the rows in sight.
+    if (_lines.size() >= 2000)
+        _lines.clear();
+    const QFont& shape = font == Font::title ? _titleFont : _lineFont;
+    const QFontMetrics& metrics = font == Font::title ? _titleMetrics : _lineMetrics;
+    QStaticText line(room < 0 ? text : metrics.elidedText(text, Qt::ElideRight, room));
+    line.setTextFormat(Qt::PlainText);
+    line.setTextWidth(-1);
+    line.prepare(QTransform(), shape);
+    return *_lines.insert(key, line);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -20,15 +22,35 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // Where a row's status icon is drawn: a turning gear repaints only this.
+    static QRect iconArea(const QRect& row);
+    // The part of the view being repainted (empty: all of it). Text shaping is most of a row's cost, and
+    // a gear's frame does not reach the texts.
+    void setExposed(const QRect& exposed) { _exposed = exposed; }
+
     static void paintGear(QPainter* painter, QRectF box, qreal angle);
     static void paintCheck(QPainter* painter, QRectF box);
     static void paintError(QPainter* painter, QRectF box);
 
 private:
+    enum class Font
+    {
+        title,
+        line
+    };
+
+    void _paintTexts(QPainter* painter, const QRect& text, const QModelIndex& index) const;
+    // The text laid out once in the font, cut to `room` pixels with an ellipsis (-1: whole).
+    QStaticText _line(const QString& text, Font font, int room = -1) const;
+
     std::function<qreal()> _gearAngle;
     // Made once: every repaint of a row, each frame of a turning gear included, needs them.
     QFont _titleFont;
     QFont _lineFont;
     QFontMetrics _titleMetrics;
     QFontMetrics _lineMetrics;
+    QRect _exposed;
+    // A new row moves every row in sight, and each is drawn again with the same texts: shaping them again
+    // was most of a repaint.
+    mutable QHash<QString, QStaticText> _lines;
 };

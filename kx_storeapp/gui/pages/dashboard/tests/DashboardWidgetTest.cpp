@@ -13,6 +13,7 @@
 #include "pages/dashboard/DashboardWidget.h"
 #include "pages/dashboard/StatusColours.h"
 #include "pages/dashboard/TransactionListModel.h"
+#include "pages/dashboard/TransactionRowDelegate.h"
 #include "services/cashguard/CashGuardService.h"
 #include "services/display/CustomerDisplayService.h"
 #include "services/http/HttpService.h"
@@ -600,6 +601,13 @@ void DashboardWidgetTest::gear_turnsOnlyWhilePendingRowShown()
     const QRect iconArea(row.left(), row.top(), 60, row.height());
     const QImage before = list->viewport()->grab(iconArea).toImage();
     QTRY_VERIFY(list->viewport()->grab(iconArea).toImage() != before);
+    // A frame repaints the gear, not the row's texts.
+    PaintedRegion painted;
+    list->viewport()->installEventFilter(&painted);
+    QTRY_VERIFY(!painted.region.isEmpty());
+    QTest::qWait(200);
+    list->viewport()->removeEventFilter(&painted);
+    QCOMPARE(painted.region.boundingRect(), TransactionRowDelegate::iconArea(row));
 
     // Scrolled out of sight, the pending row needs no frames.
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
