@@ -1,5 +1,5 @@
 #pragma once
-// A secret store in memory for service tests; reads can be slowed down to open a window for races.
+// A secret store in memory for service tests; reads and writes can be slowed down to open a window for races.
 
 #include "platform/SecureStore.h"
 
@@ -30,6 +30,12 @@ public:
     // test; with another writeResult nothing is kept.
     QCoro::Task<WriteResult> write(QString key, QString value) override
     {
+        if (writeDelay.count() > 0) {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(writeDelay);
+            co_await timer;
+        }
         if (writeResult == WriteResult::stored)
             entries.insert(key, value);
         co_return writeResult;
@@ -43,6 +49,7 @@ public:
 
     QHash<QString, QString> entries;
     std::chrono::milliseconds readDelay{0};
+    std::chrono::milliseconds writeDelay{0};
     int reads = 0;
     WriteResult writeResult = WriteResult::stored;
 };

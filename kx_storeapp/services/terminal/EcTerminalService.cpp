@@ -5,6 +5,7 @@
 #include "kx_uuid/KxUuid.h"
 #include "platform/SecureStore.h"
 
+#include <QCoroSignal>
 #include <QLoggingCategory>
 
 namespace {
@@ -151,41 +152,60 @@ EcTerminal EcTerminalService::createNewTerminal(const std::string& name) const
     return EcTerminal::fromJson(kx::json::Json{{"name", name}});
 }
 
-QCoro::Task<SecureStore::WriteResult> EcTerminalService::saveTerminal(EcTerminal& terminal)
+void EcTerminalService::saveTerminal(EcTerminal& terminal)
 {
-    // Not a coroutine itself: the terminal is taken before anything waits.
     if (terminal.terminalId.empty())
         terminal.terminalId = _uuid.v1().toStdString();
-    if (!terminal.valid())
-        return []() -> QCoro::Task<SecureStore::WriteResult> { co_return SecureStore::WriteResult::failed; }();
+    if (!terminal.valid()) {
+        _passwordSaves.erase(terminal.terminalId);
+        return;
+    }
     // A password typed here never goes into the file; only the one the file already held may stay there.
     if (auto kept = _passwordsInFile.find(terminal.terminalId);
         kept != _passwordsInFile.end() && kept->second != terminal.password)
         _passwordsInFile.erase(kept);
     _put(terminal);
-    QCoro::Task<SecureStore::WriteResult> outcome = _passwordOutcome(terminal.terminalId, terminal.password);
+    auto save = std::make_shared<PasswordSave>();
+    _passwordSaves[terminal.terminalId] = save;
+    _keepPassword(terminal.terminalId, terminal.password, std::move(save));
     emit changed();
     _storage.save();
-    return outcome;
 }
 
-QCoro::Task<SecureStore::WriteResult> EcTerminalService::_passwordOutcome(std::string terminalId, std::string password)
+QCoro::Task<> EcTerminalService::_keepPassword(std::string terminalId, std::string password,
+                                               std::shared_ptr<PasswordSave> save)
 {
     auto storing = guarded(this, _storePassword(terminalId, password));
     const std::optional<SecureStore::WriteResult> stored = co_await storing;
     if (!stored)
-        co_return SecureStore::WriteResult::failed;
+        co_return;
     // The password the file held stays there until a secret store keeps it: it outlives the process too.
     const auto kept = _passwordsInFile.find(terminalId);
-    if (*stored != SecureStore::WriteResult::stored && kept != _passwordsInFile.end() && kept->second == password)
-        co_return SecureStore::WriteResult::stored;
-    co_return *stored;
+    const bool inFile = kept != _passwordsInFile.end() && kept->second == password;
+    save->outcome = inFile ? SecureStore::WriteResult::stored : *stored;
+    emit passwordSaveEnded();
+}
+
+QCoro::Task<SecureStore::WriteResult> EcTerminalService::passwordSaved(std::string terminalId)
+{
+    const auto found = _passwordSaves.find(terminalId);
+    if (found == _passwordSaves.end())
+        co_return SecureStore::WriteResult::failed;
+    const std::shared_ptr<const PasswordSave> save = found->second;
+    while (!save->outcome) {
+        auto ended = guarded(this, qCoro(this, &EcTerminalService::passwordSaveEnded));
+        if (!co_await ended)
+            co_return SecureStore::WriteResult::failed;
+    }
+    const SecureStore::WriteResult outcome = *save->outcome;
+    co_return outcome;
 }
 
 void EcTerminalService::deleteTerminal(const EcTerminal& terminal)
 {
     if (_terminals.erase(terminal.terminalId) == 0)
         return;
+    _passwordSaves.erase(terminal.terminalId);
     std::erase(_order, terminal.terminalId);
     _passwordsInFile.erase(terminal.terminalId);
     // The entry goes with the terminal: transactions keep their own copies without a password.

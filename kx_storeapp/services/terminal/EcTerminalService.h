@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -31,10 +32,12 @@ public:
     EcTerminal createNewTerminal(const std::string& name) const;
 
     // Gives a new terminal its identifier (kept on the object even when the terminal is refused),
-    // then stores it at once if it is valid. The task tells where its password ended up: stored when it
-    // will be there after a restart (in the secret store, or still in the file it came from), failed for a
-    // refused terminal.
-    QCoro::Task<SecureStore::WriteResult> saveTerminal(EcTerminal& terminal);
+    // then stores it at once if it is valid.
+    void saveTerminal(EcTerminal& terminal);
+    // Where the password of the terminal's latest save ended up: stored when it will be there after a
+    // restart (in the secret store, or still in the file it came from), failed for a refused terminal or
+    // one not saved in this session.
+    QCoro::Task<SecureStore::WriteResult> passwordSaved(std::string terminalId);
     void deleteTerminal(const EcTerminal& terminal);
 
     ElementStorageManagerBase& storage() { return _storage; }
@@ -43,6 +46,8 @@ public:
 
 signals:
     void changed();
+    // The password of a save has found its place (see passwordSaved()).
+    void passwordSaveEnded();
 
 private:
     void _readElement(const kx::json::Json& element);
@@ -51,7 +56,11 @@ private:
     QCoro::Task<> _restorePasswords();
     // An empty password removes the entry (a removal counts as stored).
     QCoro::Task<SecureStore::WriteResult> _storePassword(std::string terminalId, std::string password);
-    QCoro::Task<SecureStore::WriteResult> _passwordOutcome(std::string terminalId, std::string password);
+    struct PasswordSave
+    {
+        std::optional<SecureStore::WriteResult> outcome;
+    };
+    QCoro::Task<> _keepPassword(std::string terminalId, std::string password, std::shared_ptr<PasswordSave> save);
 
     KxUuid& _uuid;
     SecureStore& _secrets;
@@ -60,6 +69,8 @@ private:
     // Passwords that stood in the file in plain text, by terminal identifier. Every save writes them back
     // until the secret store has kept them durably; a password edited since is no longer the file's.
     std::unordered_map<std::string, std::string> _passwordsInFile;
+    // The latest save of each terminal saved in this session, by identifier.
+    std::unordered_map<std::string, std::shared_ptr<PasswordSave>> _passwordSaves;
     bool _loaded = false;
     bool _toldPasswordsStayInFile = false;
     ElementStorageManagerBase _storage;

@@ -175,7 +175,8 @@ void TerminalsWidget::_openEditForm(const EcTerminal& terminal)
 
 QCoro::Task<> TerminalsWidget::_save(EcTerminal terminal, QString savedMessage)
 {
-    auto saving = kx::async::guarded(this, _context.services.terminals.saveTerminal(terminal));
+    _context.services.terminals.saveTerminal(terminal);
+    auto saving = kx::async::guarded(this, _context.services.terminals.passwordSaved(terminal.terminalId));
     const std::optional<SecureStore::WriteResult> saved = co_await saving;
     if (!saved)
         co_return;

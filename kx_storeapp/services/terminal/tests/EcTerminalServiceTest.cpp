@@ -90,6 +90,7 @@ void EcTerminalServiceTest::init()
     _uuid = std::make_unique<KxUuid>(*_storage);
     _secrets.entries.clear();
     _secrets.writeResult = SecureStore::WriteResult::stored;
+    _secrets.writeDelay = std::chrono::milliseconds(0);
 }
 
 void EcTerminalServiceTest::newValidTerminal_getsAnIdAndIsStoredWithoutItsPassword()
@@ -230,12 +231,14 @@ void EcTerminalServiceTest::passwordFoundInTheFile_staysThereWithoutASecretServi
         EcTerminal other = *service->getTerminal("T2");
         other.name = "Bar";
         // Both outlive the session: one has no password, the other's stays in the file.
-        QCoro::Task<SecureStore::WriteResult> otherSaved = service->saveTerminal(other);
+        service->saveTerminal(other);
+        QCoro::Task<SecureStore::WriteResult> otherSaved = service->passwordSaved(other.terminalId);
         QVERIFY(saved(*service));
         QCOMPARE(QCoro::waitFor(otherSaved), SecureStore::WriteResult::stored);
         EcTerminal same = *service->getTerminal("T1");
         same.name = "Counter";
-        QCoro::Task<SecureStore::WriteResult> sameSaved = service->saveTerminal(same);
+        service->saveTerminal(same);
+        QCoro::Task<SecureStore::WriteResult> sameSaved = service->passwordSaved(same.terminalId);
         QVERIFY(saved(*service));
         QCOMPARE(QCoro::waitFor(sameSaved), SecureStore::WriteResult::stored);
         const Json all = readFile(file())["all"];
@@ -252,7 +255,8 @@ void EcTerminalServiceTest::passwordFoundInTheFile_staysThereWithoutASecretServi
     // A password typed in the application is not the file's: it never goes into the file.
     EcTerminal edited = *restarted->getTerminal("T1");
     edited.password = "typed";
-    QCoro::Task<SecureStore::WriteResult> editedSaved = restarted->saveTerminal(edited);
+    restarted->saveTerminal(edited);
+    QCoro::Task<SecureStore::WriteResult> editedSaved = restarted->passwordSaved(edited.terminalId);
     QVERIFY(saved(*restarted));
     // Kept for this session only, and the caller is told so.
     QCOMPARE(QCoro::waitFor(editedSaved), SecureStore::WriteResult::inMemoryOnly);
@@ -286,15 +290,18 @@ void EcTerminalServiceTest::save_reportsWhetherThePasswordOutlivesTheSession_dat
     QTest::addColumn<SecureStore::WriteResult>("store");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("storeMs");
     QTest::addColumn<SecureStore::WriteResult>("reported");
     const auto stored = SecureStore::WriteResult::stored;
     const auto memory = SecureStore::WriteResult::inMemoryOnly;
     const auto failed = SecureStore::WriteResult::failed;
-    QTest::newRow("secret store keeps it") << stored << QStringLiteral("9") << true << stored;
-    QTest::newRow("no secret store") << memory << QStringLiteral("9") << true << memory;
-    QTest::newRow("secret store fails") << failed << QStringLiteral("9") << true << failed;
-    QTest::newRow("no password to keep") << memory << QString() << true << stored;
-    QTest::newRow("terminal refused") << stored << QStringLiteral("9") << false << failed;
+    QTest::newRow("secret store keeps it") << stored << QStringLiteral("9") << true << 0 << stored;
+    QTest::newRow("secret store keeps it, slowly") << stored << QStringLiteral("9") << true << 100 << stored;
+    QTest::newRow("no secret store") << memory << QStringLiteral("9") << true << 0 << memory;
+    QTest::newRow("no secret store, slowly") << memory << QStringLiteral("9") << true << 100 << memory;
+    QTest::newRow("secret store fails") << failed << QStringLiteral("9") << true << 0 << failed;
+    QTest::newRow("no password to keep") << memory << QString() << true << 0 << stored;
+    QTest::newRow("terminal refused") << stored << QStringLiteral("9") << false << 0 << failed;
 }
 
 void EcTerminalServiceTest::save_reportsWhetherThePasswordOutlivesTheSession()
@@ -302,13 +309,16 @@ void EcTerminalServiceTest::save_reportsWhetherThePasswordOutlivesTheSession()
     QFETCH(SecureStore::WriteResult, store);
     QFETCH(QString, password);
     QFETCH(bool, valid);
+    QFETCH(int, storeMs);
     QFETCH(SecureStore::WriteResult, reported);
     auto service = startService();
     _secrets.writeResult = store;
+    _secrets.writeDelay = std::chrono::milliseconds(storeMs);
     EcTerminal terminal = lanTerminal(password.toStdString());
     if (!valid)
         terminal.ip.clear();
-    QCoro::Task<SecureStore::WriteResult> saving = service->saveTerminal(terminal);
+    service->saveTerminal(terminal);
+    QCoro::Task<SecureStore::WriteResult> saving = service->passwordSaved(terminal.terminalId);
     // The terminal is there at once, whatever the store does with its password.
     QCOMPARE(service->hasTerminal(terminal.terminalId), valid);
     if (valid)
