@@ -149,15 +149,19 @@ void CashGuardFaultTest::serverFailsWhileThePaymentIsPolled()
     const QByteArray firstStatus = R"({"id":"P1","type":"payment"})";
     QCOMPARE(statusOf(post(app.port(), "/CG1/transaction_status", firstStatus)), QStringLiteral("pending"));
 
-    // Only the status requests: the next payment's start goes through whenever it comes.
-    QVERIFY(standin.control({{QStringLiteral("fault"), fault}, {QStringLiteral("faultEndpoint"), QStringLiteral("/askStatusCG")}}));
+    // Only the status requests: the next payment's start goes through whenever it comes. A payment's
+    // length is fixed when it starts, and the queue may start the second one before this test has seen
+    // the first one's result: it is made short now.
+    QVERIFY(standin.control({{QStringLiteral("fault"), fault},
+                             {QStringLiteral("faultEndpoint"), QStringLiteral("/askStatusCG")},
+                             {QStringLiteral("paymentMs"), 300}}));
     const QJsonObject first = waitForFinalStatus(app.port(), "/CG1/transaction_status", firstStatus);
     QCOMPARE(statusOf(first), QStringLiteral("error"));
     QCOMPARE(first.value(QStringLiteral("message")).toString(), QStringLiteral("CashGuard processing error: deviceFail"));
     QCOMPARE(first.value(QStringLiteral("canPrint")).toBool(true), false);
 
     // The server recovers; the queue has moved on to the second payment, which now completes.
-    QVERIFY(standin.control({{QStringLiteral("fault"), QStringLiteral("none")}, {QStringLiteral("paymentMs"), 300}}));
+    QVERIFY(standin.control({{QStringLiteral("fault"), QStringLiteral("none")}}));
     const QJsonObject second =
         waitForFinalStatus(app.port(), "/CG2/transaction_status", R"({"id":"P2","type":"payment"})");
     QCOMPARE(statusOf(second), QStringLiteral("success"));
