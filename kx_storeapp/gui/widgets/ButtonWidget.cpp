@@ -20,6 +20,25 @@ ButtonWidget::ButtonWidget(Fields fields, QWidget* parent)
     setFont(TextStyles::largeLabel());
     setMinimumHeight(buttonHeight);
     setAccessibleName(!fields.accessibleName.isEmpty() ? fields.accessibleName : fields.text);
+    _restyle();
+    connect(this, &QAbstractButton::clicked, this, &ButtonWidget::_run);
+}
+
+QRgb ButtonWidget::shownBackground() const
+{
+    return isEnabled() && _action ? _background : ThemeColors::lightGrey;
+}
+
+void ButtonWidget::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    // The same button greys out and comes back: nothing that may hold it (focus, a press) loses it.
+    if (event->type() == QEvent::EnabledChange)
+        _restyle();
+}
+
+void ButtonWidget::_restyle()
+{
     // A sheet of its own: the colour is the caller's, and it wins over the application's sheet.
     const QColor background = QColor::fromRgba(shownBackground());
     const QColor focus = QColor::fromRgba(ThemeColors::highlight);
@@ -33,12 +52,6 @@ ButtonWidget::ButtonWidget(Fields fields, QWidget* parent)
                       .arg(focus.blue())
                       .arg(focus.alpha())
                       .arg(background.darker(115).name()));
-    connect(this, &QAbstractButton::clicked, this, &ButtonWidget::_run);
-}
-
-QRgb ButtonWidget::shownBackground() const
-{
-    return isEnabled() ? _background : ThemeColors::lightGrey;
 }
 
 void ButtonWidget::keyPressEvent(QKeyEvent* event)

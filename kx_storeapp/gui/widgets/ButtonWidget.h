@@ -11,6 +11,7 @@
 
 // A flat button with a white label on a coloured background. It is active only with an action and enabled;
 // otherwise it is light grey, takes no focus and does nothing. Click, Space and Enter run the action once.
+// setEnabled() turns the same button grey or coloured: a dialog never needs a new one for a new state.
 class ButtonWidget : public QPushButton
 {
     Q_OBJECT
@@ -33,10 +34,12 @@ public:
     QRgb shownBackground() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void _run();
+    void _restyle();
 
     std::function<void()> _action;
     QRgb _background;

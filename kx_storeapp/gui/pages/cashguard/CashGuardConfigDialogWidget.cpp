@@ -108,16 +108,22 @@ CashGuardConfigDialogWidget::CashGuardConfigDialogWidget(Fields fields, QWidget*
     }
     column->addLayout(grid);
 
-    _buttons = new QHBoxLayout;
-    _buttons->setSpacing(8);
-    _buttons->addStretch();
-    _cancel = new ButtonWidget({.text = _texts.buttonCancel(), .action = [this] { reject(); }}, this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    DialogParts::keepFromDefault(_cancel);
-    _buttons->addWidget(_cancel);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    auto* cancel = new ButtonWidget({.text = _texts.buttonCancel(), .action = [this] { reject(); }}, this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    DialogParts::keepFromDefault(cancel);
+    buttons->addWidget(cancel);
+    _apply = new ButtonWidget(
+        {.text = _texts.buttonApply(), .action = [this] { accept(); }, .background = ThemeColors::green}, this);
+    _apply->setObjectName(QStringLiteral("applyButton"));
+    DialogParts::keepFromDefault(_apply);
+    buttons->addWidget(_apply);
     column->addSpacing(8);
-    column->addLayout(_buttons);
-    setTabOrder(previous, _cancel);
+    column->addLayout(buttons);
+    setTabOrder(previous, cancel);
+    setTabOrder(cancel, _apply);
     setMinimumWidth(560);
     _showEndpoint();
     _showApply();
@@ -125,7 +131,12 @@ CashGuardConfigDialogWidget::CashGuardConfigDialogWidget(Fields fields, QWidget*
 
 bool CashGuardConfigDialogWidget::canApply() const
 {
-    return _config.valid() && (_config.hash() != _openedHash || _password.has_value());
+    return _canApply(_config, _password);
+}
+
+bool CashGuardConfigDialogWidget::_canApply(const CashGuardConfig& config, const std::optional<QString>& password) const
+{
+    return config.valid() && (config.hash() != _openedHash || password.has_value());
 }
 
 EditableTextField* CashGuardConfigDialogWidget::_makeField(Row row, const QString& label, const QString& text)
@@ -149,38 +160,48 @@ EditableTextField* CashGuardConfigDialogWidget::_makeField(Row row, const QStrin
         this);
     *self = field;
     field->setObjectName(QString::fromUtf16(names[static_cast<int>(row)]));
+    // Apply follows the text as it is typed; the click on it is what commits the text.
+    connect(field, &QLineEdit::textChanged, this, [this] { _showApply(); });
+    _fields.push_back(field);
     return field;
 }
 
-void CashGuardConfigDialogWidget::_take(Row row, EditableTextField* field, const QString& text)
+void CashGuardConfigDialogWidget::_takeInto(CashGuardConfig& config, std::optional<QString>& password, Row row,
+                                            const QString& text)
 {
     // What names the peer is trimmed however the edit ended; a password is taken as typed.
     const QString trimmed = text.trimmed();
     switch (row) {
     case Row::server:
-        _config.server = trimmed.toStdString();
+        config.server = trimmed.toStdString();
         break;
     case Row::path:
-        _config.path = trimmed.toStdString();
+        config.path = trimmed.toStdString();
         break;
     case Row::username:
-        _config.username = trimmed.toStdString();
+        config.username = trimmed.toStdString();
         break;
     case Row::port: {
         bool number = false;
         const qint64 port = trimmed.toLongLong(&number);
         if (number)
-            _config.port = port;
+            config.port = port;
         break;
     }
     case Row::password:
-        _password = text;
+        password = text;
         break;
     }
+}
+
+void CashGuardConfigDialogWidget::_take(Row row, EditableTextField* field, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    _takeInto(_config, _password, row, text);
     if (field && row != Row::password) {
         const QString shown = row == Row::port ? QString::number(_config.port) : trimmed;
-        if (field->text() != shown)
-            field->setText(shown);
+        if (field->value() != shown || field->text() != shown)
+            field->setValue(shown);
     }
     _showEndpoint();
     _showApply();
@@ -193,19 +214,14 @@ void CashGuardConfigDialogWidget::_showEndpoint()
 
 void CashGuardConfigDialogWidget::_showApply()
 {
-    // A button shows its colour as it was made: a change of state is a new button.
-    const bool enabled = canApply();
-    if (_apply && _apply->isEnabled() == enabled)
-        return;
-    auto* apply = new ButtonWidget({.text = _texts.buttonApply(),
-                                    .action = [this] { accept(); },
-                                    .background = ThemeColors::green,
-                                    .enabled = enabled},
-                                   this);
-    apply->setObjectName(QStringLiteral("applyButton"));
-    DialogParts::keepFromDefault(apply);
-    // Called from a field's commit, never from inside the old button.
-    DialogParts::placeButton(_buttons, _apply, apply);
-    _apply = apply;
-    setTabOrder(_cancel, _apply);
+    // The settings as they will be once the text being typed is committed (a text the field refuses is not).
+    CashGuardConfig config = _config;
+    std::optional<QString> password = _password;
+    for (qsizetype index = 0; index < _fields.size(); ++index) {
+        const EditableTextField* field = _fields[index];
+        if (field->text() != field->value() && field->hasAcceptableInput())
+            _takeInto(config, password, static_cast<Row>(index), field->text());
+    }
+    if (_apply)
+        _apply->setEnabled(_canApply(config, password));
 }

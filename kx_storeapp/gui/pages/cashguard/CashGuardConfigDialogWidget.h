@@ -3,6 +3,7 @@
 #include "cashguard/CashGuardConfig.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include <cstddef>
@@ -11,7 +12,6 @@
 class AppLocalizations;
 class ButtonWidget;
 class EditableTextField;
-class QHBoxLayout;
 class QLabel;
 
 // The CashGuard server settings ("cgConfigDialog") on the dialog's own copy: the endpoint the copy makes
@@ -47,7 +47,9 @@ private:
     };
 
     EditableTextField* _makeField(Row row, const QString& label, const QString& text);
+    static void _takeInto(CashGuardConfig& config, std::optional<QString>& password, Row row, const QString& text);
     void _take(Row row, EditableTextField* field, const QString& text);
+    bool _canApply(const CashGuardConfig& config, const std::optional<QString>& password) const;
     void _showEndpoint();
     void _showApply();
 
@@ -56,7 +58,7 @@ private:
     const std::size_t _openedHash;
     std::optional<QString> _password;
     QLabel* _endpoint = nullptr;
-    QHBoxLayout* _buttons = nullptr;
-    ButtonWidget* _cancel = nullptr;
+    // In the order of the rows.
+    QList<EditableTextField*> _fields;
     ButtonWidget* _apply = nullptr;
 };

@@ -27,8 +27,7 @@ QString withoutColon(const QString& text)
 } // namespace
 
 CashGuardDeviceFormDialogWidget::CashGuardDeviceFormDialogWidget(Fields fields, QWidget* parent)
-    : QDialog(parent), _confirmText(fields.confirmText), _device(std::move(fields.device)),
-      _openedHash(_device.dataHashCode())
+    : QDialog(parent), _device(std::move(fields.device)), _openedHash(_device.dataHashCode())
 {
     const AppLocalizations& texts = fields.texts;
     DialogParts::prepare(this, QStringLiteral("cgDeviceForm"));
@@ -63,24 +62,35 @@ CashGuardDeviceFormDialogWidget::CashGuardDeviceFormDialogWidget(Fields fields, 
     }
     column->addLayout(grid);
 
-    _buttons = new QHBoxLayout;
-    _buttons->setSpacing(8);
-    _buttons->addStretch();
-    _cancel = new ButtonWidget({.text = texts.buttonCancel(), .action = [this] { reject(); }}, this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    DialogParts::keepFromDefault(_cancel);
-    _buttons->addWidget(_cancel);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    auto* cancel = new ButtonWidget({.text = texts.buttonCancel(), .action = [this] { reject(); }}, this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    DialogParts::keepFromDefault(cancel);
+    buttons->addWidget(cancel);
+    _confirm = new ButtonWidget(
+        {.text = fields.confirmText, .action = [this] { accept(); }, .background = ThemeColors::green}, this);
+    _confirm->setObjectName(QStringLiteral("confirmButton"));
+    DialogParts::keepFromDefault(_confirm);
+    buttons->addWidget(_confirm);
     column->addSpacing(8);
-    column->addLayout(_buttons);
+    column->addLayout(buttons);
     setTabOrder(_name, _cId);
-    setTabOrder(_cId, _cancel);
+    setTabOrder(_cId, cancel);
+    setTabOrder(cancel, _confirm);
     setMinimumWidth(480);
     _showConfirm();
 }
 
 bool CashGuardDeviceFormDialogWidget::canConfirm() const
 {
-    return !_device.name.empty() && !_device.cId.empty() && _device.dataHashCode() != _openedHash;
+    return _canConfirm(_device);
+}
+
+bool CashGuardDeviceFormDialogWidget::_canConfirm(const CashGuardDevice& device) const
+{
+    return !device.name.empty() && !device.cId.empty() && device.dataHashCode() != _openedHash;
 }
 
 EditableTextField* CashGuardDeviceFormDialogWidget::_makeField(bool cId, const QString& labelText)
@@ -91,6 +101,8 @@ EditableTextField* CashGuardDeviceFormDialogWidget::_makeField(bool cId, const Q
                                          .accessibleName = withoutColon(labelText)},
                                         this);
     field->setObjectName(cId ? QStringLiteral("field_cId") : QStringLiteral("field_name"));
+    // The confirm button follows the text as it is typed; the click on it is what commits the text.
+    connect(field, &QLineEdit::textChanged, this, [this] { _showConfirm(); });
     return field;
 }
 
@@ -100,24 +112,20 @@ void CashGuardDeviceFormDialogWidget::_take(bool cId, const QString& text)
     const QString trimmed = text.trimmed();
     (cId ? _device.cId : _device.name) = trimmed.toStdString();
     EditableTextField* field = cId ? _cId : _name;
-    if (field && field->text() != trimmed)
-        field->setText(trimmed);
+    if (field && (field->value() != trimmed || field->text() != trimmed))
+        field->setValue(trimmed);
     _showConfirm();
 }
 
 void CashGuardDeviceFormDialogWidget::_showConfirm()
 {
-    // A button shows its colour as it was made: a change of state is a new button.
-    const bool enabled = canConfirm();
-    if (_confirm && _confirm->isEnabled() == enabled)
+    if (!_confirm)
         return;
-    auto* confirm = new ButtonWidget(
-        {.text = _confirmText, .action = [this] { accept(); }, .background = ThemeColors::green, .enabled = enabled},
-        this);
-    confirm->setObjectName(QStringLiteral("confirmButton"));
-    DialogParts::keepFromDefault(confirm);
-    // Called from a field's commit, never from inside the old button.
-    DialogParts::placeButton(_buttons, _confirm, confirm);
-    _confirm = confirm;
-    setTabOrder(_cancel, _confirm);
+    // The device as it will be once the text being typed is committed.
+    CashGuardDevice device = _device;
+    if (_name->text() != _name->value())
+        device.name = _name->text().trimmed().toStdString();
+    if (_cId->text() != _cId->value())
+        device.cId = _cId->text().trimmed().toStdString();
+    _confirm->setEnabled(_canConfirm(device));
 }

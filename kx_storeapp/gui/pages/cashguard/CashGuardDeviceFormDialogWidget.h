@@ -10,7 +10,6 @@
 class AppLocalizations;
 class ButtonWidget;
 class EditableTextField;
-class QHBoxLayout;
 
 // One cash device ("cgDeviceForm") edited on the dialog's own copy: its id ("idText", or "New" before it has
 // one), name ("field_name") and client id ("field_cId"). The confirm button accepts and is offered while name
@@ -35,14 +34,12 @@ public:
 private:
     EditableTextField* _makeField(bool cId, const QString& label);
     void _take(bool cId, const QString& text);
+    bool _canConfirm(const CashGuardDevice& device) const;
     void _showConfirm();
 
-    const QString _confirmText;
     CashGuardDevice _device;
     const std::size_t _openedHash;
     EditableTextField* _name = nullptr;
     EditableTextField* _cId = nullptr;
-    QHBoxLayout* _buttons = nullptr;
-    ButtonWidget* _cancel = nullptr;
     ButtonWidget* _confirm = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "widgets/ThemeColors.h"
 
 #include <QDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 
 namespace DialogParts {
@@ -41,17 +40,6 @@ void keepFromDefault(ButtonWidget* button)
 {
     button->setAutoDefault(false);
     button->setDefault(false);
-}
-
-void placeButton(QHBoxLayout* buttons, ButtonWidget* old, ButtonWidget* button)
-{
-    if (!old) {
-        buttons->addWidget(button);
-        return;
-    }
-    // The layout hands back the old button's item; it is the caller's to delete.
-    delete buttons->replaceWidget(old, button);
-    delete old;
 }
 
 } // namespace DialogParts

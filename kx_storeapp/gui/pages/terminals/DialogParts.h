@@ -4,7 +4,6 @@
 
 class ButtonWidget;
 class QDialog;
-class QHBoxLayout;
 class QLabel;
 class QWidget;
 
@@ -17,7 +16,4 @@ QLabel* title(const QString& text, QWidget* parent);
 QLabel* text(const QString& text, QWidget* parent);
 // A dialog's button: Enter on another control of the dialog must not press it.
 void keepFromDefault(ButtonWidget* button);
-// Puts `button` in place of `old` in the row of buttons, deleting the old one and its layout item, or adds it
-// at the end when there is none yet. Never call it from inside the old button.
-void placeButton(QHBoxLayout* buttons, ButtonWidget* old, ButtonWidget* button);
 } // namespace DialogParts

@@ -106,15 +106,26 @@ EcTerminalFormDialogWidget::EcTerminalFormDialogWidget(Fields fields, QWidget* p
     _cancel->setObjectName(QStringLiteral("cancelButton"));
     DialogParts::keepFromDefault(_cancel);
     _buttons->addWidget(_cancel);
+    _confirm = new ButtonWidget(
+        {.text = _confirmText, .action = [this] { accept(); }, .background = ThemeColors::green}, this);
+    _confirm->setObjectName(QStringLiteral("confirmButton"));
+    DialogParts::keepFromDefault(_confirm);
+    _buttons->addWidget(_confirm);
     column->addSpacing(8);
     column->addLayout(_buttons);
     setMinimumWidth(560);
+    _orderTabs();
     _showTerminal();
 }
 
 bool EcTerminalFormDialogWidget::canConfirm() const
 {
-    return _terminal.valid() && _terminal.dataHashCode() != _openedHash;
+    return _canConfirm(_terminal);
+}
+
+bool EcTerminalFormDialogWidget::_canConfirm(const EcTerminal& terminal) const
+{
+    return terminal.valid() && terminal.dataHashCode() != _openedHash;
 }
 
 QWidget* EcTerminalFormDialogWidget::_makeEditor(Row row)
@@ -198,13 +209,16 @@ QWidget* EcTerminalFormDialogWidget::_makeTextEditor(Row row)
         break;
     }
     const QString label = QString::fromUtf16(rowInfo[static_cast<int>(row)].label);
-    return new EditableTextField({.text = _textOf(row),
-                                  .onChanged = [this, row](const QString& text) { _takeText(row, text); },
-                                  .inputFormatters = filter,
-                                  .underlined = true,
-                                  .obscureText = row == Row::password,
-                                  .accessibleName = label.endsWith(u':') ? label.chopped(1) : label},
-                                 this);
+    auto* field = new EditableTextField({.text = _textOf(row),
+                                         .onChanged = [this, row](const QString& text) { _takeText(row, text); },
+                                         .inputFormatters = filter,
+                                         .underlined = true,
+                                         .obscureText = row == Row::password,
+                                         .accessibleName = label.endsWith(u':') ? label.chopped(1) : label},
+                                        this);
+    // The confirm button follows the text as it is typed; the click on it is what commits the text.
+    connect(field, &QLineEdit::textChanged, this, [this] { _showConfirm(); });
+    return field;
 }
 
 QString EcTerminalFormDialogWidget::_textOf(Row row) const
@@ -231,37 +245,54 @@ QString EcTerminalFormDialogWidget::_textOf(Row row) const
 
 void EcTerminalFormDialogWidget::_takeText(Row row, const QString& text)
 {
+    _takeInto(_terminal, row, text);
+    _edited();
+}
+
+void EcTerminalFormDialogWidget::_takeInto(EcTerminal& terminal, Row row, const QString& text)
+{
     bool number = false;
     const qint64 value = text.toLongLong(&number);
     switch (row) {
     case Row::name:
         // Trimmed however the edit ended: a name or address with a stray space is a different one.
-        _terminal.name = text.trimmed().toStdString();
+        terminal.name = text.trimmed().toStdString();
         break;
     case Row::ip:
-        _terminal.ip = text.trimmed().toStdString();
+        terminal.ip = text.trimmed().toStdString();
         break;
     case Row::comSpeed:
-        _terminal.comSpeed = number ? value : 0;
+        terminal.comSpeed = number ? value : 0;
         break;
     case Row::comStop:
-        _terminal.comStop = number ? value : 0;
+        terminal.comStop = number ? value : 0;
         break;
     case Row::port:
-        _terminal.port = number ? value : defaultPort;
+        terminal.port = number ? value : defaultPort;
         break;
     case Row::password:
         // A space may belong to the password.
-        _terminal.password = text.toStdString();
+        terminal.password = text.toStdString();
         break;
     case Row::kasseNr:
         if (number)
-            _terminal.kasseNr = value;
+            terminal.kasseNr = value;
         break;
     default:
         break;
     }
-    _edited();
+}
+
+EcTerminal EcTerminalFormDialogWidget::_asTyped() const
+{
+    // The terminal as it will be once the text being typed is committed (a text the field would refuse is not).
+    EcTerminal terminal = _terminal;
+    for (int index = 0; index < rowCount; ++index) {
+        auto* field = qobject_cast<EditableTextField*>(_editors.value(index));
+        if (field && field->text() != field->value() && field->hasAcceptableInput())
+            _takeInto(terminal, static_cast<Row>(index), field->text());
+    }
+    return terminal;
 }
 
 void EcTerminalFormDialogWidget::_edited()
@@ -271,23 +302,12 @@ void EcTerminalFormDialogWidget::_edited()
 
 void EcTerminalFormDialogWidget::_showTerminal()
 {
-    bool replaced = false;
     for (int index = 0; index < rowCount; ++index) {
         auto* field = qobject_cast<EditableTextField*>(_editors[index]);
         const Row row = static_cast<Row>(index);
-        if (!field || field->value() == _textOf(row))
-            continue;
-        // The field holds its last commit as its value: a normalised value (trimmed, a default for an empty
-        // text) needs a field made with it. The old one is in the middle of reporting its commit.
-        QWidget* fresh = _makeEditor(row);
-        _grid->replaceWidget(field, fresh);
-        if (auto* label = qobject_cast<QLabel*>(_grid->itemAtPosition(index, 0)->widget()))
-            label->setBuddy(fresh);
-        field->setObjectName(QString());
-        field->hide();
-        field->deleteLater();
-        _editors[index] = fresh;
-        replaced = true;
+        // A normalised value (trimmed, a default for an empty text) is shown in the same field.
+        if (field && field->value() != _textOf(row))
+            field->setValue(_textOf(row));
     }
     const bool lan = _terminal.com == EasyZvtCom::LAN;
     _editors[static_cast<int>(Row::comSpeed)]->setEnabled(!lan);
@@ -295,25 +315,13 @@ void EcTerminalFormDialogWidget::_showTerminal()
     _editors[static_cast<int>(Row::ip)]->setEnabled(lan);
     _editors[static_cast<int>(Row::port)]->setEnabled(lan);
     _showConfirm();
-    if (replaced)
-        _orderTabs();
 }
 
 void EcTerminalFormDialogWidget::_showConfirm()
 {
-    // A button shows its colour as it was made: a change of state is a new button.
-    const bool enabled = canConfirm();
-    if (_confirm && _confirm->isEnabled() == enabled)
-        return;
-    auto* confirm = new ButtonWidget(
-        {.text = _confirmText, .action = [this] { accept(); }, .background = ThemeColors::green, .enabled = enabled},
-        this);
-    confirm->setObjectName(QStringLiteral("confirmButton"));
-    DialogParts::keepFromDefault(confirm);
-    // Called from a field's commit, never from inside the old button.
-    DialogParts::placeButton(_buttons, _confirm, confirm);
-    _confirm = confirm;
-    _orderTabs();
+    // Not yet there while the rows are made.
+    if (_confirm && _editors.size() == rowCount)
+        _confirm->setEnabled(_canConfirm(_asTyped()));
 }
 
 void EcTerminalFormDialogWidget::_orderTabs()

@@ -54,6 +54,9 @@ private:
     // The text a text row shows for the copy's current value.
     QString _textOf(Row row) const;
     void _takeText(Row row, const QString& text);
+    static void _takeInto(EcTerminal& terminal, Row row, const QString& text);
+    EcTerminal _asTyped() const;
+    bool _canConfirm(const EcTerminal& terminal) const;
     void _edited();
     void _showTerminal();
     void _showConfirm();

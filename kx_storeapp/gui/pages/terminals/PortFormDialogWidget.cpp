@@ -37,55 +37,54 @@ PortFormDialogWidget::PortFormDialogWidget(Fields fields, QWidget* parent)
         new EditableTextField({.text = QString::number(_port),
                                .onChanged =
                                    [this](const QString& text) {
-                                       bool number = false;
-                                       const int port = text.toInt(&number);
-                                       if (!number)
-                                           return;
-                                       _port = port;
-                                       _showApply();
+                                       _port = _portOf(text);
+                                       _showApply(_port);
                                    },
                                .inputFormatters = std::make_shared<DigitsValidator>(0, std::numeric_limits<int>::max()),
                                .underlined = true,
                                .accessibleName = _texts.networkPortDialogTitle()},
                               this);
     field->setObjectName(QStringLiteral("portField"));
+    // Apply follows the text as it is typed (and as Escape puts it back); the click on it commits the text.
+    connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { _showApply(_portOf(text)); });
     column->addWidget(field);
 
-    _buttons = new QHBoxLayout;
-    _buttons->setSpacing(8);
-    _buttons->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
     auto* cancel = new ButtonWidget({.text = _texts.buttonCancel(), .action = [this] { reject(); }}, this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     DialogParts::keepFromDefault(cancel);
-    _buttons->addWidget(cancel);
+    buttons->addWidget(cancel);
+    _apply = new ButtonWidget(
+        {.text = _texts.buttonApply(), .action = [this] { accept(); }, .background = ThemeColors::green}, this);
+    _apply->setObjectName(QStringLiteral("applyButton"));
+    DialogParts::keepFromDefault(_apply);
+    buttons->addWidget(_apply);
     column->addSpacing(8);
-    column->addLayout(_buttons);
-    _showApply();
+    column->addLayout(buttons);
+    _showApply(_port);
 }
 
 bool PortFormDialogWidget::canApply() const
 {
-    return _port != _configuredPort && _port >= lowestPort && _port <= highestPort;
+    return _canApply(_port);
 }
 
-void PortFormDialogWidget::_showApply()
+bool PortFormDialogWidget::_canApply(int port) const
 {
-    // A button shows its colour as it was made: a change of state is a new button.
-    const bool enabled = canApply();
-    if (_apply && _apply->isEnabled() == enabled)
-        return;
-    auto* apply = new ButtonWidget({.text = _texts.buttonApply(),
-                                    .action = [this] { accept(); },
-                                    .background = ThemeColors::green,
-                                    .enabled = enabled},
-                                   this);
-    apply->setObjectName(QStringLiteral("applyButton"));
-    DialogParts::keepFromDefault(apply);
-    const bool replacing = _apply != nullptr;
-    // Called from the port field's commit, never from inside the old button.
-    DialogParts::placeButton(_buttons, _apply, apply);
-    // The new button takes the old one's place in the tab order too.
-    if (replacing)
-        setTabOrder(findChild<QWidget*>(QStringLiteral("cancelButton")), apply);
-    _apply = apply;
+    return port != _configuredPort && port >= lowestPort && port <= highestPort;
+}
+
+int PortFormDialogWidget::_portOf(const QString& text) const
+{
+    // A text that is no number (the empty one) leaves the edited port as it is.
+    bool number = false;
+    const int port = text.toInt(&number);
+    return number ? port : _port;
+}
+
+void PortFormDialogWidget::_showApply(int port)
+{
+    _apply->setEnabled(_canApply(port));
 }

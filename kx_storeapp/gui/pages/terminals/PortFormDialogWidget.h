@@ -3,7 +3,6 @@
 #include <QDialog>
 
 class AppLocalizations;
-class QHBoxLayout;
 class ButtonWidget;
 
 // The POS interface's network port ("portDialog"): the warning, one number field ("portField"), Cancel and
@@ -25,11 +24,12 @@ public:
     bool canApply() const;
 
 private:
-    void _showApply();
+    bool _canApply(int port) const;
+    int _portOf(const QString& text) const;
+    void _showApply(int port);
 
     const AppLocalizations& _texts;
     const int _configuredPort;
     int _port;
-    QHBoxLayout* _buttons = nullptr;
     ButtonWidget* _apply = nullptr;
 };

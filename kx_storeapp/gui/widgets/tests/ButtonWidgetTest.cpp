@@ -54,6 +54,8 @@ private slots:
     void inactive_isSkippedAndDoesNothing();
     void background_isTheColourOnlyWhileActive_data();
     void background_isTheColourOnlyWhileActive();
+    void background_followsEnabledOnTheSameButton_data();
+    void background_followsEnabledOnTheSameButton();
     void accessibleName_isTheTextOrTheGivenName_data();
     void accessibleName_isTheTextOrTheGivenName();
 };
@@ -129,6 +131,29 @@ void ButtonWidgetTest::background_isTheColourOnlyWhileActive()
     // Left of the label, clear of the rounded corners.
     const QImage picture = button.grab().toImage();
     QCOMPARE(picture.pixel(4, button.height() / 2), shown);
+}
+
+void ButtonWidgetTest::background_followsEnabledOnTheSameButton_data()
+{
+    QTest::addColumn<bool>("createdEnabled");
+    QTest::newRow("created enabled, disabled, enabled again") << true;
+    QTest::newRow("created disabled, enabled, disabled again") << false;
+}
+
+void ButtonWidgetTest::background_followsEnabledOnTheSameButton()
+{
+    QFETCH(bool, createdEnabled);
+    ButtonWidget button({.text = QStringLiteral("Apply"),
+                         .action = [] {},
+                         .background = ThemeColors::green,
+                         .enabled = createdEnabled});
+    button.resize(button.sizeHint());
+    for (const bool enabled : {!createdEnabled, createdEnabled}) {
+        button.setEnabled(enabled);
+        const QRgb shown = enabled ? ThemeColors::green : ThemeColors::lightGrey;
+        QCOMPARE(button.shownBackground(), shown);
+        QCOMPARE(button.grab().toImage().pixel(4, button.height() / 2), shown);
+    }
 }
 
 void ButtonWidgetTest::accessibleName_isTheTextOrTheGivenName_data()

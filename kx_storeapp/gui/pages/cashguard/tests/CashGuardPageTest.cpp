@@ -12,6 +12,7 @@
 #include "services/http/HttpService.h"
 #include "services/transaction/TransactionService.h"
 #include "support/ServicesFixture.h"
+#include "support/UserInput.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/EditableTextField.h"
 #include "widgets/ToggleSwitch.h"
@@ -110,11 +111,12 @@ private:
     std::function<void()> _onClosed;
 };
 
+// As a person clicks: the focus moves to the widget first.
 void click(QWidget* widget)
 {
     QVERIFY(widget);
     QVERIFY(widget->isEnabled());
-    QTest::mouseClick(widget, Qt::LeftButton);
+    QVERIFY(UserInput::click(widget));
 }
 
 // Types into a field and ends the edit with Enter, or with Tab ("\t" at the end of the text).
@@ -156,6 +158,8 @@ private slots:
     void configDialog_edits_data();
     void configDialog_edits();
     void storedConfigThatRedirects_isShownAndRefused();
+    void dialogs_typedThenConfirmClicked_data();
+    void dialogs_typedThenConfirmClicked();
 
     void proposedName_data();
     void proposedName();
@@ -304,6 +308,68 @@ void CashGuardPageTest::storedConfigThatRedirects_isShownAndRefused()
     click(dialog->findChild<ButtonWidget*>(u"applyButton"_s));
     QTRY_COMPARE(page.fixture.cashGuard->config().server, std::string("127.0.0.1"));
     QTRY_VERIFY_WITH_TIMEOUT(!standin.requests().empty(), 5000);
+}
+
+void CashGuardPageTest::dialogs_typedThenConfirmClicked_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("dialogName");
+    QTest::addColumn<QStringList>("committed"); // "field=text", ended with Enter
+    QTest::addColumn<QString>("typed");         // "field=text", left open: the click ends it
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<bool>("accepted");
+
+    const QString config = u"configureButton"_s;
+    const QString device = u"editButton"_s;
+    QTest::newRow("server typed, Apply clicked")
+        << config << u"cgConfigDialog"_s << QStringList{} << u"field_server=10.0.0.9"_s << u"applyButton"_s << true;
+    QTest::newRow("server changed, then port 0 typed")
+        << config << u"cgConfigDialog"_s << QStringList{u"field_server=10.0.0.9"_s} << u"field_port=0"_s
+        << u"applyButton"_s << false;
+    QTest::newRow("port changed, then typed back") << config << u"cgConfigDialog"_s << QStringList{u"field_port=4000"_s}
+                                                   << u"field_port=81"_s << u"applyButton"_s << false;
+    QTest::newRow("client id typed, confirm clicked")
+        << device << u"cgDeviceForm"_s << QStringList{} << u"field_cId=CG9"_s << u"confirmButton"_s << true;
+    QTest::newRow("renamed, then the old name typed back")
+        << device << u"cgDeviceForm"_s << QStringList{u"field_name=Bar"_s} << u"field_name=Kasse"_s
+        << u"confirmButton"_s << false;
+    QTest::newRow("client id typed away") << device << u"cgDeviceForm"_s << QStringList{u"field_name=Bar"_s}
+                                          << u"field_cId="_s << u"confirmButton"_s << false;
+}
+
+void CashGuardPageTest::dialogs_typedThenConfirmClicked()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, dialogName);
+    QFETCH(QStringList, committed);
+    QFETCH(QString, typed);
+    QFETCH(QString, confirm);
+    QFETCH(bool, accepted);
+
+    PageUnderTest page({.documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "CG1"}})}}});
+    QVERIFY(page.open());
+    click(opener == u"editButton"_s ? page.in(u"D1"_s, opener) : page.button(opener));
+    QPointer<QDialog> dialog = page.dialog(dialogName);
+    QVERIFY(dialog);
+    for (const QString& edit : committed) {
+        const qsizetype split = edit.indexOf(u'=');
+        type(dialog, edit.left(split), edit.mid(split + 1));
+    }
+    const qsizetype split = typed.indexOf(u'=');
+    QVERIFY(UserInput::typeOver(dialog->findChild<EditableTextField*>(typed.left(split)), typed.mid(split + 1)));
+    QPointer<ButtonWidget> button = dialog->findChild<ButtonWidget*>(confirm);
+    QVERIFY(button);
+    QCOMPARE(button->isEnabled(), accepted);
+
+    QVERIFY(UserInput::click(button));
+    if (accepted) {
+        QTRY_VERIFY(!dialog);
+        QTRY_COMPARE(page.messages.size(), 1);
+    } else {
+        QVERIFY(button);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(page.messages.isEmpty());
+    }
 }
 
 void CashGuardPageTest::proposedName_data()

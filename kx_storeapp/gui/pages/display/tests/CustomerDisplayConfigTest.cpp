@@ -13,6 +13,7 @@
 #include "services/display/CustomerDisplayService.h"
 #include "services/http/HttpService.h"
 #include "support/ServicesFixture.h"
+#include "support/UserInput.h"
 #include "widgets/ButtonWidget.h"
 
 #include <QClipboard>
@@ -97,11 +98,12 @@ QList<CustomerDisplayMessage> messagesIn(const QByteArray& bytes)
     return messages;
 }
 
+// As a person clicks: the focus moves to the widget first.
 void click(QWidget* widget)
 {
     QVERIFY(widget);
     QVERIFY(widget->isEnabled());
-    QTest::mouseClick(widget, Qt::LeftButton);
+    QVERIFY(UserInput::click(widget));
 }
 
 // The messages after the settings message, once `count` of them have arrived and a little while after,

@@ -1,4 +1,5 @@
 #include "l10n/AppLocalizations.h"
+#include "support/UserInput.h"
 #include "pages/terminals/EcTerminalFormDialogWidget.h"
 #include "pages/terminals/PortFormDialogWidget.h"
 #include "widgets/ButtonWidget.h"
@@ -99,6 +100,10 @@ private slots:
     void kassedruck_switchTogglesTheTerminal();
     void portApply_offeredForAnotherPortInRange_data();
     void portApply_offeredForAnotherPortInRange();
+    void form_typedThenConfirmClicked_data();
+    void form_typedThenConfirmClicked();
+    void port_typedThenApplyClicked_data();
+    void port_typedThenApplyClicked();
 
 private:
     // The form opened over a host window, active, so that edits reach its fields.
@@ -400,6 +405,93 @@ void TerminalDialogsTest::portApply_offeredForAnotherPortInRange()
     QCOMPARE(apply->shownBackground(), offered ? ThemeColors::green : ThemeColors::lightGrey);
     QTest::mouseClick(apply, Qt::LeftButton);
     QCOMPARE(dialog->result(), offered ? int(QDialog::Accepted) : int(QDialog::Rejected));
+}
+
+void TerminalDialogsTest::form_typedThenConfirmClicked_data()
+{
+    QTest::addColumn<Start>("start");
+    QTest::addColumn<QList<Edit>>("committed");
+    QTest::addColumn<Edit>("typed");
+    QTest::addColumn<bool>("accepted");
+
+    // Typed and not finished: the click on the confirm button is what ends the edit.
+    QTest::newRow("address typed into a new terminal")
+        << Start::newTerminal << QList<Edit>{} << Edit{u"field_ip"_s, u"192.0.2.44"_s} << true;
+    QTest::newRow("renamed, then the old name typed back")
+        << Start::storedLan << QList<Edit>{{u"field_name"_s, u"Bar"_s}} << Edit{u"field_name"_s, u"Theke"_s}
+        << false;
+    QTest::newRow("renamed, then the address typed away")
+        << Start::storedLan << QList<Edit>{{u"field_name"_s, u"Bar"_s}} << Edit{u"field_ip"_s, u""_s} << false;
+    QTest::newRow("stored terminal renamed by typing")
+        << Start::storedLan << QList<Edit>{} << Edit{u"field_name"_s, u"Bar"_s} << true;
+    QTest::newRow("cash point 0 typed") << Start::storedLan << QList<Edit>{{u"field_name"_s, u"Bar"_s}}
+                                        << Edit{u"field_kasseNr"_s, u"0"_s} << false;
+}
+
+void TerminalDialogsTest::form_typedThenConfirmClicked()
+{
+    QFETCH(Start, start);
+    QFETCH(QList<Edit>, committed);
+    QFETCH(Edit, typed);
+    QFETCH(bool, accepted);
+
+    QPointer<EcTerminalFormDialogWidget> form = openForm(terminalFor(start));
+    QVERIFY(form);
+    for (const Edit& edit : committed)
+        commit(form, edit);
+    QVERIFY(UserInput::typeOver(form->findChild<EditableTextField*>(typed.field), typed.typed));
+    // The button follows the text as it stands, before anything is committed.
+    QPointer<ButtonWidget> confirm = form->findChild<ButtonWidget*>(QStringLiteral("confirmButton"));
+    QVERIFY(confirm);
+    QCOMPARE(confirm->isEnabled(), accepted);
+    QCOMPARE(confirm->shownBackground(), accepted ? ThemeColors::green : ThemeColors::lightGrey);
+
+    QVERIFY(UserInput::click(confirm));
+    QVERIFY(confirm);
+    QCOMPARE(form->result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(form->isVisible(), !accepted);
+    if (accepted)
+        QCOMPARE(valueOf(form->terminal(), typed.field), typed.typed);
+}
+
+void TerminalDialogsTest::port_typedThenApplyClicked_data()
+{
+    QTest::addColumn<QStringList>("committed");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("another port typed") << QStringList{} << u"4000"_s << true;
+    QTest::newRow("4000, then 80 typed") << QStringList{u"4000"_s} << u"80"_s << false;
+    QTest::newRow("4000, then 0 typed") << QStringList{u"4000"_s} << u"0"_s << false;
+    QTest::newRow("4000, then the configured port typed") << QStringList{u"4000"_s} << u"3060"_s << false;
+    QTest::newRow("80, then 4000 typed") << QStringList{u"80"_s} << u"4000"_s << true;
+}
+
+void TerminalDialogsTest::port_typedThenApplyClicked()
+{
+    QFETCH(QStringList, committed);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+
+    _host = std::make_unique<QWidget>();
+    _host->show();
+    QPointer<PortFormDialogWidget> dialog =
+        new PortFormDialogWidget({.texts = *_texts, .configuredPort = 3060}, _host.get());
+    dialog->open();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto* field = dialog->findChild<EditableTextField*>(QStringLiteral("portField"));
+    for (const QString& text : committed) {
+        QVERIFY(UserInput::typeOver(field, text));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    QVERIFY(UserInput::typeOver(field, typed));
+    QPointer<ButtonWidget> apply = dialog->findChild<ButtonWidget*>(QStringLiteral("applyButton"));
+    QCOMPARE(apply->isEnabled(), accepted);
+
+    QVERIFY(UserInput::click(apply));
+    QVERIFY(apply);
+    QCOMPARE(dialog->result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    if (accepted)
+        QCOMPARE(dialog->port(), typed.toInt());
 }
 
 QTEST_MAIN(TerminalDialogsTest)

@@ -9,6 +9,7 @@
 #include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
 #include "support/ServicesFixture.h"
+#include "support/UserInput.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/EditableTextField.h"
 #include "widgets/ThemeColors.h"
@@ -107,11 +108,12 @@ struct PageUnderTest
     TerminalsWidget* page = nullptr;
 };
 
+// As a person clicks: the focus moves to the widget first.
 void click(QWidget* widget)
 {
     QVERIFY(widget);
     QVERIFY(widget->isEnabled());
-    QTest::mouseClick(widget, Qt::LeftButton);
+    QVERIFY(UserInput::click(widget));
 }
 
 void type(QDialog* dialog, const QString& field, const QString& text)

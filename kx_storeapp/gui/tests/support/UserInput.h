@@ -1,0 +1,18 @@
+#pragma once
+// Input as a person gives it. A click first makes the widget's window the active one, so that the press moves
+// the focus as a real one does: a field left by it commits its edit before the button sees the release.
+// Typing goes into a field that has the focus and is not finished, so that a following click is what ends
+// the edit.
+
+#include <QString>
+
+class QWidget;
+
+namespace UserInput {
+// Presses and releases the left button in the middle of `widget`, enabled or not (a disabled one ignores it).
+// False when the widget is missing, hidden or gone after the press, or when the press did not give an enabled
+// widget that takes focus by clicks the focus.
+[[nodiscard]] bool click(QWidget* widget);
+// Gives `field` the focus by Tab, replaces its whole text by `text` as typed and leaves the edit open.
+[[nodiscard]] bool typeOver(QWidget* field, const QString& text);
+} // namespace UserInput
