@@ -3,7 +3,12 @@
 #include "cashguard/CashGuardDevice.h"
 #include "kx_easyzvt/easyzvt_activity_aware.h"
 #include "managers/ElementStorageManager.h"
-#include "services/transaction/TransactionTextCache.h"
+#include "services/transaction/CardJobRunner.h"
+#include "services/transaction/CashJobRunner.h"
+#include "services/transaction/StartRequestValidator.h"
+#include "services/transaction/TransactionQueueState.h"
+#include "services/transaction/TransactionRecords.h"
+#include "services/transaction/TransactionTexts.h"
 #include "terminal/EcTerminal.h"
 #include "transaction/Transaction.h"
 #include "transaction/TransactionStartResponse.h"
@@ -14,14 +19,10 @@
 #include <chrono>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
-#include <unordered_map>
 #include <variant>
 
-class AppLocalizations;
 class CashGuardService;
 class EcTerminalService;
 class KxEasyzvt;
@@ -29,21 +30,17 @@ class KxStorageRepository;
 class KxUuid;
 
 // Turns the POS's start requests into transactions and runs them one at a time: card transactions on
-// easyZVT, cash transactions on a CashGuard device. Keeps every transaction with its final result in
-// "transactions.json" and answers status queries.
+// easyZVT, cash transactions on a CashGuard device. The records keep every transaction with its final
+// result in "transactions.json"; the queue answers status queries from them.
 class TransactionService : public QObject, public KxEasyzvtActivityAware
 {
     Q_OBJECT
 public:
-    using Device = std::variant<EcTerminal, CashGuardDevice>;
-    // The catalogue of the window's language, or nothing while no window exists.
-    using TextSource = std::function<std::shared_ptr<const AppLocalizations>()>;
-
+    using Device = TransactionDevice;
+    using TextSource = TransactionTexts::Source;
     using Clock = std::function<QDateTime()>;
-    // Transactions are never changed in place: a change replaces the whole object, so a list handed out
-    // (to the window, or to the writer of the list file on its thread) stays as it was.
-    using SharedTransaction = std::shared_ptr<const Transaction>;
-    using TransactionList = std::vector<SharedTransaction>;
+    using SharedTransaction = TransactionRecords::SharedTransaction;
+    using TransactionList = TransactionRecords::TransactionList;
 
     // The queue's pauses; tests shorten them.
     struct Timings
@@ -82,35 +79,46 @@ public:
 
     Transaction findTransaction(const std::string& id) const;
     TransactionStartRequest findQueuedStartRequest(const std::string& id) const;
-    bool hasDeviceWith(const std::string& id) const;
-    std::optional<Device> getDeviceWith(const std::string& id) const;
+    bool hasDeviceWith(const std::string& id) const { return _validator.hasDevice(id); }
+    std::optional<Device> getDeviceWith(const std::string& id) const { return _validator.device(id); }
 
     Transaction pendingTransaction() const;
     bool hasPendingTransaction() const { return pendingTransaction().valid(); }
     bool hasQueuedRequests() const { return !_requestQueue.empty(); }
     // The one transaction, or null.
-    SharedTransaction transaction(const std::string& transactionId) const;
+    SharedTransaction transaction(const std::string& transactionId) const
+    {
+        return _records.transaction(transactionId);
+    }
     // Grows whenever a transaction joins the list or the list is read anew. A result set on a transaction
     // that is already listed leaves it as it is and is told by transactionChanged, so a view of the list
     // redraws that one entry instead of taking in the whole list.
-    std::uint64_t listRevision() const { return _listRevision; }
+    std::uint64_t listRevision() const { return _records.listRevision(); }
     TransactionList ezTransactions() const;
     TransactionList cgTransactions() const;
     // The transactions that match, in the queue's order.
-    TransactionList transactionsWhere(const std::function<bool(const Transaction&)>& matches) const;
-    bool processingMutex() const { return _processingMutex; }
+    TransactionList transactionsWhere(const std::function<bool(const Transaction&)>& matches) const
+    {
+        return _records.where(matches);
+    }
+    TransactionQueueState state() const { return _state; }
+    // A transaction is being set up: made and stored, or its cash device asked and told the amount.
+    bool processingMutex() const
+    {
+        return _state == TransactionQueueState::starting || _state == TransactionQueueState::cashStarting;
+    }
     // The queue is setting up a job, runs a card payment, or holds a start for a payment terminal: easyZVT
     // belongs to the queue until its job has ended.
     bool cardJobUnderway() const;
-    bool isLoaded() const { return _loaded; }
+    bool isLoaded() const { return _records.isLoaded(); }
 
     void easyzvtBecameActive() override;
     void easyzvtBecameInactive() override;
 
-    ElementStorageManagerBase& storage() { return _storageManager; }
+    ElementStorageManagerBase& storage() { return _records.storage(); }
 
     // Receipt numbers of cash transactions: the local time's digits yyyyMMddHHmmss as one number.
-    static std::int64_t _generateTransactionId(const QDateTime& at);
+    static std::int64_t _generateTransactionId(const QDateTime& at) { return CashJobRunner::receiptNumber(at); }
 
 signals:
     void changed();
@@ -118,71 +126,27 @@ signals:
     void transactionChanged(const std::string& transactionId);
 
 private:
-    using OrderKey = Transaction::OrderKey;
-
-    void _replaceTransaction(Transaction transaction);
-    void _setFinalResult(const std::string& transactionId, TransactionStatusResponse result, bool newOutcome = true);
-    const Transaction* _pending() const;
-    const Transaction* _newestFinished(const std::string& requestId) const;
     bool _isQueued(const std::string& requestId) const;
     // The finished transaction whose stored result answers a status request, or none while the
     // request is queued or running, unknown, or its result not yet on disk.
     const Transaction* _storedResultFor(const TransactionStatusRequest& request, bool* stillPending) const;
-    // The status request the queue answers itself with, before the POS has asked: its id is "".
-    static TransactionStatusRequest _internalStatusRequest(const Transaction& transaction);
-    // The same start is already waiting in the queue or running on its device.
-    bool _isQueuedOrPending(const TransactionStartRequest& request, bool onPaymentTerminal) const;
-    // Saves, and retries after a failed write, until every change up to now is on disk.
-    QCoro::Task<> _storeDurably();
-    void _onSaveFinished(bool written);
-    bool _isStored(const std::string& transactionId) const;
-    void _storageDidLoad();
-    QString _text(QString (AppLocalizations::*key)() const) const;
+    void _firstLoadFinished();
+    void _cashJobEnded();
+    // Idle, or easyZVT's own job when easyZVT is active: the queue waits for its end.
+    void _becomeIdle();
 
     QCoro::Task<> _queueProcessNext();
-    void _processEasyZvt(const EcTerminal& terminal, const TransactionStartRequest& request);
-    QCoro::Task<> _startCashGuardProcessing(CashGuardDevice device, Transaction transaction);
-    QCoro::Task<> _processPendingCashGuardTransaction();
-    void _finalizePendingCashGuardTransaction(const Transaction& transaction, bool success,
-                                              const QString& errorMessage = {});
 
     KxEasyzvt& _easyzvt;
-    EcTerminalService& _terminals;
-    CashGuardService& _cashGuard;
     KxUuid& _uuid;
-    KxStorageRepository& _settings;
-    TextSource _texts;
+    TransactionTexts _texts;
     Timings _timings;
     Clock _now;
 
+    TransactionQueueState _state = TransactionQueueState::idle;
     std::deque<TransactionStartRequest> _requestQueue;
-    std::unordered_map<std::string, SharedTransaction> _transactionsById;
-    // The list in its order, newest first, sharing the objects of _transactionsById.
-    std::map<OrderKey, SharedTransaction> _transactions;
-    // Lookups a status query needs without walking the whole list.
-    std::unordered_map<std::string, std::set<OrderKey>> _keysByRequestId;
-    std::set<OrderKey> _unfinished;
-    // Changes are counted so that a save can tell which of them it carried to disk. A result is
-    // answered only once the change that set it is stored: a crash must never lose a result the POS
-    // has already seen.
-    std::uint64_t _listRevision = 0;
-    std::uint64_t _changeCount = 0;
-    std::uint64_t _suppliedChangeCount = 0;
-    std::uint64_t _storedChangeCount = 0;
-    std::unordered_map<std::string, std::uint64_t> _unstoredChanges; // transactionId -> change count
-    bool _retryScheduled = false;
-    bool _ezActive = false;
-    bool _ezProcessing = false;
-    // A finished payment's stored result is asked for many times a second while the POS polls, and its
-    // answer is the same text every time. Dropped whenever the transaction changes; bounded.
-    std::unordered_map<std::string, std::string> _finalAnswerTexts; // transactionId -> JSON text
-    bool _cgProcessing = false;
-    bool _processingMutex = false;
-    bool _cgSimSuccess = true;
-    bool _loaded = false;
-    // What memory held when a reload after an archive began: the reload must not lose newer state.
-    std::unordered_map<std::string, SharedTransaction> _beforeReload;
-    // Shared with the writer's thread, which may still be saving when the service goes.
-    std::shared_ptr<TransactionTextCache> _savedTexts = std::make_shared<TransactionTextCache>();
-    ElementStorageManagerBase _storageManager;
+    TransactionRecords _records;
+    StartRequestValidator _validator;
+    CardJobRunner _card;
+    CashJobRunner _cash;
 };

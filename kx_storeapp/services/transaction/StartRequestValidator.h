@@ -1,0 +1,46 @@
+#pragma once
+
+#include "cashguard/CashGuardDevice.h"
+#include "terminal/EcTerminal.h"
+#include "transaction/TransactionStartRequest.h"
+#include "transaction/TransactionStartResponse.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <variant>
+
+class CashGuardService;
+class EcTerminalService;
+class TransactionRecords;
+class TransactionTexts;
+
+using TransactionDevice = std::variant<EcTerminal, CashGuardDevice>;
+
+// Decides whether a start request of the POS is queued: its device must exist, a start sent again is
+// answered without a second charge, a refund needs the successful payment it reverses.
+class StartRequestValidator
+{
+public:
+    StartRequestValidator(EcTerminalService& terminals, CashGuardService& cashGuard, const TransactionRecords& records,
+                          const TransactionTexts& texts);
+
+    // The answer when the request is not to be queued, or nothing when it is. A refund to be queued gets
+    // the receipt number of its payment.
+    std::optional<TransactionStartResponse> check(TransactionStartRequest& request,
+                                                  const std::deque<TransactionStartRequest>& queue) const;
+
+    std::optional<TransactionDevice> device(const std::string& id) const;
+    bool hasDevice(const std::string& id) const;
+    bool isTerminal(const std::string& id) const;
+
+private:
+    // The same start is already waiting in the queue or running on its device.
+    bool _isQueuedOrPending(const TransactionStartRequest& request, bool onPaymentTerminal,
+                            const std::deque<TransactionStartRequest>& queue) const;
+
+    EcTerminalService& _terminals;
+    CashGuardService& _cashGuard;
+    const TransactionRecords& _records;
+    const TransactionTexts& _texts;
+};
