@@ -59,6 +59,8 @@ AppInformation::AppInformation(PageContext& context, QWidget* parent)
     _table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _table->setWordWrap(true);
+    // Tab leaves the table for the window's next control; inside it the arrow keys move.
+    _table->setTabKeyNavigation(false);
     _table->setShowGrid(false);
     _table->setFrameShape(QFrame::NoFrame);
     // The theme's button colour is the accent, which would turn the headings and the scroll bar blue.
@@ -138,7 +140,7 @@ QList<AppInformation::Row> AppInformation::_readRows() const
         const qsizetype equals = entry.indexOf(u'=', 1);
         const QString name = entry.left(equals);
         const QString value = equals < 0 ? QString() : entry.mid(equals + 1);
-        rows.append({name, isSecretVariableName(name) ? maskedSecretValue() : value});
+        rows.append({name, isSecretVariableName(name) ? maskedSecretValue() : withUrlCredentialsMasked(value)});
     }
     return rows;
 }

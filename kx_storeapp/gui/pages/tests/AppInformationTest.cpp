@@ -11,7 +11,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QProcessEnvironment>
@@ -142,6 +144,10 @@ private slots:
     void secretVariable_shownAndCopiedMasked();
     void platformVersion_shownWhenItArrives();
     void platformVersion_afterThePageIsGoneIsDropped();
+    void withUrlCredentialsMasked_userAndPasswordOfEveryUrl_data();
+    void withUrlCredentialsMasked_userAndPasswordOfEveryUrl();
+    void urlWithCredentials_shownAndCopiedMasked();
+    void tab_leavesTheTable();
 };
 
 void AppInformationTest::rows_fixedPropertiesThenTheEnvironmentInOrder()
@@ -314,7 +320,17 @@ void AppInformationTest::isSecretVariableName_byNameInAnyCase_data()
     QTest::newRow("keyboard") << QStringLiteral("KEYBOARD") << true;
     QTest::newRow("path") << QStringLiteral("PATH") << false;
     QTest::newRow("home") << QStringLiteral("HOME") << false;
-    QTest::newRow("near miss") << QStringLiteral("PASS_WORD") << false;
+    QTest::newRow("pass") << QStringLiteral("DB_PASS") << true;
+    QTest::newRow("pwd") << QStringLiteral("MYSQL_PWD") << true;
+    QTest::newRow("auth") << QStringLiteral("GITHUB_AUTH") << true;
+    QTest::newRow("cookie") << QStringLiteral("SESSION_COOKIE") << true;
+    QTest::newRow("pin") << QStringLiteral("PIN_CODE") << true;
+    QTest::newRow("split password") << QStringLiteral("PASS_WORD") << true;
+    // The shell's working folders.
+    QTest::newRow("working folder") << QStringLiteral("PWD") << false;
+    QTest::newRow("working folder, lower case") << QStringLiteral("pwd") << false;
+    QTest::newRow("previous working folder") << QStringLiteral("OLDPWD") << false;
+    QTest::newRow("near miss") << QStringLiteral("PAS_SWORD") << false;
     QTest::newRow("empty") << QString() << false;
 }
 
@@ -391,6 +407,61 @@ void AppInformationTest::platformVersion_afterThePageIsGoneIsDropped()
     QCOMPARE(plugin.pending.size(), 1);
     plugin.answer("Windows 11");
     QTRY_COMPARE(page.value(page.texts->appinfoOs()), QStringLiteral("Windows 11"));
+}
+
+void AppInformationTest::withUrlCredentialsMasked_userAndPasswordOfEveryUrl_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("proxy") << QStringLiteral("http://kasse:Geheim123@proxy.example:8080")
+                           << QStringLiteral("http://%1@proxy.example:8080").arg(mask);
+    QTest::newRow("user only") << QStringLiteral("https://ghp_abc@github.com/x.git")
+                               << QStringLiteral("https://%1@github.com/x.git").arg(mask);
+    QTest::newRow("two in a list") << QStringLiteral("socks5://a:b@h1:1080;ftp://c:d@h2/")
+                                   << QStringLiteral("socks5://%1@h1:1080;ftp://%1@h2/").arg(mask);
+    QTest::newRow("no credentials") << QStringLiteral("http://proxy.example:8080/a@b")
+                                    << QStringLiteral("http://proxy.example:8080/a@b");
+    QTest::newRow("mail address, no URL") << QStringLiteral("kasse@example.com") << QStringLiteral("kasse@example.com");
+    QTest::newRow("plain") << QStringLiteral("/usr/bin:/bin") << QStringLiteral("/usr/bin:/bin");
+}
+
+void AppInformationTest::withUrlCredentialsMasked_userAndPasswordOfEveryUrl()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QCOMPARE(withUrlCredentialsMasked(value), shown);
+}
+
+void AppInformationTest::urlWithCredentials_shownAndCopiedMasked()
+{
+    const ScopedVariable proxy("KX_TEST_HTTPS_PROXY", "http://kasse:Geheim123@proxy.example:8080");
+    Page page;
+    QVERIFY(page.open());
+    const QString expected = QStringLiteral("http://%1@proxy.example:8080").arg(mask);
+    QCOMPARE(page.value(QStringLiteral("KX_TEST_HTTPS_PROXY")), expected);
+    page.click(QStringLiteral("KX_TEST_HTTPS_PROXY"), 1);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QVERIFY(page.table->findItems(QStringLiteral("Geheim123"), Qt::MatchContains).isEmpty());
+}
+
+void AppInformationTest::tab_leavesTheTable()
+{
+    Page page;
+    QVERIFY(page.open());
+    // The next control of the window after the page.
+    auto* after = new QLineEdit(page.page.get());
+    after->setObjectName(QStringLiteral("after"));
+    after->show();
+    QWidget::setTabOrder(page.table, after);
+    page.page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page.page.get()));
+    page.table->setFocus(Qt::TabFocusReason);
+    page.table->setCurrentCell(0, 0);
+    QTRY_VERIFY(page.table->hasFocus());
+
+    QTest::keyClick(page.table, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(after));
+    QCOMPARE(page.table->currentColumn(), 0);
 }
 
 QTEST_MAIN(AppInformationTest)
