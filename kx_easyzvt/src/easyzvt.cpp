@@ -44,9 +44,24 @@ template <typename Record> Record readRecord()
     return record;
 }
 
+// A REG_DWORD holds 0 … 4294967295; -1 stands for a value that was missing, and nothing else may be cut to
+// 32 bits on its way to easyZVT.
+bool writable(const EasyZvtValue& value)
+{
+    const auto* number = std::get_if<std::int64_t>(&value);
+    return number == nullptr || (*number >= 0 && *number <= std::int64_t{0xFFFFFFFF});
+}
+
 // Codes are written in their own kind: text codes as texts, number codes as numbers.
 void writeValue(const EasyZvtField<EasyZvtRegInput>& field, const EasyZvtValue& value)
 {
+    if (!writable(value)) {
+        qCDebug(lc).noquote() << "updateRegInput(): " + QString::fromUtf8(field.valueName().data(),
+                                                                     qsizetype(field.valueName().size())) +
+                                     " left as it is: " + QString::number(std::get<std::int64_t>(value)) +
+                                     " is no REG_DWORD value";
+        return;
+    }
     switch (field.kind()) {
     case EasyZvtKind::text:
         setEasyZvtRegValueString(field.valueName(), std::get<std::string>(value));
@@ -113,6 +128,19 @@ void KxEasyzvt::updateRegInput(EasyZvtRegInput input)
             writeValue(field, wanted);
     }
     _regInput = std::move(input);
+    emit changed();
+}
+
+void KxEasyzvt::updateRegInputValue(const EasyZvtField<EasyZvtRegInput>& field, const EasyZvtValue& value)
+{
+    EasyZvtRegInput fresh = _readRegInput();
+    if (kindOf(value) == field.kind() && writable(value) && field.get(fresh) != value) {
+        writeValue(field, value);
+        field.set(fresh, value);
+    }
+    if (fresh == _regInput)
+        return;
+    _regInput = std::move(fresh);
     emit changed();
 }
 

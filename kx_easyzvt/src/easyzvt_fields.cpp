@@ -1,5 +1,7 @@
 #include "kx_easyzvt/easyzvt_fields.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -102,6 +104,21 @@ std::span<const EasyZvtChoice> choicesOf()
     }
 }
 
+bool sameName(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+// The terminal's password, the card data of a manual entry, and the card number as the terminal reports it.
+bool holdsSecret(std::string_view valueName)
+{
+    constexpr std::array<std::string_view, 5> secrets{"Passwort", "Kartennummer", "Kartegueltig", "KarteCVC", "PAN"};
+    return std::any_of(secrets.begin(), secrets.end(), [&](std::string_view secret) { return secret == valueName; });
+}
+
 template <auto Member, typename Fallback>
 EasyZvtField<RecordOf<Member>> field(std::string_view member, std::string_view valueName, Fallback fallback)
 {
@@ -122,7 +139,8 @@ EasyZvtField<RecordOf<Member>> field(std::string_view member, std::string_view v
             EasyZvtValue(std::in_place_type<typename Form::Stored>, fallback),
             &getMember<Member>,
             &setMember<Member>,
-            &choicesOf<Type>};
+            &choicesOf<Type>,
+            holdsSecret(valueName)};
 }
 
 } // namespace
@@ -145,6 +163,14 @@ std::span<const EasyZvtField<EasyZvtRegOutput>> easyZvtFields<EasyZvtRegOutput>(
     static const std::vector<EasyZvtField<EasyZvtRegOutput>> fields{KX_EASYZVT_REGOUTPUT_FIELDS(KX_EASYZVT_FIELD_ROW)};
 #undef KX_EASYZVT_FIELD_ROW
     return fields;
+}
+
+bool isSensitiveEasyZvtValue(std::string_view valueName)
+{
+    const auto matches = [&](const auto& field) { return field.sensitive() && sameName(field.valueName(), valueName); };
+    const auto input = easyZvtFields<EasyZvtRegInput>();
+    const auto output = easyZvtFields<EasyZvtRegOutput>();
+    return std::any_of(input.begin(), input.end(), matches) || std::any_of(output.begin(), output.end(), matches);
 }
 
 } // namespace kx::easyzvt

@@ -1,6 +1,7 @@
 #include "kx_easyzvt/easyzvt_registry.h"
 
 #include "kx_easyzvt/easyzvt_constants.h"
+#include "kx_easyzvt/easyzvt_fields.h"
 #include "kx_easyzvt/windows_registry.h"
 
 #include <cstdio>
@@ -20,20 +21,6 @@ EasyZvtRegistryLogSink logSink = &logToStandardError;
 void log(const std::string& line)
 {
     logSink(line);
-}
-
-// Value names compare without regard to case in the registry, so "passwort" is the same secret.
-bool isSecret(std::string_view valueName)
-{
-    constexpr std::string_view secret = "passwort";
-    if (valueName.size() != secret.size())
-        return false;
-    for (std::size_t i = 0; i < secret.size(); ++i) {
-        const char c = valueName[i];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != secret[i])
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -61,7 +48,7 @@ bool getEasyZvtRegValueBool(std::string_view valueName, bool fallback)
 bool setEasyZvtRegValueString(std::string_view valueName, std::string_view text)
 {
     try {
-        const std::string shown = isSecret(valueName) ? std::string("***") : std::string(text);
+        const std::string shown = isSensitiveEasyZvtValue(valueName) ? std::string("***") : std::string(text);
         log("setEasyZvtRegValueString(" + std::string(valueName) + ", " + shown + ")");
     } catch (...) {
         // A lost log line must not cost the write.
@@ -72,7 +59,8 @@ bool setEasyZvtRegValueString(std::string_view valueName, std::string_view text)
 bool setEasyZvtRegValueInt(std::string_view valueName, std::int64_t number)
 {
     try {
-        log("setEasyZvtRegValueInt(" + std::string(valueName) + ", " + std::to_string(number) + ")");
+        const std::string shown = isSensitiveEasyZvtValue(valueName) ? std::string("***") : std::to_string(number);
+        log("setEasyZvtRegValueInt(" + std::string(valueName) + ", " + shown + ")");
     } catch (...) {
         // As above: the write goes ahead without its line.
     }

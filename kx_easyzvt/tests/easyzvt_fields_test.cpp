@@ -429,3 +429,24 @@ TEST_CASE("fields are found by member identifier")
     CHECK(findEasyZvtField<EasyZvtRegInput>("aktiv") == nullptr);
     CHECK(easyZvtRegKeyPath == "SOFTWARE\\Gub\\Zvt");
 }
+
+TEST_CASE("the password and the card data are the sensitive values, found in any case")
+{
+    std::vector<std::string_view> sensitive;
+    for (const auto& field : easyZvtFields<EasyZvtRegInput>())
+        if (field.sensitive())
+            sensitive.push_back(field.valueName());
+    for (const auto& field : easyZvtFields<EasyZvtRegOutput>())
+        if (field.sensitive())
+            sensitive.push_back(field.valueName());
+    CHECK(sensitive == std::vector<std::string_view>{"Passwort", "Kartennummer", "Kartegueltig", "KarteCVC", "PAN"});
+
+    for (const char* name : {"Passwort", "PASSWORT", "kartennummer", "KarteCVC", "kartecvc", "Kartegueltig", "PAN"}) {
+        INFO(name);
+        CHECK(isSensitiveEasyZvtValue(name));
+    }
+    for (const char* name : {"IP", "Betrag", "Kartentyp", "Passwort2", "", "BelegNr"}) {
+        INFO(name);
+        CHECK_FALSE(isSensitiveEasyZvtValue(name));
+    }
+}

@@ -21,6 +21,7 @@ using namespace std::chrono_literals;
 
 using Edit = std::function<void(EasyZvtRegInput&)>;
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(kx::easyzvt::EasyZvtValue)
 
 namespace {
 
@@ -126,6 +127,10 @@ private slots:
     void jobShorterThanAPoll_stillEnds();
     void updateRegInput_writesExactlyWhatDiffers_data();
     void updateRegInput_writesExactlyWhatDiffers();
+    void updateRegInput_neverWritesANumberARegDwordCannotHold_data();
+    void updateRegInput_neverWritesANumberARegDwordCannotHold();
+    void updateRegInputValue_writesTheOneValueOverTheRegistryAsItStands_data();
+    void updateRegInputValue_writesTheOneValueOverTheRegistryAsItStands();
     void cancelWhileWaiting_noEndIsReported();
     void notifyWhenInactive_fromIdleEndsOnTheFirstPoll();
     void readRegOutput_falseWhenNothingChanged();
@@ -390,6 +395,88 @@ void KxEasyzvtTest::updateRegInput_writesExactlyWhatDiffers()
     easyzvt.updateRegInput(input);
     QVERIFY(registryWrites().isEmpty());
     QCOMPARE(changed.count(), 0);
+}
+
+void KxEasyzvtTest::updateRegInput_neverWritesANumberARegDwordCannotHold_data()
+{
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("missing (-1)") << qint64(-1);
+    QTest::newRow("negative") << qint64(-5);
+    QTest::newRow("above 32 bits") << qint64(99999999999);
+}
+
+void KxEasyzvtTest::updateRegInput_neverWritesANumberARegDwordCannotHold()
+{
+    QFETCH(qint64, number);
+    plantNumber("Betrag", 1250);
+    plantNumber("KasseNr", 3);
+    KxEasyzvt easyzvt(testPoll, nullptr);
+    easyzvt.readRegInput();
+    EasyZvtRegInput input = easyzvt.regInputCopy();
+    input.betrag = number;
+    input.kasseNr = number;
+    input.ip = "10.0.0.9";
+    logLines().clear();
+
+    easyzvt.updateRegInput(input);
+    QCOMPARE(registryWrites(), QStringList{QStringLiteral("setEasyZvtRegValueString(IP, 10.0.0.9)")});
+    QCOMPARE(getRegistryValueInt(hkeyCurrentUser, easyZvtRegKeyPath, "Betrag"), qint64(1250));
+    // Not cut to 32 bits either: 99999999999 would reach easyZVT as 1215752191.
+    QCOMPARE(getRegistryValueInt(hkeyCurrentUser, easyZvtRegKeyPath, "KasseNr"), qint64(3));
+}
+
+void KxEasyzvtTest::updateRegInputValue_writesTheOneValueOverTheRegistryAsItStands_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<EasyZvtValue>("value");
+    QTest::addColumn<QStringList>("writes");
+    QTest::newRow("a number") << QStringLiteral("portKasse") << EasyZvtValue(std::int64_t{4711})
+                              << QStringList{QStringLiteral("setEasyZvtRegValueInt(PortKasse, 4711)")};
+    QTest::newRow("a number code") << QStringLiteral("typ") << EasyZvtValue(std::int64_t{4})
+                                   << QStringList{QStringLiteral("setEasyZvtRegValueInt(Typ, 4)")};
+    QTest::newRow("a flag") << QStringLiteral("kassedruck") << EasyZvtValue(true)
+                            << QStringList{QStringLiteral("setEasyZvtRegValueInt(Kassedruck, 1)")};
+    QTest::newRow("card data, masked") << QStringLiteral("kartennummer") << EasyZvtValue(std::string("4111111111111111"))
+                                       << QStringList{QStringLiteral("setEasyZvtRegValueString(Kartennummer, ***)")};
+    QTest::newRow("what the registry holds") << QStringLiteral("betrag") << EasyZvtValue(std::int64_t{777})
+                                             << QStringList{};
+    QTest::newRow("missing (-1)") << QStringLiteral("stornoBelegNr") << EasyZvtValue(std::int64_t{-1})
+                                  << QStringList{};
+    QTest::newRow("above 32 bits") << QStringLiteral("kasseNr") << EasyZvtValue(std::int64_t{99999999999})
+                                   << QStringList{};
+    QTest::newRow("of another kind") << QStringLiteral("ip") << EasyZvtValue(std::int64_t{1}) << QStringList{};
+}
+
+void KxEasyzvtTest::updateRegInputValue_writesTheOneValueOverTheRegistryAsItStands()
+{
+    QFETCH(QString, member);
+    QFETCH(EasyZvtValue, value);
+    QFETCH(QStringList, writes);
+    KxEasyzvt easyzvt(testPoll, nullptr);
+    easyzvt.readRegInput();
+    // Changed outside after the controller read them: they stay as they are now.
+    plantNumber("Betrag", 777);
+    plantText("IP", "10.9.8.7");
+    plantNumber("Funktion", 3);
+    logLines().clear();
+    QSignalSpy changed(&easyzvt, &KxEasyzvt::changed);
+
+    const auto* field = findEasyZvtField<EasyZvtRegInput>(member.toStdString());
+    QVERIFY(field);
+    easyzvt.updateRegInputValue(*field, value);
+
+    QCOMPARE(registryWrites(), writes);
+    QCOMPARE(getRegistryValueInt(hkeyCurrentUser, easyZvtRegKeyPath, "Betrag"), qint64(777));
+    QCOMPARE(getRegistryValueString(hkeyCurrentUser, easyZvtRegKeyPath, "IP"), std::string("10.9.8.7"));
+    QCOMPARE(getRegistryValueInt(hkeyCurrentUser, easyZvtRegKeyPath, "Funktion"), qint64(3));
+    // The controller now holds what the registry holds.
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(easyzvt.regInputCopy().betrag, qint64(777));
+    if (!writes.isEmpty())
+        QVERIFY(field->get(easyzvt.regInputCopy()) == value);
+    KxEasyzvt check(testPoll, nullptr);
+    check.readRegInput();
+    QVERIFY(check.regInputCopy() == easyzvt.regInputCopy());
 }
 
 void KxEasyzvtTest::cancelWhileWaiting_noEndIsReported()

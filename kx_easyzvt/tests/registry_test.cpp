@@ -183,7 +183,7 @@ TEST_CASE("without easyZVT's key every read is its fallback and every write fail
 #endif
 }
 
-TEST_CASE("easyZVT writes are logged first, and the password's text never is")
+TEST_CASE("easyZVT writes are logged first, and no password or card data ever is")
 {
     struct Row
     {
@@ -206,6 +206,16 @@ TEST_CASE("easyZVT writes are logged first, and the password's text never is")
          "setEasyZvtRegValueString(Passwort, ***)", "Passwort", rawText(u"geheim-4711")},
         {"password in another case", [] { return setEasyZvtRegValueString("PASSWORT", "geheim-4711"); },
          "setEasyZvtRegValueString(PASSWORT, ***)", "PASSWORT", rawText(u"geheim-4711")},
+        {"card number", [] { return setEasyZvtRegValueString("Kartennummer", "4111111111111111"); },
+         "setEasyZvtRegValueString(Kartennummer, ***)", "Kartennummer", rawText(u"4111111111111111")},
+        {"card number in another case", [] { return setEasyZvtRegValueString("kartennummer", "4111111111111111"); },
+         "setEasyZvtRegValueString(kartennummer, ***)", "kartennummer", rawText(u"4111111111111111")},
+        {"card check code", [] { return setEasyZvtRegValueString("KarteCVC", "737"); },
+         "setEasyZvtRegValueString(KarteCVC, ***)", "KarteCVC", rawText(u"737")},
+        {"card expiry", [] { return setEasyZvtRegValueString("Kartegueltig", "1229"); },
+         "setEasyZvtRegValueString(Kartegueltig, ***)", "Kartegueltig", rawText(u"1229")},
+        {"card number written as a number", [] { return setEasyZvtRegValueInt("Kartennummer", 4111111111111111); },
+         "setEasyZvtRegValueInt(Kartennummer, ***)", "Kartennummer", rawDword(0xA568F1C7)},
     };
     for (const Row& row : rows) {
         INFO(std::string(row.what));

@@ -5,6 +5,7 @@
 // launched and the watch reports the end on its fifth poll.
 
 #include "kx_easyzvt/easyzvt_activity_aware.h"
+#include "kx_easyzvt/easyzvt_fields.h"
 #include "kx_easyzvt/easyzvt_reginput.h"
 #include "kx_easyzvt/easyzvt_regoutput.h"
 
@@ -52,7 +53,14 @@ public:
     // Writes the values of `input` that differ from the registry as it stands (easyZVT's own values that the
     // caller left as read stay untouched), then keeps `input` and emits changed(). Nothing is written or
     // told when the registry already holds `input`.
+    // A number a REG_DWORD cannot hold (the -1 of a missing value, say) is never written: it is left as it is.
     void updateRegInput(kx::easyzvt::EasyZvtRegInput input);
+    // Writes the one input value `field` with `value` (in the field's registry form), and nothing else: the
+    // other values are read afresh, never written back from an older copy. Nothing is written when the
+    // registry holds that value already, or when `value` is not of the field's kind or is a number that a
+    // REG_DWORD cannot hold. Emits changed() when the record differs from the last one known.
+    void updateRegInputValue(const kx::easyzvt::EasyZvtField<kx::easyzvt::EasyZvtRegInput>& field,
+                             const kx::easyzvt::EasyZvtValue& value);
 
     kx::easyzvt::EasyZvtRegInput regInputCopy() const;
     // Replaced, never changed in place: a reader may keep an old record. Never null.

@@ -52,10 +52,11 @@ public:
     using Choices = std::span<const EasyZvtChoice> (*)();
 
     EasyZvtField(std::string_view member, std::string_view valueName, EasyZvtKind kind,
-                 std::string_view enumeration, EasyZvtValue fallback, Getter getter, Setter setter, Choices choices)
+                 std::string_view enumeration, EasyZvtValue fallback, Getter getter, Setter setter, Choices choices,
+                 bool sensitive)
         : _member(member), _valueName(valueName), _kind(kind), _enumeration(enumeration),
           _initial(getter(Record{})), _fallback(std::move(fallback)), _getter(getter), _setter(setter),
-          _choices(choices)
+          _choices(choices), _sensitive(sensitive)
     {
     }
 
@@ -72,6 +73,9 @@ public:
     const EasyZvtValue& fallback() const { return _fallback; }
     // The enumeration's members for a coded field; empty for plain values.
     std::span<const EasyZvtChoice> choices() const { return _choices(); }
+    // A secret or card data (the terminal password, a card number, its expiry and check code): never logged
+    // and never shown in clear.
+    bool sensitive() const { return _sensitive; }
 
     EasyZvtValue get(const Record& record) const { return _getter(record); }
 
@@ -92,6 +96,7 @@ private:
     Getter _getter;
     Setter _setter;
     Choices _choices;
+    bool _sensitive;
 };
 
 // The fields of EasyZvtRegInput (38) or EasyZvtRegOutput (48) in easyZVT's order.
@@ -113,6 +118,10 @@ const EasyZvtField<Record>* findEasyZvtField(std::string_view member)
     }
     return nullptr;
 }
+
+// True when `valueName` names a sensitive input or output value, compared without regard to case as the
+// registry compares names.
+bool isSensitiveEasyZvtValue(std::string_view valueName);
 
 // Combines the hashes of every field of a record.
 template <typename Record>

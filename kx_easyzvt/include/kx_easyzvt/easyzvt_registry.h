@@ -1,7 +1,7 @@
 #pragma once
 // The registry calls bound to easyZVT's key, HKEY_CURRENT_USER\SOFTWARE\Gub\Zvt: the only key the
 // application reads or writes for easyZVT. It never creates the key; writes to a missing key return false.
-// Every write is logged first; the text of "Passwort" never reaches the log.
+// Every write is logged first; the value of a sensitive one (the password, card data) never reaches the log.
 
 #include <cstdint>
 #include <string>

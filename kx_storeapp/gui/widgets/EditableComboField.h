@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QList>
 #include <QString>
+#include <QWheelEvent>
 
 #include <functional>
 #include <utility>
 
 // A drop-down choice over values of one type (an easyZVT enumeration, say). Each item reads
 // "<code> - <name>", or the name alone in bold with nameOnly. Choosing an item reports it through onChanged.
+// The wheel changes the choice only while the field has the focus; otherwise it goes on to the page.
 template <typename T> class EditableComboField : public QComboBox
 {
 public:
@@ -74,6 +76,18 @@ public:
         _value = value;
         setCurrentIndex(static_cast<int>(_items.indexOf(_value)));
         _nameAfterShownItem();
+    }
+
+protected:
+    // The wheel scrolls the page under the pointer: only a field the user is at (it has the focus) takes it,
+    // so that scrolling past never changes a setting.
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (!hasFocus()) {
+            event->ignore();
+            return;
+        }
+        QComboBox::wheelEvent(event);
     }
 
 private:

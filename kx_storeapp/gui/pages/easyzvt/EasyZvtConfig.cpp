@@ -103,10 +103,10 @@ EasyZvtConfig::EasyZvtConfig(PageContext& context, QWidget* parent)
         {.input = _ezRegInput,
          .editable = !easyzvt.active(),
          .onChanged =
-             [this](const EasyZvtRegInput& edited) {
-                 _ezRegInput = edited;
-                 // Writes what differs and tells the listeners, which brings the reload.
-                 _context.services.easyzvt.updateRegInput(_ezRegInput);
+             [this](const EasyZvtField<EasyZvtRegInput>& field, const EasyZvtValue& value) {
+                 // The one value edited, over what the registry holds now; tells the listeners, which brings
+                 // the reload.
+                 _context.services.easyzvt.updateRegInputValue(field, value);
              }},
         texts);
     _outputTable = new OutputParamsDatatableWidget(*easyzvt.regOutput(), texts);
@@ -126,7 +126,35 @@ EasyZvtConfig::EasyZvtConfig(PageContext& context, QWidget* parent)
     // The queue's card jobs decide whether Start and Cancel are the page's.
     connect(&_context.services.transactions, &TransactionService::changed, this, [this] { _rebuildLater.request(); });
     easyzvt.addActivityAwareListener(this);
+    _registryCheck.setInterval(registryCheckInterval);
+    connect(&_registryCheck, &QTimer::timeout, this, &EasyZvtConfig::_checkRegistry);
     _rebuild();
+}
+
+void EasyZvtConfig::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    _registryCheck.start();
+    // What changed while the page was hidden.
+    _checkRegistry();
+}
+
+void EasyZvtConfig::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    _registryCheck.stop();
+}
+
+void EasyZvtConfig::_checkRegistry()
+{
+    KxEasyzvt& easyzvt = _context.services.easyzvt;
+    // Each read tells the listeners, this page among them, only when the registry differs from what the
+    // controller held; the registry layer reads its file only when that changed. The activity is no record
+    // value: compared here.
+    easyzvt.readRegInput();
+    easyzvt.readRegOutput();
+    if (easyzvt.active() != _ezActive || _queueOwnsEasyZvt() != _queueBusy)
+        _rebuildLater.request();
 }
 
 EasyZvtConfig::~EasyZvtConfig()

@@ -5,8 +5,10 @@
 #include "kx_easyzvt/easyzvt_reginput.h"
 #include "kx_easyzvt/easyzvt_regoutput.h"
 
+#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 struct PageContext;
@@ -23,12 +25,16 @@ class QVBoxLayout;
 // ("busyText"). Start with easyZVT installed first asks ("confirmDialog"), showing the job the registry holds.
 //
 // Every change notification reloads the registry values; the rebuild runs later from the event loop, never
-// inside the notification. The tables stay and show the new values in their rows, so a reload keeps the
+// inside the notification. While shown, the page also looks at the registry every second, so that a job
+// started or values changed elsewhere show without Update: the activity, the editors' state and the values. The tables stay and show the new values in their rows, so a reload keeps the
 // scroll positions and the keyboard focus.
 class EasyZvtConfig : public QWidget, public KxEasyzvtActivityAware
 {
     Q_OBJECT
 public:
+    // How often the shown page looks for changes made outside it.
+    static constexpr std::chrono::milliseconds registryCheckInterval{1000};
+
     explicit EasyZvtConfig(PageContext& context, QWidget* parent = nullptr);
     ~EasyZvtConfig() override;
 
@@ -41,8 +47,13 @@ public:
     // A registry amount in cents as the window's language writes money, with the currency: "12,50 EUR".
     static QString amountText(std::int64_t cents, const QString& currency, const QString& localeName);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void _reloadEasyZvtState();
+    void _checkRegistry();
     void _rebuild();
     QWidget* _buildRegistryCard();
     // The transaction queue has a card job: easyZVT is not the page's to start or stop.
@@ -54,6 +65,7 @@ private:
 
     PageContext& _context;
     CoalescedRebuild _rebuildLater;
+    QTimer _registryCheck;
 
     bool _ezInstalled = false;
     bool _ezActive = false;

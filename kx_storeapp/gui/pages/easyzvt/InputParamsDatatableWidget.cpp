@@ -10,6 +10,7 @@
 
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <limits>
 #include <memory>
 
@@ -43,6 +44,15 @@ template <typename E> QString codeText(E member)
         return QString::number(code);
     else
         return fromUtf8(code);
+}
+
+// The table's field of a registry value name; every row has one.
+const EasyZvtField<EasyZvtRegInput>& fieldNamed(std::string_view valueName)
+{
+    for (const EasyZvtField<EasyZvtRegInput>& field : easyZvtFields<EasyZvtRegInput>())
+        if (field.valueName() == valueName)
+            return field;
+    std::abort();
 }
 
 // "Sprache" and "Waehrung" name their members by their codes; the code would only be said twice.
@@ -93,28 +103,31 @@ std::optional<std::int64_t> InputParamsDatatableWidget::numberFromText(const QSt
     return static_cast<std::int64_t>(number);
 }
 
-template <typename T> void InputParamsDatatableWidget::_commit(T EasyZvtRegInput::* member, T value)
+template <typename T>
+void InputParamsDatatableWidget::_commit(const EasyZvtField<EasyZvtRegInput>& field, T EasyZvtRegInput::* member,
+                                         T value)
 {
     _input.*member = std::move(value);
     // The callback may replace this table: it gets a copy and is the last thing done here.
     const auto onChanged = _onChanged;
-    const EasyZvtRegInput input = _input;
+    const EasyZvtValue edited = field.get(_input);
     if (onChanged)
-        onChanged(input);
+        onChanged(field, edited);
 }
 
 template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* valueName, T EasyZvtRegInput::* member)
 {
     const QString name = QString::fromLatin1(valueName);
+    const EasyZvtField<EasyZvtRegInput>& descriptor = fieldNamed(valueName);
     QWidget* editor = nullptr;
     if constexpr (std::is_same_v<T, std::string>) {
         auto* field = new EditableTextField({.text = QString::fromStdString(_input.*member),
-                                        .onChanged = [this, member](const QString& text) {
-                                            _commit(member, text.toStdString());
+                                        .onChanged = [this, &descriptor, member](const QString& text) {
+                                            _commit(descriptor, member, text.toStdString());
                                         },
                                         .enabled = _editable,
                                         .underlined = true,
-                                        .obscureText = std::string_view(valueName) == "Passwort",
+                                        .obscureText = descriptor.sensitive(),
                                         .accessibleName = name});
         _showers.push_back([field, member](const EasyZvtRegInput& input) {
             if (const QString text = QString::fromStdString(input.*member); text != field->value())
@@ -123,10 +136,10 @@ template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* v
         editor = field;
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
         auto* field = new EditableTextField({.text = QString::number(_input.*member),
-                                        .onChanged = [this, member](const QString& text) {
+                                        .onChanged = [this, &descriptor, member](const QString& text) {
                                             // The filter lets only such texts through.
                                             if (const auto number = numberFromText(text))
-                                                _commit(member, *number);
+                                                _commit(descriptor, member, *number);
                                         },
                                         .inputFormatters = _numbers,
                                         .enabled = _editable,
@@ -140,7 +153,7 @@ template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* v
         editor = field;
     } else if constexpr (std::is_same_v<T, bool>) {
         auto* field = new EditableBinaryField({.value = _input.*member,
-                                               .onChanged = [this, member](bool value) { _commit(member, value); },
+                                               .onChanged = [this, &descriptor, member](bool value) { _commit(descriptor, member, value); },
                                                .enabled = _editable,
                                                .accessibleName = name});
         _showers.push_back([field, member](const EasyZvtRegInput& input) {
@@ -157,7 +170,7 @@ template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* v
              .items = items,
              .itemValueText = [](const T& item) { return codeText(item); },
              .itemNameText = [](const T& item) { return fromUtf8(kx::easyzvt::name(item)); },
-             .onChanged = [this, member](const T& item) { _commit(member, item); },
+             .onChanged = [this, &descriptor, member](const T& item) { _commit(descriptor, member, item); },
              .nameOnly = nameOnly(valueName),
              .enabled = _editable,
              .accessibleName = name});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kx_easyzvt/easyzvt_fields.h"
 #include "kx_easyzvt/easyzvt_reginput.h"
 
 #include <QString>
@@ -16,19 +17,23 @@ class QValidator;
 
 // The 38 input values of easyZVT in its order, one editor each by the value's kind: text, digits, switch or
 // drop-down. Each editor is "input_<value name>" with the value name as its accessible name. A committed edit
-// changes the table's copy of the record and hands the whole copy on. A new record is shown in the editors
-// there are: a reload neither costs a new table nor takes the keyboard focus away.
+// hands on the one value edited, never the record: the other values may have changed in the registry since
+// they were shown. A new record is shown in the editors there are: a reload neither costs a new table nor
+// takes the keyboard focus away. The password and the card data are shown as "•".
 class InputParamsDatatableWidget : public QWidget
 {
     Q_OBJECT
 public:
+    using OnChanged = std::function<void(const kx::easyzvt::EasyZvtField<kx::easyzvt::EasyZvtRegInput>&,
+                                         const kx::easyzvt::EasyZvtValue&)>;
     struct Fields
     {
         kx::easyzvt::EasyZvtRegInput input{};
         // False while easyZVT is active: every editor is disabled.
         bool editable = true;
-        // Called with the record after each committed edit; may rebuild the page, so it comes last.
-        std::function<void(const kx::easyzvt::EasyZvtRegInput&)> onChanged{};
+        // Called with the field and its new value (in registry form) after each committed edit; may rebuild
+        // the page, so it comes last.
+        OnChanged onChanged{};
     };
 
     InputParamsDatatableWidget(Fields fields, const AppLocalizations& texts, QWidget* parent = nullptr);
@@ -46,13 +51,15 @@ public:
 private:
     template <typename T>
     QWidget* _editor(const char* valueName, T kx::easyzvt::EasyZvtRegInput::* member);
-    template <typename T> void _commit(T kx::easyzvt::EasyZvtRegInput::* member, T value);
+    template <typename T>
+    void _commit(const kx::easyzvt::EasyZvtField<kx::easyzvt::EasyZvtRegInput>& field,
+                 T kx::easyzvt::EasyZvtRegInput::* member, T value);
 
     kx::easyzvt::EasyZvtRegInput _input;
     bool _editable;
     // One filter for all number rows.
     std::shared_ptr<QValidator> _numbers;
-    std::function<void(const kx::easyzvt::EasyZvtRegInput&)> _onChanged;
+    OnChanged _onChanged;
     // Per row: puts a record's value into the row's editor.
     std::vector<std::function<void(const kx::easyzvt::EasyZvtRegInput&)>> _showers;
     std::vector<QWidget*> _editors;

@@ -13,6 +13,7 @@
 #include "widgets/EditableTextField.h"
 #include "widgets/ThemeColors.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -123,6 +125,18 @@ void click(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton);
 }
 
+// Types `text` into a text row as a user does and commits it with Enter.
+void commitText(QLineEdit* field, const QString& text)
+{
+    QVERIFY(field);
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
 QStringList dialogLines(QDialog* dialog)
 {
     QStringList lines;
@@ -156,6 +170,13 @@ private slots:
     void amountText_data();
     void amountText();
     void queueCardJob_holdsStartAndCancelUntilItEnds();
+    void edit_writesOnlyTheEditedValue_data();
+    void edit_writesOnlyTheEditedValue();
+    void sensitiveValues_obscured_data();
+    void sensitiveValues_obscured();
+    void wheel_overADropDownWithoutFocus_changesNothing();
+    void outsideActivity_followedWhileShown();
+    void outsideOutputs_followedWhileShown();
 };
 
 void EasyZvtPageTest::cleanup()
@@ -511,6 +532,138 @@ void EasyZvtPageTest::queueCardJob_holdsStartAndCancelUntilItEnds()
     QVERIFY(test.button(u"startButton"_s)->isEnabled());
     QVERIFY(!test.button(u"cancelButton"_s)->isEnabled());
     QVERIFY(test.messages.isEmpty());
+}
+
+
+void EasyZvtPageTest::edit_writesOnlyTheEditedValue_data()
+{
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("a number") << u"PortKasse"_s << u"4711"_s << u"setEasyZvtRegValueInt(PortKasse, 4711)"_s;
+    QTest::newRow("a text") << u"Ausgabepfad"_s << u"C:\\out"_s << u"setEasyZvtRegValueString(Ausgabepfad, C:\\out)"_s;
+}
+
+void EasyZvtPageTest::edit_writesOnlyTheEditedValue()
+{
+    QFETCH(QString, edited);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    // "Betrag" and "StornoBelegNr" are missing while the page is built: shown as -1.
+    PageUnderTest test({}, [] {
+        kx::easyzvt::setEasyZvtRegValueString("IP", "192.0.2.1");
+        kx::easyzvt::setEasyZvtRegValueInt("Funktion", 0);
+    });
+    QCOMPARE(test.input<EditableTextField>(u"Betrag"_s)->text(), u"-1"_s);
+    // Changed outside the page after it showed them, before it looked again.
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueInt("Betrag", 777));
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueString("IP", "10.9.8.7"));
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueInt("Funktion", 3));
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueInt("StornoBelegNr", 12));
+    registryWrites.clear();
+
+    commitText(test.input<EditableTextField>(edited), typed);
+
+    QCOMPARE(registryWrites, QStringList{written});
+    QCOMPARE(kx::easyzvt::getEasyZvtRegValueInt("Betrag"), qint64(777));
+    QCOMPARE(kx::easyzvt::getEasyZvtRegValueString("IP"), std::string("10.9.8.7"));
+    QCOMPARE(kx::easyzvt::getEasyZvtRegValueInt("Funktion"), qint64(3));
+    QCOMPARE(kx::easyzvt::getEasyZvtRegValueInt("StornoBelegNr"), qint64(12));
+    // The page then shows what the registry holds.
+    QTRY_COMPARE(test.input<EditableTextField>(u"Betrag"_s)->text(), u"777"_s);
+    QCOMPARE(test.input<EditableTextField>(u"IP"_s)->text(), u"10.9.8.7"_s);
+    QCOMPARE(test.input<EditableTextField>(edited)->text(), typed);
+}
+
+void EasyZvtPageTest::sensitiveValues_obscured_data()
+{
+    QTest::addColumn<QString>("valueName");
+    for (const char* name : {"Passwort", "Kartennummer", "Kartegueltig", "KarteCVC"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void EasyZvtPageTest::sensitiveValues_obscured()
+{
+    QFETCH(QString, valueName);
+    PageUnderTest test({}, [] {
+        for (const char* name : {"Passwort", "Kartennummer", "Kartegueltig", "KarteCVC"})
+            kx::easyzvt::setEasyZvtRegValueString(name, "4111111111111111");
+    });
+    auto* field = test.input<EditableTextField>(valueName);
+    QVERIFY(field);
+    QCOMPARE(field->echoMode(), QLineEdit::Password);
+    QCOMPARE(field->accessibleName(), valueName);
+    QCOMPARE(field->displayText(), QString(16, QChar(0x2022)));
+    QVERIFY(!field->displayText().contains(u"4111"_s));
+}
+
+void EasyZvtPageTest::wheel_overADropDownWithoutFocus_changesNothing()
+{
+    PageUnderTest test({}, [] { kx::easyzvt::setEasyZvtRegValueInt("Typ", 1); });
+    auto* typ = test.input<QComboBox>(u"Typ"_s);
+    QVERIFY(typ);
+    QCOMPARE(typ->currentIndex(), 1);
+    QVERIFY(!typ->hasFocus());
+    registryWrites.clear();
+
+    const QPointF inside = QRectF(typ->rect()).center();
+    for (int turn = 0; turn < 3; ++turn) {
+        // Downwards, as a user scrolls a page.
+        QWheelEvent wheel(inside, typ->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(typ, &wheel);
+        // Not taken: it goes on to the page under the pointer, whose scroll area moves.
+        QVERIFY(!wheel.isAccepted());
+    }
+    QCOMPARE(typ->currentIndex(), 1);
+    QVERIFY(registryWrites.isEmpty());
+    QCOMPARE(kx::easyzvt::getEasyZvtRegValueInt("Typ"), qint64(1));
+    QVERIFY(!typ->hasFocus());
+
+    // The field the user is at takes the wheel as a drop-down does.
+    typ->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(typ->hasFocus());
+    QWheelEvent wheel(inside, typ->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(typ, &wheel);
+    QCOMPARE(typ->currentIndex(), 2);
+}
+
+void EasyZvtPageTest::outsideActivity_followedWhileShown()
+{
+    PageUnderTest test;
+    QTRY_VERIFY(test.fixture.transactions->isLoaded());
+    QTest::qWait(50);
+    QVERIFY(!test.showsActivity());
+    QVERIFY(test.input(u"IP"_s)->isEnabled());
+
+    // easyZVT started by someone else: no notification reaches the page.
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 1));
+    QTRY_VERIFY_WITH_TIMEOUT(test.showsActivity(), 3000);
+    for (QWidget* editor : test.editors())
+        QVERIFY2(!editor->isEnabled(), qPrintable(editor->objectName()));
+    QVERIFY(!test.button(u"startButton"_s)->isEnabled());
+    QCOMPARE(test.output(u"Aktiv"_s)->text(), u"1"_s);
+
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 0));
+    QTRY_VERIFY_WITH_TIMEOUT(!test.showsActivity(), 3000);
+    for (QWidget* editor : test.editors())
+        QVERIFY2(editor->isEnabled(), qPrintable(editor->objectName()));
+    QVERIFY(test.button(u"startButton"_s)->isEnabled());
+}
+
+void EasyZvtPageTest::outsideOutputs_followedWhileShown()
+{
+    PageUnderTest test({}, [] { kx::easyzvt::setEasyZvtRegValueInt("BelegNr", 1); });
+    QCOMPARE(test.output(u"BelegNr"_s)->text(), u"1"_s);
+    // The queue's notifications reload the page too: once the lists are read, none is left to come.
+    QTRY_VERIFY(test.fixture.transactions->isLoaded());
+    QTest::qWait(50);
+
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueInt("BelegNr", 2));
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueInt("PortKasse", 4103));
+    QTRY_COMPARE_WITH_TIMEOUT(test.output(u"BelegNr"_s)->text(), u"2"_s, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(test.input<EditableTextField>(u"PortKasse"_s)->text(), u"4103"_s, 3000);
 }
 
 QTEST_MAIN(EasyZvtPageTest)
