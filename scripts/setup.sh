@@ -4,7 +4,7 @@ set -eu
 
 packages="
     build-essential cmake ninja-build ccache pkg-config git
-    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools qt6-translations-l10n
     qcoro-qt6-dev nlohmann-json3-dev libboost-dev qtkeychain-qt6-dev libicu-dev
     doctest-dev libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev

@@ -203,6 +203,12 @@ public:
     virtual QString imprintRegisterNumber() const = 0;
     virtual QString imprintVat() const = 0;
 
+    // easyZVT page, information page and device feedback
+    // The CashGuard server refused the credentials (HTTP 401).
+    virtual QString cgStatusUnauthorized() const = 0;
+    // A number field was given a number above `largest`, or one too long to read as a number at all.
+    virtual QString numberTooLarge(qint64 largest) const = 0;
+
 protected:
     explicit AppLocalizations(QString localeName);
 

@@ -70,7 +70,12 @@ public:
     QString cgNoDevicesCreated() const override { return u"Nejsou nastavena žádná zařízení CashGuard."_s; }
     QString cgNumDevicesCreated(qint64 n) const override
     {
-        return u"Počet nastavených zařízení: "_s + QString::number(n) + u"."_s;
+        PluralTexts texts;
+        texts.zero = u"Nejsou nastavena žádná zařízení CashGuard."_s;
+        texts.one = u"1 zařízení je nastaveno."_s;
+        texts.few = QString::number(n) + u" zařízení jsou nastavena."_s;
+        texts.other = QString::number(n) + u" zařízení je nastaveno."_s;
+        return plural(n, texts);
     }
     QString buttonManageTerminals() const override { return u"Spravovat terminály"_s; }
     QString cgButtonConfig() const override { return u"Konfigurovat"_s; }
@@ -259,6 +264,13 @@ public:
     QString imprintRegisterCourt() const override { return u"Rejstříkový soud"_s; }
     QString imprintRegisterNumber() const override { return u"Číslo zápisu"_s; }
     QString imprintVat() const override { return u"Identifikační číslo pro DPH podle §27a Umsatzsteuergesetz:"_s; }
+
+    // easyZVT page, information page and device feedback
+    QString cgStatusUnauthorized() const override { return u"Nesprávné uživatelské jméno nebo heslo"_s; }
+    QString numberTooLarge(qint64 largest) const override
+    {
+        return u"Zadejte číslo nejvýše "_s + QString::number(largest) + u"."_s;
+    }
 };
 
 } // namespace

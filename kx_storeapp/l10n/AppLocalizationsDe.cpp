@@ -64,7 +64,14 @@ public:
         return plural(n, texts);
     }
     QString cgNoDevicesCreated() const override { return u"Keine CashGuard Geräte eingerichtet."_s; }
-    QString cgNumDevicesCreated(qint64 n) const override { return QString::number(n) + u" Geräte eingerichtet."_s; }
+    QString cgNumDevicesCreated(qint64 n) const override
+    {
+        PluralTexts texts;
+        texts.zero = u"Keine CashGuard Geräte eingerichtet."_s;
+        texts.one = u"1 Gerät eingerichtet."_s;
+        texts.other = QString::number(n) + u" Geräte eingerichtet."_s;
+        return plural(n, texts);
+    }
     QString buttonManageTerminals() const override { return u"Terminals verwalten"_s; }
     QString cgButtonConfig() const override { return u"Konfigurieren"_s; }
     QString easyZvtTransactions() const override { return u"easyZVT Transaktionen"_s; }
@@ -260,6 +267,13 @@ public:
     QString imprintVat() const override
     {
         return u"Umsatzsteuer-Identifikationsnummer gemäß §27 a Umsatzsteuergesetz:"_s;
+    }
+
+    // easyZVT page, information page and device feedback
+    QString cgStatusUnauthorized() const override { return u"Benutzername oder Passwort falsch"_s; }
+    QString numberTooLarge(qint64 largest) const override
+    {
+        return u"Bitte eine Zahl bis höchstens "_s + QString::number(largest) + u" eingeben."_s;
     }
 };
 

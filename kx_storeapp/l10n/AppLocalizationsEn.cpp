@@ -64,7 +64,14 @@ public:
         return plural(n, texts);
     }
     QString cgNoDevicesCreated() const override { return u"No CashGuard devices set up."_s; }
-    QString cgNumDevicesCreated(qint64 n) const override { return QString::number(n) + u" devices set up."_s; }
+    QString cgNumDevicesCreated(qint64 n) const override
+    {
+        PluralTexts texts;
+        texts.zero = u"No CashGuard devices set up."_s;
+        texts.one = u"1 device set up."_s;
+        texts.other = QString::number(n) + u" devices set up."_s;
+        return plural(n, texts);
+    }
     QString buttonManageTerminals() const override { return u"Manage Terminals"_s; }
     QString cgButtonConfig() const override { return u"Configure"_s; }
     QString easyZvtTransactions() const override { return u"easyZVT Transactions"_s; }
@@ -244,6 +251,13 @@ public:
     QString imprintVat() const override
     {
         return u"Value added tax identification number according to §27a Umsatzsteuergesetz:"_s;
+    }
+
+    // easyZVT page, information page and device feedback
+    QString cgStatusUnauthorized() const override { return u"User name or password wrong"_s; }
+    QString numberTooLarge(qint64 largest) const override
+    {
+        return u"Please enter a number no larger than "_s + QString::number(largest) + u"."_s;
     }
 };
 

@@ -66,7 +66,11 @@ public:
     QString cgNoDevicesCreated() const override { return u"No hay dispositivos CashGuard configurados."_s; }
     QString cgNumDevicesCreated(qint64 n) const override
     {
-        return QString::number(n) + u" dispositivos configurados."_s;
+        PluralTexts texts;
+        texts.zero = u"No hay dispositivos CashGuard configurados."_s;
+        texts.one = u"1 dispositivo configurado."_s;
+        texts.other = QString::number(n) + u" dispositivos configurados."_s;
+        return plural(n, texts);
     }
     QString buttonManageTerminals() const override { return u"Gestionar terminales"_s; }
     QString cgButtonConfig() const override { return u"Configurar"_s; }
@@ -266,6 +270,13 @@ public:
     QString imprintVat() const override
     {
         return u"Número de identificación a efectos del IVA según el §27a de la Umsatzsteuergesetz:"_s;
+    }
+
+    // easyZVT page, information page and device feedback
+    QString cgStatusUnauthorized() const override { return u"Usuario o contraseña incorrectos"_s; }
+    QString numberTooLarge(qint64 largest) const override
+    {
+        return u"Introduzca un número no mayor que "_s + QString::number(largest) + u"."_s;
     }
 };
 

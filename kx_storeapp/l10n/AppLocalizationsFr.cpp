@@ -64,7 +64,14 @@ public:
         return plural(n, texts);
     }
     QString cgNoDevicesCreated() const override { return u"Aucun appareil CashGuard configuré."_s; }
-    QString cgNumDevicesCreated(qint64 n) const override { return QString::number(n) + u" appareils configurés."_s; }
+    QString cgNumDevicesCreated(qint64 n) const override
+    {
+        PluralTexts texts;
+        texts.zero = u"Aucun appareil CashGuard configuré."_s;
+        texts.one = u"1 appareil configuré."_s;
+        texts.other = QString::number(n) + u" appareils configurés."_s;
+        return plural(n, texts);
+    }
     QString buttonManageTerminals() const override { return u"Gérer les terminaux"_s; }
     QString cgButtonConfig() const override { return u"Configurer"_s; }
     QString easyZvtTransactions() const override { return u"Transactions easyZVT"_s; }
@@ -269,6 +276,13 @@ public:
     QString imprintVat() const override
     {
         return u"Numéro d'identification à la TVA selon le §27a de l'Umsatzsteuergesetz :"_s;
+    }
+
+    // easyZVT page, information page and device feedback
+    QString cgStatusUnauthorized() const override { return u"Nom d'utilisateur ou mot de passe incorrect"_s; }
+    QString numberTooLarge(qint64 largest) const override
+    {
+        return u"Veuillez saisir un nombre inférieur ou égal à "_s + QString::number(largest) + u"."_s;
     }
 };
 

@@ -64,7 +64,14 @@ public:
         return plural(n, texts);
     }
     QString cgNoDevicesCreated() const override { return u"Nessun dispositivo CashGuard configurato."_s; }
-    QString cgNumDevicesCreated(qint64 n) const override { return QString::number(n) + u" dispositivi configurati."_s; }
+    QString cgNumDevicesCreated(qint64 n) const override
+    {
+        PluralTexts texts;
+        texts.zero = u"Nessun dispositivo CashGuard configurato."_s;
+        texts.one = u"1 dispositivo configurato."_s;
+        texts.other = QString::number(n) + u" dispositivi configurati."_s;
+        return plural(n, texts);
+    }
     QString buttonManageTerminals() const override { return u"Gestire i terminali"_s; }
     QString cgButtonConfig() const override { return u"Configurare"_s; }
     QString easyZvtTransactions() const override { return u"Transazioni easyZVT"_s; }
@@ -258,6 +265,13 @@ public:
     QString imprintRegisterCourt() const override { return u"Tribunale del registro"_s; }
     QString imprintRegisterNumber() const override { return u"Numero di registro"_s; }
     QString imprintVat() const override { return u"Numero di partita IVA ai sensi del §27a Umsatzsteuergesetz:"_s; }
+
+    // easyZVT page, information page and device feedback
+    QString cgStatusUnauthorized() const override { return u"Nome utente o password errati"_s; }
+    QString numberTooLarge(qint64 largest) const override
+    {
+        return u"Inserire un numero non superiore a "_s + QString::number(largest) + u"."_s;
+    }
 };
 
 } // namespace

@@ -64,7 +64,14 @@ public:
         return plural(n, texts);
     }
     QString cgNoDevicesCreated() const override { return u"Geen CashGuard-apparaten ingesteld."_s; }
-    QString cgNumDevicesCreated(qint64 n) const override { return QString::number(n) + u" apparaten ingesteld."_s; }
+    QString cgNumDevicesCreated(qint64 n) const override
+    {
+        PluralTexts texts;
+        texts.zero = u"Geen CashGuard-apparaten ingesteld."_s;
+        texts.one = u"1 apparaat ingesteld."_s;
+        texts.other = QString::number(n) + u" apparaten ingesteld."_s;
+        return plural(n, texts);
+    }
     QString buttonManageTerminals() const override { return u"Terminals beheren"_s; }
     QString cgButtonConfig() const override { return u"Configureren"_s; }
     QString easyZvtTransactions() const override { return u"easyZVT-transacties"_s; }
@@ -261,6 +268,13 @@ public:
     QString imprintRegisterCourt() const override { return u"Registerrechtbank"_s; }
     QString imprintRegisterNumber() const override { return u"Registernummer"_s; }
     QString imprintVat() const override { return u"Btw-identificatienummer volgens §27a Umsatzsteuergesetz:"_s; }
+
+    // easyZVT page, information page and device feedback
+    QString cgStatusUnauthorized() const override { return u"Gebruikersnaam of wachtwoord onjuist"_s; }
+    QString numberTooLarge(qint64 largest) const override
+    {
+        return u"Voer een getal van hoogstens "_s + QString::number(largest) + u" in."_s;
+    }
 };
 
 } // namespace

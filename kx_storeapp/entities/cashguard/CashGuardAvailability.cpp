@@ -3,11 +3,12 @@
 #include <array>
 
 namespace {
-constexpr std::array<std::pair<CashGuardAvailability, std::string_view>, 4> names{{
+constexpr std::array<std::pair<CashGuardAvailability, std::string_view>, 5> names{{
     {CashGuardAvailability::available, "available"},
     {CashGuardAvailability::unavailable, "unavailable"},
     {CashGuardAvailability::serverOffline, "serverOffline"},
     {CashGuardAvailability::unknown, "unknown"},
+    {CashGuardAvailability::unauthorized, "unauthorized"},
 }};
 } // namespace
 

@@ -8,7 +8,8 @@ enum class CashGuardAvailability {
     available,     // HTTP 200 with the body "true"
     unavailable,   // HTTP 200 with any other body: busy or unusable
     serverOffline, // no answer at all
-    unknown,       // an answer with a status other than 200
+    unknown,       // an answer with a status other than 200 or 401
+    unauthorized,  // HTTP 401: the server refused the user name or the password
 };
 
 std::string_view name(CashGuardAvailability value);

@@ -4,7 +4,8 @@
 
 bool CashGuardDeviceStatusData::serverIsOffline() const
 {
-    return availability == CashGuardAvailability::serverOffline || availability == CashGuardAvailability::unknown;
+    return availability == CashGuardAvailability::serverOffline || availability == CashGuardAvailability::unknown ||
+           availability == CashGuardAvailability::unauthorized;
 }
 
 bool CashGuardDeviceStatusData::deviceIsOnline() const

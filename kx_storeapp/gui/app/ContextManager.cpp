@@ -16,4 +16,5 @@ void ContextManager::setLanguage(AppLanguage language)
         lookupAppLocalizations(QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size())));
     _contextService.registerContext(texts);
     _texts = std::move(texts);
+    _qtTexts.use(QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size())));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/QtTranslations.h"
 #include "config/AppLanguage.h"
 
 #include <memory>
@@ -23,4 +24,5 @@ public:
 private:
     ContextService& _contextService;
     std::shared_ptr<const AppLocalizations> _texts;
+    QtTranslations _qtTexts;
 };

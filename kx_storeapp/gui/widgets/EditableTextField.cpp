@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QToolTip>
 #include <QValidator>
 
 #include <utility>
@@ -26,12 +27,13 @@ public:
 };
 
 constexpr int underlineSpace = 6;
+constexpr int refusedTextMs = 6000;
 } // namespace
 
 EditableTextField::EditableTextField(Fields fields, QWidget* parent)
     : QLineEdit(fields.text, parent), _onChanged(std::move(fields.onChanged)),
       _filter(std::move(fields.inputFormatters)), _underlined(fields.underlined), _obscured(fields.obscureText),
-      _value(fields.text)
+      _value(fields.text), _refusedText(std::move(fields.refusedText))
 {
     setValidator(_filter.get());
     setEnabled(fields.enabled);
@@ -178,12 +180,25 @@ bool EditableTextField::_takeOver(const QString& candidate)
         return false;
     }
     if (!_admits(candidate)) {
-        // Show the value that still holds rather than a text that was never taken.
+        // Show the value that still holds rather than a text that was never taken, and say why.
         setText(_value);
+        _sayRefused(candidate);
         return false;
     }
     _value = candidate;
+    if (!accessibleDescription().isEmpty())
+        setAccessibleDescription(QString());
     return true;
+}
+
+void EditableTextField::_sayRefused(const QString& candidate)
+{
+    if (!_refusedText.isEmpty()) {
+        // Under the field, where the eye still is; it stays a few seconds or until the pointer moves over it.
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), _refusedText, this, QRect(), refusedTextMs);
+        setAccessibleDescription(_refusedText);
+    }
+    emit refused(candidate);
 }
 
 void EditableTextField::_report()

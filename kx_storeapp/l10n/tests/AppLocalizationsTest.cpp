@@ -174,7 +174,7 @@ void AppLocalizationsTest::expectedTables_nameEveryKeyOfTheCatalogueOnce()
         QCOMPARE(key.hasParameter(), kind->second != u"text");
     }
     QCOMPARE(accessorNames.size(), kindOfKey.size());
-    QCOMPARE(kindOfKey.size(), std::size_t{155});
+    QCOMPARE(kindOfKey.size(), std::size_t{157});
 }
 
 void AppLocalizationsTest::englishAndGerman_textsAsInTheTable_data()
@@ -262,8 +262,8 @@ void AppLocalizationsTest::countedTexts_pickTheFormOfTheCount_data()
                 << language << key << count << filledIn(text, u"n"_s, QString::number(count));
         }
     }
-    // English and German for both counted keys, and every language for nTerminals.
-    QCOMPARE(formsOf.size(), std::size_t{9});
+    // English and German for nCgDevices, and every language for nTerminals and cgNumDevicesCreated.
+    QCOMPARE(formsOf.size(), std::size_t{16});
 }
 
 void AppLocalizationsTest::countedTexts_pickTheFormOfTheCount()

@@ -197,6 +197,9 @@ const std::vector<CatalogueKey>& catalogueKeys()
         key<CatalogueKey::Text>(u"imprintRegisterCourt"_s, &AppLocalizations::imprintRegisterCourt),
         key<CatalogueKey::Text>(u"imprintRegisterNumber"_s, &AppLocalizations::imprintRegisterNumber),
         key<CatalogueKey::Text>(u"imprintVat"_s, &AppLocalizations::imprintVat),
+        // easyZVT page, information page and device feedback
+        key<CatalogueKey::Text>(u"cgStatusUnauthorized"_s, &AppLocalizations::cgStatusUnauthorized),
+        key<CatalogueKey::CountedText>(u"numberTooLarge"_s, &AppLocalizations::numberTooLarge),
     };
     return keys;
 }

@@ -26,10 +26,11 @@ QByteArray encode(const Json& json)
     return QByteArray::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-bool isPaymentState(CashGuardDeviceStatus status)
+// Only a payment under way is watched closely. A device keeps reporting the result of its last payment
+// until the next one starts: that is an ended payment, polled at the normal rate.
+bool isPaymentUnderWay(CashGuardDeviceStatus status)
 {
-    return status == CashGuardDeviceStatus::paymentOngoing || status == CashGuardDeviceStatus::paymentSuccess ||
-           status == CashGuardDeviceStatus::paymentFail;
+    return status == CashGuardDeviceStatus::paymentOngoing;
 }
 
 QString qs(const std::string& text)
@@ -279,6 +280,8 @@ QCoro::Task<CashGuardAvailability> CashGuardService::requestDeviceAvailability(C
     const CashGuardServerResponse response = co_await request;
     if (response.offline)
         co_return CashGuardAvailability::serverOffline;
+    if (response.statusCode == 401)
+        co_return CashGuardAvailability::unauthorized;
     if (response.statusCode != 200)
         co_return CashGuardAvailability::unknown;
     if (response.body == QLatin1String("true"))
@@ -290,7 +293,8 @@ QCoro::Task<CashGuardDeviceStatusData> CashGuardService::requestDeviceStatus(Cas
 {
     QCoro::Task<CashGuardAvailability> asking = requestDeviceAvailability(device, password);
     const CashGuardAvailability availability = co_await asking;
-    if (availability == CashGuardAvailability::serverOffline || availability == CashGuardAvailability::unknown)
+    if (availability == CashGuardAvailability::serverOffline || availability == CashGuardAvailability::unknown ||
+        availability == CashGuardAvailability::unauthorized)
         co_return CashGuardDeviceStatusData{std::move(device), availability, std::nullopt};
 
     QCoro::Task<CashGuardServerResponse> request =
@@ -443,7 +447,7 @@ QCoro::Task<> CashGuardService::_deviceStatusTimerTick()
         const CashGuardDeviceStatusData& data = *answered;
         if (!_stillWatched(generation))
             break;
-        if (isPaymentState(data.status()))
+        if (isPaymentUnderWay(data.status()))
             nextDelay = paymentPollInterval;
         // A listener may leave, and so destroy itself, while the observation is being handed out.
         const std::vector<QPointer<CashGuardDeviceStatusSubscription>> listeners(_listeners.begin(),

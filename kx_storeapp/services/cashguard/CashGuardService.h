@@ -34,7 +34,8 @@ class KxUuid;
 //
 // Status monitoring polls the server only while somebody listens. The first pass runs 333 ms after
 // the first listener subscribes; each pass ends by starting the next one after 2500 ms, or after
-// 333 ms while a device is in a payment state. A pass that is brought forward while another is still
+// 333 ms while a payment is ongoing on a device (not for the result of an ended one, which a device keeps
+// reporting until its next payment). A pass that is brought forward while another is still
 // running does not run beside it: it starts as soon as the running pass has ended.
 class CashGuardService : public QObject
 {

@@ -156,7 +156,9 @@ EditableTextField* CashGuardConfigDialogWidget::_makeField(Row row, const QStrin
          .inputFormatters = filter,
          .underlined = true,
          .obscureText = row == Row::password,
-         .accessibleName = withoutColon(label)},
+         .accessibleName = withoutColon(label),
+         // A port too long to read as a number at all.
+         .refusedText = row == Row::port ? _texts.numberTooLarge(65535) : QString()},
         this);
     *self = field;
     field->setObjectName(QString::fromUtf16(names[static_cast<int>(row)]));

@@ -86,11 +86,11 @@ QRgb CashGuardDeviceListTileWidget::dotColour(const std::optional<CashGuardDevic
     case CashGuardDeviceStatus::serverOffline:
         return StatusColours::unusable;
     case CashGuardDeviceStatus::deviceReady:
+    case CashGuardDeviceStatus::paymentSuccess:
+    case CashGuardDeviceStatus::paymentFail:
         return StatusColours::ready;
     case CashGuardDeviceStatus::deviceLoggedOut:
     case CashGuardDeviceStatus::paymentOngoing:
-    case CashGuardDeviceStatus::paymentSuccess:
-    case CashGuardDeviceStatus::paymentFail:
         return StatusColours::busy;
     case CashGuardDeviceStatus::unknown:
     case CashGuardDeviceStatus::deviceFail:
@@ -115,17 +115,20 @@ QString CashGuardDeviceListTileWidget::_stateText() const
     QString text;
     switch (_last->status()) {
     case CashGuardDeviceStatus::serverOffline:
-        text = texts.cgStatusServerOffline();
+        // An answer that refused the credentials is no server that is down.
+        text = _last->availability == CashGuardAvailability::unauthorized ? texts.cgStatusUnauthorized()
+                                                                           : texts.cgStatusServerOffline();
         break;
     case CashGuardDeviceStatus::deviceLoggedOut:
         text = texts.cgStatusLoggedOut();
         break;
     case CashGuardDeviceStatus::deviceReady:
+    case CashGuardDeviceStatus::paymentSuccess:
+    case CashGuardDeviceStatus::paymentFail:
+        // The result of an ended payment: the device takes the next one.
         text = texts.cgStatusAvailable();
         break;
     case CashGuardDeviceStatus::paymentOngoing:
-    case CashGuardDeviceStatus::paymentSuccess:
-    case CashGuardDeviceStatus::paymentFail:
         text = texts.cgStatusPaymentOngoing();
         break;
     case CashGuardDeviceStatus::unknown:
@@ -146,6 +149,9 @@ void CashGuardDeviceListTileWidget::_rebuild()
     _content = new QWidget(this);
     const AppLocalizations& texts = _context.texts;
     const CashGuardDeviceStatus status = _last ? _last->status() : CashGuardDeviceStatus::unknown;
+    // An ended payment leaves the device ready for the next one.
+    const bool ready = status == CashGuardDeviceStatus::deviceReady || status == CashGuardDeviceStatus::paymentSuccess ||
+                       status == CashGuardDeviceStatus::paymentFail;
 
     auto* dot = new StatusDot(dotColour(_last), _content);
     dot->setObjectName(QStringLiteral("statusDot"));
@@ -201,12 +207,12 @@ void CashGuardDeviceListTileWidget::_rebuild()
     auto* test = new ButtonWidget({.text = texts.buttonTest(),
                                    .action = pass(_onTest),
                                    .background = ThemeColors::green,
-                                   .enabled = simulated || (!_busy && status == CashGuardDeviceStatus::deviceReady)},
+                                   .enabled = simulated || (!_busy && ready)},
                                   _content);
     test->setObjectName(QStringLiteral("testButton"));
     auto* logout = new ButtonWidget({.text = texts.buttonLogout(),
                                      .action = [this] { _logInOrOut(false); },
-                                     .enabled = !_busy && status == CashGuardDeviceStatus::deviceReady},
+                                     .enabled = !_busy && ready},
                                     _content);
     logout->setObjectName(QStringLiteral("logoutButton"));
 

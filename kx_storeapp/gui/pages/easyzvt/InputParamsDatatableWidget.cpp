@@ -64,7 +64,8 @@ bool nameOnly(std::string_view valueName)
 
 InputParamsDatatableWidget::InputParamsDatatableWidget(Fields fields, const AppLocalizations& texts, QWidget* parent)
     : QWidget(parent), _input(std::move(fields.input)), _editable(fields.editable),
-      _numbers(std::make_shared<RegistryNumberValidator>()), _onChanged(std::move(fields.onChanged))
+      _numbers(std::make_shared<RegistryNumberValidator>()), _numberRefused(texts.numberTooLarge(largestNumber)),
+      _onChanged(std::move(fields.onChanged))
 {
     setObjectName(QStringLiteral("inputTable"));
     auto* column = new QVBoxLayout(this);
@@ -144,7 +145,8 @@ template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* v
                                         .inputFormatters = _numbers,
                                         .enabled = _editable,
                                         .underlined = true,
-                                        .accessibleName = name});
+                                        .accessibleName = name,
+                                        .refusedText = _numberRefused});
         // "0042" as typed becomes "42" as read back.
         _showers.push_back([field, member](const EasyZvtRegInput& input) {
             if (const QString text = QString::number(input.*member); text != field->value())

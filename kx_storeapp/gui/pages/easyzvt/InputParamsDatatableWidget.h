@@ -57,8 +57,9 @@ private:
 
     kx::easyzvt::EasyZvtRegInput _input;
     bool _editable;
-    // One filter for all number rows.
+    // One filter for all number rows, and what they say when it refuses a number.
     std::shared_ptr<QValidator> _numbers;
+    QString _numberRefused;
     OnChanged _onChanged;
     // Per row: puts a record's value into the row's editor.
     std::vector<std::function<void(const kx::easyzvt::EasyZvtRegInput&)>> _showers;

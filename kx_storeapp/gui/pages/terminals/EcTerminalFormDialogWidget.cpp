@@ -190,31 +190,35 @@ QWidget* EcTerminalFormDialogWidget::_makeEditor(Row row)
 
 QWidget* EcTerminalFormDialogWidget::_makeTextEditor(Row row)
 {
-    std::shared_ptr<QValidator> filter;
+    qint64 largest = -1;
     switch (row) {
     case Row::comSpeed:
-        filter = std::make_shared<DigitsOrEmptyValidator>(0, std::numeric_limits<std::int32_t>::max());
+        largest = std::numeric_limits<std::int32_t>::max();
         break;
     case Row::comStop:
-        filter = std::make_shared<DigitsOrEmptyValidator>(0, 99);
+        largest = 99;
         break;
     case Row::port:
-        filter = std::make_shared<DigitsOrEmptyValidator>(0, 65535);
+        largest = 65535;
         break;
     case Row::kasseNr:
-        // Any run of digits may be committed; one that does not read as a number changes nothing.
-        filter = std::make_shared<DigitsOrEmptyValidator>(0, std::numeric_limits<qint64>::max());
+        // What easyZVT's "KasseNr", a REG_DWORD, holds: a larger number is refused, never cut to 32 bits.
+        largest = std::numeric_limits<std::uint32_t>::max();
         break;
     default:
         break;
     }
+    std::shared_ptr<QValidator> filter;
+    if (largest >= 0)
+        filter = std::make_shared<DigitsOrEmptyValidator>(0, largest);
     const QString label = QString::fromUtf16(rowInfo[static_cast<int>(row)].label);
     auto* field = new EditableTextField({.text = _textOf(row),
                                          .onChanged = [this, row](const QString& text) { _takeText(row, text); },
                                          .inputFormatters = filter,
                                          .underlined = true,
                                          .obscureText = row == Row::password,
-                                         .accessibleName = label.endsWith(u':') ? label.chopped(1) : label},
+                                         .accessibleName = label.endsWith(u':') ? label.chopped(1) : label,
+                                         .refusedText = filter ? _texts.numberTooLarge(largest) : QString()},
                                         this);
     // The confirm button follows the text as it is typed; the click on it is what commits the text.
     connect(field, &QLineEdit::textChanged, this, [this] { _showConfirm(); });

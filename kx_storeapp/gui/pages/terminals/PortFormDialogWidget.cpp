@@ -42,7 +42,9 @@ PortFormDialogWidget::PortFormDialogWidget(Fields fields, QWidget* parent)
                                    },
                                .inputFormatters = std::make_shared<DigitsValidator>(0, std::numeric_limits<int>::max()),
                                .underlined = true,
-                               .accessibleName = _texts.networkPortDialogTitle()},
+                               .accessibleName = _texts.networkPortDialogTitle(),
+                               // Too long to read as a number at all.
+                               .refusedText = _texts.numberTooLarge(65535)},
                               this);
     field->setObjectName(QStringLiteral("portField"));
     // Apply follows the text as it is typed (and as Escape puts it back); the click on it commits the text.

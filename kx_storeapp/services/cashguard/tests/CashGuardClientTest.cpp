@@ -84,9 +84,9 @@ void CashGuardClientTest::availability_data()
         << QByteArray(R"({"answers": {"/isAvailableCG": {"status": 200, "body": "TRUE"}}})")
         << CashGuardAvailability::unavailable << both;
     QTest::newRow("401 from the server") << QByteArray(R"({"devices": {"CG1": "ready"}, "fault": "unauthorized"})")
-                                         << CashGuardAvailability::unknown << availabilityOnly;
+                                         << CashGuardAvailability::unauthorized << availabilityOnly;
     QTest::newRow("wrong password") << QByteArray(R"({"devices": {"CG1": "ready"}, "password": "other"})")
-                                    << CashGuardAvailability::unknown << availabilityOnly;
+                                    << CashGuardAvailability::unauthorized << availabilityOnly;
     QTest::newRow("true with status 500")
         << QByteArray(R"({"answers": {"/isAvailableCG": {"status": 500, "body": "true"}}})")
         << CashGuardAvailability::unknown << availabilityOnly;

@@ -59,6 +59,8 @@ class CashGuardMonitorTest : public QObject
 private slots:
     void firstPassAfter333ms_thenEvery2500ms();
     void paymentState_pollsEvery333ms();
+    void endedPayment_pollsEvery2500ms_data();
+    void endedPayment_pollsEvery2500ms();
     void provokedPass_data();
     void provokedPass();
     void provokeDuringRunningPass_waitsForIt();
@@ -109,6 +111,33 @@ void CashGuardMonitorTest::paymentState_pollsEvery333ms()
     const auto index = static_cast<std::size_t>(readyAt - setup.events.begin()) + 1;
     QTRY_VERIFY_WITH_TIMEOUT(setup.events.size() > index, 8000);
     QVERIFY2(setup.gap(index) >= 2450, qPrintable(QString::number(setup.gap(index))));
+}
+
+void CashGuardMonitorTest::endedPayment_pollsEvery2500ms_data()
+{
+    QTest::addColumn<QByteArray>("control");
+    QTest::addColumn<CashGuardDeviceStatus>("status");
+    QTest::newRow("succeeded") << QByteArray(R"({"devices": {"CG1": "paymentSuccess"}})")
+                               << CashGuardDeviceStatus::paymentSuccess;
+    QTest::newRow("failed") << QByteArray(R"({"devices": {"CG1": "paymentFail"}})") << CashGuardDeviceStatus::paymentFail;
+}
+
+void CashGuardMonitorTest::endedPayment_pollsEvery2500ms()
+{
+    QFETCH(QByteArray, control);
+    QFETCH(CashGuardDeviceStatus, status);
+    Setup setup;
+    QVERIFY(setup.start());
+    // The device goes on reporting the result of its last payment until the next one starts.
+    QVERIFY(setup.control(control));
+    setup.fixture.addDevice("Kasse 1", "CG1");
+
+    const auto subscription = setup.subscribe();
+    QTRY_VERIFY_WITH_TIMEOUT(setup.events.size() >= 3, 12000);
+    for (std::size_t i = 1; i < 3; ++i) {
+        QCOMPARE_NAMES(setup.events[i - 1].data.status(), status);
+        QVERIFY2(setup.gap(i) >= 2450, qPrintable(QString::number(setup.gap(i))));
+    }
 }
 
 void CashGuardMonitorTest::provokedPass_data()

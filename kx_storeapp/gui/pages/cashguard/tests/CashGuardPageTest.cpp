@@ -511,6 +511,16 @@ void CashGuardPageTest::entry_followsTheServer_data()
                                      << false << u"Payment ongoing"_s << StatusColours::busy << QString();
     QTest::newRow("server offline") << QByteArray(R"({"fault": "refuse"})") << false << u"Server offline"_s
                                     << StatusColours::unusable << QString();
+    // The server answers, but not with these credentials.
+    QTest::newRow("credentials refused") << QByteArray(R"({"fault": "unauthorized"})") << false
+                                         << u"User name or password wrong"_s << StatusColours::unusable << QString();
+    QTest::newRow("wrong password") << QByteArray(R"({"devices": {"C1": "ready"}, "password": "other"})") << false
+                                    << u"User name or password wrong"_s << StatusColours::unusable << QString();
+    // A device keeps reporting its last payment's result: the payment has ended, the device takes the next.
+    QTest::newRow("payment ended") << QByteArray(R"({"devices": {"C1": "paymentSuccess"}})") << false
+                                   << u"Available"_s << StatusColours::ready << u"test logout"_s;
+    QTest::newRow("payment failed") << QByteArray(R"({"devices": {"C1": "paymentFail"}})") << false
+                                    << u"Available"_s << StatusColours::ready << u"test logout"_s;
     QTest::newRow("server offline, simulation")
         << QByteArray(R"({"fault": "refuse"})") << true << u"Server offline"_s << StatusColours::unusable << u"test"_s;
     QTest::newRow("device fails, simulation")
@@ -595,7 +605,7 @@ void CashGuardPageTest::loginAndLogout_holdTheButtonsWhileTheSnackBarShows()
 
     // Refused: the failure is told.
     QVERIFY(!standin.control(Json{{"fault", "unauthorized"}}).is_null());
-    QTRY_VERIFY_WITH_TIMEOUT(page.statusOf(u"D1"_s) == u"Server offline"_s, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.statusOf(u"D1"_s) == u"User name or password wrong"_s, 10000);
     QVERIFY(!standin.control(Json{{"fault", "none"}}).is_null());
     QTRY_VERIFY_WITH_TIMEOUT(page.enabled(u"D1"_s, u"loginButton"_s), 10000);
     QVERIFY(!standin.control(Json{{"fault", "unauthorized"}}).is_null());

@@ -329,7 +329,7 @@ void DashboardWidgetTest::cashGuardCard_followsTheServersSummary()
     QCOMPARE(page.colour(cgCardName), StatusColours::noInformation);
     page.widget->show();
     QTRY_COMPARE_WITH_TIMEOUT(page.colour(cgCardName), colour, 10000);
-    QCOMPARE(page.status(cgCardName), QStringLiteral("1 Geräte eingerichtet."));
+    QCOMPARE(page.status(cgCardName), QStringLiteral("1 Gerät eingerichtet."));
 
     // Leaving the page leaves the status stream: nobody polls any more.
     QVERIFY(page.fixture.cashGuard->isMonitoring());

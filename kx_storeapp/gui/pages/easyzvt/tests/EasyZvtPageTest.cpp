@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <memory>
@@ -292,8 +293,9 @@ void EasyZvtPageTest::numberRow_committedText_data()
     QTest::newRow("leading zeros, Enter") << u"0042"_s << true << qint64(42) << u"42"_s;
     QTest::newRow("emptied, left") << QString() << false << qint64(0) << u"0"_s;
     QTest::newRow("largest REG_DWORD") << u"4294967295"_s << true << qint64(4294967295) << u"4294967295"_s;
-    // More than a REG_DWORD holds: refused, the value before stays.
+    // More than a REG_DWORD holds: refused, the value before stays, and the field says so.
     QTest::newRow("too large") << u"4294967296"_s << true << qint64(22000) << u"22000"_s;
+    QTest::newRow("too long to read, left") << u"99999999999999999999"_s << false << qint64(22000) << u"22000"_s;
 }
 
 void EasyZvtPageTest::numberRow_committedText()
@@ -320,6 +322,16 @@ void EasyZvtPageTest::numberRow_committedText()
     QCOMPARE(registryWrites.size(), stored == 22000 ? 0 : 1);
     if (!registryWrites.isEmpty())
         QVERIFY2(registryWrites.first().contains(u"Port"_s), qPrintable(registryWrites.first()));
+    // A refused number is never silent.
+    const QString refusal = test.texts->numberTooLarge(4294967295);
+    QCOMPARE(refusal, u"Please enter a number no larger than 4294967295."_s);
+    if (stored == 22000) {
+        QTRY_COMPARE(QToolTip::text(), refusal);
+        QCOMPARE(port->accessibleDescription(), refusal);
+    } else {
+        QVERIFY(QToolTip::text() != refusal);
+    }
+    QToolTip::hideText();
 }
 
 void EasyZvtPageTest::dropDown_chosenMember_writtenOnlyWhenDifferent_data()

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -104,6 +105,8 @@ private slots:
     void form_typedThenConfirmClicked();
     void port_typedThenApplyClicked_data();
     void port_typedThenApplyClicked();
+    void numberTooLarge_refusedAndSaidSo_data();
+    void numberTooLarge_refusedAndSaidSo();
 
 private:
     // The form opened over a host window, active, so that edits reach its fields.
@@ -492,6 +495,53 @@ void TerminalDialogsTest::port_typedThenApplyClicked()
     QCOMPARE(dialog->result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
     if (accepted)
         QCOMPARE(dialog->port(), typed.toInt());
+}
+
+void TerminalDialogsTest::numberTooLarge_refusedAndSaidSo_data()
+{
+    QTest::addColumn<Start>("start");
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<qint64>("largest");
+    const auto lan = Start::storedLan;
+    // easyZVT's "KasseNr" is a REG_DWORD: a larger till number would reach it cut to 32 bits.
+    QTest::newRow("till number above 32 bits")
+        << lan << Edit{u"field_kasseNr"_s, u"99999999999"_s, Finish::enter} << "3" << qint64(4294967295);
+    QTest::newRow("till number too long to read")
+        << lan << Edit{u"field_kasseNr"_s, u"99999999999999999999"_s, Finish::leave} << "3" << qint64(4294967295);
+    QTest::newRow("largest till number") << lan << Edit{u"field_kasseNr"_s, u"4294967295"_s, Finish::enter}
+                                         << "4294967295" << qint64(-1);
+    QTest::newRow("port") << lan << Edit{u"field_port"_s, u"65536"_s, Finish::enter} << "22000" << qint64(65535);
+    QTest::newRow("ComStop") << Start::storedSerial << Edit{u"field_comStop"_s, u"100"_s, Finish::leave} << "2"
+                             << qint64(99);
+}
+
+void TerminalDialogsTest::numberTooLarge_refusedAndSaidSo()
+{
+    QFETCH(Start, start);
+    QFETCH(Edit, edit);
+    QFETCH(QString, value);
+    QFETCH(qint64, largest);
+    QToolTip::hideText();
+    EcTerminalFormDialogWidget* form = openForm(terminalFor(start));
+    QVERIFY(form);
+    const QString before = valueOf(form->terminal(), edit.field);
+    commit(form, edit);
+
+    QCOMPARE(valueOf(form->terminal(), edit.field), value);
+    auto* field = form->findChild<EditableTextField*>(edit.field);
+    QTRY_COMPARE(field->text(), value);
+    if (largest < 0) {
+        QVERIFY(value != before);
+        QVERIFY(field->accessibleDescription().isEmpty());
+        return;
+    }
+    // Refused, and said why: in the window's language, beside the field.
+    const QString said = _texts->numberTooLarge(largest);
+    QCOMPARE(said, u"Bitte eine Zahl bis höchstens %1 eingeben."_s.arg(largest));
+    QTRY_COMPARE(QToolTip::text(), said);
+    QCOMPARE(field->accessibleDescription(), said);
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TerminalDialogsTest)
