@@ -112,6 +112,24 @@ template <typename File> bool easyZvtPictures(AppWidget& window, ServicesFixture
         settle();
         ok = save(window, file(u"easyzvtconf_output"_s)) && ok;
         tabs->setCurrentIndex(0);
+        // The password and a manually entered card, shown as bullets only.
+        const std::pair<const char*, const char*> cardData[] = {
+            {"Passwort", "000000"}, {"Kartennummer", "4111111111111111"}, {"Kartegueltig", "1229"}, {"KarteCVC", "737"}};
+        for (const auto& [name, value] : cardData)
+            kx::easyzvt::setEasyZvtRegValueString(name, value);
+        home.easyzvt->readRegInput();
+        settle();
+        auto* inputs = window.findChild<QScrollArea*>(u"inputScroll"_s);
+        if (auto* password = window.findChild<QWidget*>(u"input_Passwort"_s); inputs && password)
+            inputs->verticalScrollBar()->setValue(password->mapTo(inputs->widget(), QPoint(0, 0)).y() - 48);
+        settle();
+        ok = save(window, file(u"easyzvtconf_card_data"_s)) && ok;
+        for (const auto& [name, value] : cardData)
+            kx::easyzvt::setEasyZvtRegValueString(name, "");
+        home.easyzvt->readRegInput();
+        if (inputs)
+            inputs->verticalScrollBar()->setValue(0);
+        settle();
     }
     ok = click(window, u"startButton"_s) && ok;
     if (QWidget* dialog = openDialog("confirmDialog")) {
