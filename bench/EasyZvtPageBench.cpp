@@ -146,6 +146,26 @@ void BM_EasyZvtRegistryRead(benchmark::State& state)
     });
 }
 BENCHMARK(BM_EasyZvtRegistryRead)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// What the shown page costs every second when nothing changed outside it: the same reads and the activity
+// flag, on a registry file that stays as it is.
+void BM_EasyZvtPageCheckUnchanged(benchmark::State& state)
+{
+    Page& shown = page();
+    if (!shown.error.isEmpty() || !shown.useRegistry(0)) {
+        state.SkipWithError("no registry file to read");
+        return;
+    }
+    KxEasyzvt& easyzvt = *shown.fixture.easyzvt;
+    easyzvt.readRegInput();
+    easyzvt.readRegOutput();
+    for (auto _ : state) {
+        easyzvt.readRegInput();
+        easyzvt.readRegOutput();
+        benchmark::DoNotOptimize(easyzvt.active());
+    }
+}
+BENCHMARK(BM_EasyZvtPageCheckUnchanged)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 } // namespace
 
 int main(int argc, char** argv)

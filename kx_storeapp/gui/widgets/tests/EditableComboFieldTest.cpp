@@ -2,6 +2,8 @@
 #include "TestWindow.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <memory>
@@ -71,6 +73,7 @@ private slots:
     void disabled_opensNothingAndReportsNothing();
     void accessibleName_data();
     void accessibleName();
+    void wheel_onlyWhileTheFieldHasTheFocus();
 };
 
 void EditableComboFieldTest::itemTexts_data()
@@ -191,6 +194,40 @@ void EditableComboFieldTest::accessibleName()
     QTest::keyClick(field, Qt::Key_Down);
     QCOMPARE(calls, QStringList{"Swiss franc"});
     QCOMPARE(field->accessibleName(), afterChoice);
+}
+
+void EditableComboFieldTest::wheel_onlyWhileTheFieldHasTheFocus()
+{
+    QStringList calls;
+    auto* field = makeField(Currency::euro, calls);
+    TestWindow window(field);
+    QVERIFY(window.active());
+    const auto turn = [field] {
+        const QPointF inside = QRectF(field->rect()).center();
+        // One notch downwards, as a user scrolling the page does.
+        QWheelEvent wheel(inside, field->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(field, &wheel);
+        return wheel.isAccepted();
+    };
+
+    // The pointer passes over the field on its way down the page: the page gets the wheel.
+    window.before->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(window.before->hasFocus());
+    QVERIFY(!turn());
+    QVERIFY(!turn());
+    QVERIFY(field->value() == Currency::euro);
+    QCOMPARE(field->currentText(), QStringLiteral("978 - Euro"));
+    QCOMPARE(calls, QStringList{});
+    // The wheel does not take the focus either.
+    QVERIFY(!field->hasFocus());
+
+    // At the field, the wheel chooses as the arrow keys do.
+    window.tabIn();
+    QTRY_VERIFY(field->hasFocus());
+    QVERIFY(turn());
+    QVERIFY(field->value() == Currency::swissFranc);
+    QCOMPARE(calls, QStringList{QStringLiteral("Swiss franc")});
 }
 
 QTEST_MAIN(EditableComboFieldTest)
