@@ -6,6 +6,7 @@
 
 #include <boost/asio/buffer.hpp>
 #include <boost/beast/http/parser.hpp>
+#include <boost/beast/core/string.hpp>
 #include <boost/beast/http/string_body.hpp>
 
 #ifdef Q_OS_WIN
@@ -189,6 +190,7 @@ void HttpConnection::_feed()
                 _respond(*early, false);
                 return;
             }
+            _continueIfExpected();
         }
         if (parser.is_done()) {
             auto message = parser.release();
@@ -217,6 +219,19 @@ void HttpConnection::_feed()
             return; // wait for more bytes; an empty put would spin
         }
     }
+}
+
+void HttpConnection::_continueIfExpected()
+{
+    // A client that asks whether to send its body waits for the interim answer (curl a second). One that
+    // sent some of the body already, or speaks HTTP/1.0, has no use for it.
+    const auto& header = _parser->parser.get();
+    if (_parser->parser.is_done() || !_pending.empty() || header.version() < 11)
+        return;
+    const boost::beast::string_view expect = header[http::field::expect];
+    if (!boost::beast::iequals(expect, "100-continue"))
+        return;
+    _write("HTTP/1.1 100 Continue\r\n\r\n");
 }
 
 void HttpConnection::resume()

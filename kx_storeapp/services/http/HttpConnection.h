@@ -63,6 +63,8 @@ private:
     bool _answersPileUp() const;
     void _onIdleTimeout();
     void _feed();
+    // The interim answer to "Expect: 100-continue", once the header has been accepted.
+    void _continueIfExpected();
     void _respond(const HttpResponse& response, bool keepAlive);
     void _write(const std::string& text);
     void _refuse(); // 406, then close

@@ -51,6 +51,8 @@ private slots:
     void basketCall_refusesBrokenPayloads_data();
     void basketCall_refusesBrokenPayloads();
     void keepAliveAndPipelinedRequests_areAnsweredInOrder();
+    void expectContinue_isAnsweredAtTheHeader_data();
+    void expectContinue_isAnsweredAtTheHeader();
     void everyAnsweredCall_notifiesTheListeners();
     void lastPosCall_timeAndOriginOfTheLastAnsweredCall_data();
     void lastPosCall_timeAndOriginOfTheLastAnsweredCall();
@@ -258,6 +260,73 @@ void HttpServiceTest::keepAliveAndPipelinedRequests_areAnsweredInOrder()
     QCOMPARE(answers[1].status, 200);
     QCOMPARE(answers[2].body, QByteArray("server ok"));
     QVERIFY(!answers[0].head.contains("connection: close"));
+}
+
+void HttpServiceTest::expectContinue_isAnsweredAtTheHeader_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("body");
+    // What arrives before the body is sent: the interim answer, a final one, or nothing.
+    QTest::addColumn<QByteArray>("beforeBody");
+    QTest::addColumn<int>("status");
+    const QByteArray start = R"({"id":"A1","price":1250,"type":"payment","cashPoint":1})";
+    const QByteArray length = "Content-Length: " + QByteArray::number(start.size()) + "\r\n";
+    QTest::newRow("accepted start call")
+        << "POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\nExpect: 100-continue\r\n" + length + "\r\n" << start
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\n") << 200;
+    QTest::newRow("spelt in capitals")
+        << "POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\nEXPECT: 100-Continue\r\n" + length + "\r\n" << start
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\n") << 200;
+    QTest::newRow("refused at the header: chunked start call")
+        << QByteArray("POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\nExpect: 100-continue\r\n"
+                      "Transfer-Encoding: chunked\r\n\r\n")
+        << QByteArray("9\r\n{\"id\":\"A\"\r\n0\r\n\r\n") << QByteArray("HTTP/1.1 406 ") << 406;
+    QTest::newRow("refused at the header: body beyond the limit")
+        << QByteArray("POST /customer_display/updateBasket HTTP/1.1\r\nHost: h\r\nExpect: 100-continue\r\n"
+                      "Content-Length: 2000000\r\n\r\n")
+        << QByteArray("{}") << QByteArray("HTTP/1.1 406 ") << 406;
+    QTest::newRow("HTTP/1.0 gets no interim answer")
+        << "POST /T1/transaction_start HTTP/1.0\r\nHost: h\r\nExpect: 100-continue\r\n" + length + "\r\n" << start
+        << QByteArray() << 200;
+    QTest::newRow("without the expectation")
+        << "POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\n" + length + "\r\n" << start << QByteArray() << 200;
+}
+
+void HttpServiceTest::expectContinue_isAnsweredAtTheHeader()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, beforeBody);
+    QFETCH(int, status);
+    QTcpSocket pos;
+    pos.connectToHost(QHostAddress::LocalHost, _port);
+    QTRY_COMPARE(pos.state(), QAbstractSocket::ConnectedState);
+    pos.write(head);
+    QByteArray stream;
+    if (beforeBody.isEmpty()) {
+        QTest::qWait(300);
+        QCOMPARE(pos.readAll(), QByteArray());
+    } else {
+        QTRY_VERIFY((stream += pos.readAll()).size() >= beforeBody.size());
+        QVERIFY2(stream.startsWith(beforeBody), stream.constData());
+    }
+    if (status == 200) {
+        QVERIFY(_started.empty());
+        QCOMPARE(stream, beforeBody); // nothing more came before the body
+        stream.clear();
+        pos.write(body);
+    }
+    HttpAnswer answer;
+    bool answered = false;
+    QTRY_VERIFY(answered || (answered = takeAnswer(stream += pos.readAll(), answer)));
+    QCOMPARE(answer.status, status);
+    if (status == 200) {
+        QCOMPARE(answer.body, QByteArray(R"({"id":"A1","status":"success","message":""})"));
+        QCOMPARE(_started.size(), std::size_t(1));
+    } else {
+        QVERIFY(!answer.head.contains("100 Continue"));
+        QVERIFY(_started.empty());
+    }
 }
 
 void HttpServiceTest::everyAnsweredCall_notifiesTheListeners()
