@@ -209,6 +209,21 @@ public:
     // A number field was given a number above `largest`, or one too long to read as a number at all.
     virtual QString numberTooLarge(qint64 largest) const = 0;
 
+    // POS request and cash outcomes
+    virtual QString posAcceptOtherComputers() const = 0;
+    virtual QString posAcceptOtherComputersWarning() const = 0;
+    virtual QString appinfoPosCallsAccepted() const = 0;
+    virtual QString appinfoPosCallsThisComputer() const = 0;
+    virtual QString appinfoPosCallsAllComputers() const = 0;
+    virtual QString transactionServicePriceOutOfRange() const = 0;
+    virtual QString transactionServiceRefundOfRefund() const = 0;
+    virtual QString transactionServiceRefundOtherDevice() const = 0;
+    virtual QString transactionServiceRefundTooHigh(const QString& amount) const = 0;
+    virtual QString transactionServiceCashOutcomeUnknown() const = 0;
+    virtual QString transactionServiceNotStored() const = 0;
+    virtual QString transactionServiceTerminalSettingInvalid(const QString& setting) const = 0;
+    virtual QString dashboardTransactionsNotStored(const QString& folder) const = 0;
+
 protected:
     explicit AppLocalizations(QString localeName);
 

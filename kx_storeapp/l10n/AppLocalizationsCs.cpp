@@ -271,6 +271,50 @@ public:
     {
         return u"Zadejte číslo nejvýše "_s + QString::number(largest) + u"."_s;
     }
+
+    // POS request and cash outcomes
+    QString posAcceptOtherComputers() const override { return u"Přijímat volání POS z jiných počítačů"_s; }
+    QString posAcceptOtherComputersWarning() const override
+    {
+        return u"Platby a vrácení pak může spustit kterékoli zařízení v síti obchodu."_s;
+    }
+    QString appinfoPosCallsAccepted() const override { return u"Volání POS přijímána z"_s; }
+    QString appinfoPosCallsThisComputer() const override { return u"pouze tohoto počítače"_s; }
+    QString appinfoPosCallsAllComputers() const override { return u"všech počítačů v síti"_s; }
+    QString transactionServicePriceOutOfRange() const override
+    {
+        return u"Částka musí být mezi 1 a 2147483647 centy."_s;
+    }
+    QString transactionServiceRefundOfRefund() const override
+    {
+        return u"Vrácení se může vztahovat jen k platbě, ne k jinému vrácení."_s;
+    }
+    QString transactionServiceRefundOtherDevice() const override
+    {
+        return u"Platba nebyla provedena na tomto zařízení a lze ji vrátit jen tam, kde byla provedena."_s;
+    }
+    QString transactionServiceRefundTooHigh(const QString& amount) const override
+    {
+        return u"Vrácení převyšuje částku platby, kterou lze ještě vrátit ("_s + amount + u")."_s;
+    }
+    QString transactionServiceCashOutcomeUnknown() const override
+    {
+        return u"Server CashGuard příliš dlouho nedal platnou odpověď: výsledek platby není znám. Zkontrolujte "
+               u"prosím zařízení."_s;
+    }
+    QString transactionServiceNotStored() const override
+    {
+        return u"Transakci nebylo možné uložit, a proto nebyla zahájena; žádné zařízení nebylo použito."_s;
+    }
+    QString transactionServiceTerminalSettingInvalid(const QString& setting) const override
+    {
+        return u"Nastavení „"_s + setting +
+               u"“ platebního terminálu není platné; opravte jej prosím na stránce Platební terminály."_s;
+    }
+    QString dashboardTransactionsNotStored(const QString& folder) const override
+    {
+        return u"Transakce nelze uložit do "_s + folder + u"."_s;
+    }
 };
 
 } // namespace

@@ -275,6 +275,52 @@ public:
     {
         return u"Bitte eine Zahl bis höchstens "_s + QString::number(largest) + u" eingeben."_s;
     }
+
+    // POS request and cash outcomes
+    QString posAcceptOtherComputers() const override { return u"POS-Aufrufe von anderen Computern annehmen"_s; }
+    QString posAcceptOtherComputersWarning() const override
+    {
+        return u"Dann kann jedes Gerät im Netzwerk des Geschäfts Zahlungen und Erstattungen auslösen."_s;
+    }
+    QString appinfoPosCallsAccepted() const override { return u"POS-Aufrufe angenommen von"_s; }
+    QString appinfoPosCallsThisComputer() const override { return u"nur diesem Computer"_s; }
+    QString appinfoPosCallsAllComputers() const override { return u"allen Computern im Netzwerk"_s; }
+    QString transactionServicePriceOutOfRange() const override
+    {
+        return u"Der Betrag muss zwischen 1 und 2147483647 Cent liegen."_s;
+    }
+    QString transactionServiceRefundOfRefund() const override
+    {
+        return u"Eine Erstattung kann sich nur auf eine Zahlung beziehen, nicht auf eine andere Erstattung."_s;
+    }
+    QString transactionServiceRefundOtherDevice() const override
+    {
+        return u"Die Zahlung wurde nicht auf diesem Gerät gemacht und kann nur dort erstattet werden, wo sie "
+               u"gemacht wurde."_s;
+    }
+    QString transactionServiceRefundTooHigh(const QString& amount) const override
+    {
+        return u"Die Erstattung ist höher als der noch erstattbare Betrag der Zahlung ("_s + amount + u")."_s;
+    }
+    QString transactionServiceCashOutcomeUnknown() const override
+    {
+        return u"Der CashGuard-Server hat zu lange keine gültige Antwort gegeben: Ob die Zahlung erfolgt ist, "
+               u"ist unbekannt. Bitte das Gerät prüfen."_s;
+    }
+    QString transactionServiceNotStored() const override
+    {
+        return u"Die Transaktion konnte nicht gespeichert werden und wurde nicht gestartet; kein Gerät wurde "
+               u"angesprochen."_s;
+    }
+    QString transactionServiceTerminalSettingInvalid(const QString& setting) const override
+    {
+        return u"Die Einstellung „"_s + setting +
+               u"“ des Zahlungsterminals ist ungültig; bitte auf der Seite Bezahl-Terminals korrigieren."_s;
+    }
+    QString dashboardTransactionsNotStored(const QString& folder) const override
+    {
+        return u"Transaktionen können nicht in "_s + folder + u" gespeichert werden."_s;
+    }
 };
 
 } // namespace

@@ -259,6 +259,50 @@ public:
     {
         return u"Please enter a number no larger than "_s + QString::number(largest) + u"."_s;
     }
+
+    // POS request and cash outcomes
+    QString posAcceptOtherComputers() const override { return u"Accept POS calls from other computers"_s; }
+    QString posAcceptOtherComputersWarning() const override
+    {
+        return u"Anyone on the shop's network can then start payments and refunds."_s;
+    }
+    QString appinfoPosCallsAccepted() const override { return u"POS calls accepted from"_s; }
+    QString appinfoPosCallsThisComputer() const override { return u"this computer only"_s; }
+    QString appinfoPosCallsAllComputers() const override { return u"every computer on the network"_s; }
+    QString transactionServicePriceOutOfRange() const override
+    {
+        return u"The amount must be between 1 and 2147483647 cents."_s;
+    }
+    QString transactionServiceRefundOfRefund() const override
+    {
+        return u"A refund can only refer to a payment, not to another refund."_s;
+    }
+    QString transactionServiceRefundOtherDevice() const override
+    {
+        return u"The payment was not made on this device and can only be refunded where it was made."_s;
+    }
+    QString transactionServiceRefundTooHigh(const QString& amount) const override
+    {
+        return u"The refund is more than what is left to refund of the payment ("_s + amount + u")."_s;
+    }
+    QString transactionServiceCashOutcomeUnknown() const override
+    {
+        return u"The CashGuard server gave no valid answer for too long: the outcome of the payment is unknown. "
+               u"Please check the device."_s;
+    }
+    QString transactionServiceNotStored() const override
+    {
+        return u"The transaction could not be stored and was not started; no device was touched."_s;
+    }
+    QString transactionServiceTerminalSettingInvalid(const QString& setting) const override
+    {
+        return u"The payment terminal's setting \""_s + setting +
+               u"\" is not valid; please correct it on the Payment-Terminals page."_s;
+    }
+    QString dashboardTransactionsNotStored(const QString& folder) const override
+    {
+        return u"Transactions cannot be stored in "_s + folder + u"."_s;
+    }
 };
 
 } // namespace

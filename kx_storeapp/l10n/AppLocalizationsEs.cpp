@@ -278,6 +278,50 @@ public:
     {
         return u"Introduzca un número no mayor que "_s + QString::number(largest) + u"."_s;
     }
+
+    // POS request and cash outcomes
+    QString posAcceptOtherComputers() const override { return u"Aceptar llamadas del POS desde otros ordenadores"_s; }
+    QString posAcceptOtherComputersWarning() const override
+    {
+        return u"Así cualquier dispositivo de la red de la tienda podrá iniciar pagos y devoluciones."_s;
+    }
+    QString appinfoPosCallsAccepted() const override { return u"Llamadas del POS aceptadas de"_s; }
+    QString appinfoPosCallsThisComputer() const override { return u"solo este ordenador"_s; }
+    QString appinfoPosCallsAllComputers() const override { return u"todos los ordenadores de la red"_s; }
+    QString transactionServicePriceOutOfRange() const override
+    {
+        return u"El importe debe estar entre 1 y 2147483647 céntimos."_s;
+    }
+    QString transactionServiceRefundOfRefund() const override
+    {
+        return u"Una devolución solo puede referirse a un pago, no a otra devolución."_s;
+    }
+    QString transactionServiceRefundOtherDevice() const override
+    {
+        return u"El pago no se hizo en este dispositivo y solo puede devolverse donde se hizo."_s;
+    }
+    QString transactionServiceRefundTooHigh(const QString& amount) const override
+    {
+        return u"La devolución supera lo que queda por devolver del pago ("_s + amount + u")."_s;
+    }
+    QString transactionServiceCashOutcomeUnknown() const override
+    {
+        return u"El servidor CashGuard no ha dado una respuesta válida durante demasiado tiempo: se desconoce el "
+               u"resultado del pago. Compruebe el dispositivo."_s;
+    }
+    QString transactionServiceNotStored() const override
+    {
+        return u"La transacción no se pudo guardar y no se inició; no se ha usado ningún dispositivo."_s;
+    }
+    QString transactionServiceTerminalSettingInvalid(const QString& setting) const override
+    {
+        return u"El ajuste «"_s + setting +
+               u"» del terminal de pago no es válido; corríjalo en la página Terminales de pago."_s;
+    }
+    QString dashboardTransactionsNotStored(const QString& folder) const override
+    {
+        return u"Las transacciones no se pueden guardar en "_s + folder + u"."_s;
+    }
 };
 
 } // namespace

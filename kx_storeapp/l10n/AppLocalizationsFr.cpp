@@ -284,6 +284,55 @@ public:
     {
         return u"Veuillez saisir un nombre inférieur ou égal à "_s + QString::number(largest) + u"."_s;
     }
+
+    // POS request and cash outcomes
+    QString posAcceptOtherComputers() const override
+    {
+        return u"Accepter les appels du POS depuis d'autres ordinateurs"_s;
+    }
+    QString posAcceptOtherComputersWarning() const override
+    {
+        return u"Tout appareil du réseau du magasin pourra alors lancer des paiements et des remboursements."_s;
+    }
+    QString appinfoPosCallsAccepted() const override { return u"Appels du POS acceptés depuis"_s; }
+    QString appinfoPosCallsThisComputer() const override { return u"cet ordinateur uniquement"_s; }
+    QString appinfoPosCallsAllComputers() const override { return u"tous les ordinateurs du réseau"_s; }
+    QString transactionServicePriceOutOfRange() const override
+    {
+        return u"Le montant doit être compris entre 1 et 2147483647 centimes."_s;
+    }
+    QString transactionServiceRefundOfRefund() const override
+    {
+        return u"Un remboursement ne peut porter que sur un paiement, pas sur un autre remboursement."_s;
+    }
+    QString transactionServiceRefundOtherDevice() const override
+    {
+        return u"Le paiement n'a pas été fait sur cet appareil et ne peut être remboursé que là où il a été fait."_s;
+    }
+    QString transactionServiceRefundTooHigh(const QString& amount) const override
+    {
+        return u"Le remboursement dépasse ce qui reste à rembourser du paiement ("_s + amount + u")."_s;
+    }
+    QString transactionServiceCashOutcomeUnknown() const override
+    {
+        return u"Le serveur CashGuard n'a pas donné de réponse valide depuis trop longtemps : le résultat du "
+               u"paiement est inconnu. Veuillez vérifier l'appareil."_s;
+    }
+    QString transactionServiceNotStored() const override
+    {
+        return u"La transaction n'a pas pu être enregistrée et n'a pas été lancée ; aucun appareil n'a été "
+               u"sollicité."_s;
+    }
+    QString transactionServiceTerminalSettingInvalid(const QString& setting) const override
+    {
+        return u"Le réglage « "_s + setting +
+               u" » du terminal de paiement n'est pas valide ; veuillez le corriger dans la page Terminaux de "
+               u"paiement."_s;
+    }
+    QString dashboardTransactionsNotStored(const QString& folder) const override
+    {
+        return u"Les transactions ne peuvent pas être enregistrées dans "_s + folder + u"."_s;
+    }
 };
 
 } // namespace

@@ -272,6 +272,52 @@ public:
     {
         return u"Inserire un numero non superiore a "_s + QString::number(largest) + u"."_s;
     }
+
+    // POS request and cash outcomes
+    QString posAcceptOtherComputers() const override { return u"Accetta chiamate del POS da altri computer"_s; }
+    QString posAcceptOtherComputersWarning() const override
+    {
+        return u"Qualsiasi dispositivo della rete del negozio potrà allora avviare pagamenti e rimborsi."_s;
+    }
+    QString appinfoPosCallsAccepted() const override { return u"Chiamate del POS accettate da"_s; }
+    QString appinfoPosCallsThisComputer() const override { return u"solo questo computer"_s; }
+    QString appinfoPosCallsAllComputers() const override { return u"tutti i computer della rete"_s; }
+    QString transactionServicePriceOutOfRange() const override
+    {
+        return u"L'importo deve essere compreso tra 1 e 2147483647 centesimi."_s;
+    }
+    QString transactionServiceRefundOfRefund() const override
+    {
+        return u"Un rimborso può riferirsi solo a un pagamento, non a un altro rimborso."_s;
+    }
+    QString transactionServiceRefundOtherDevice() const override
+    {
+        return u"Il pagamento non è stato effettuato su questo dispositivo e può essere rimborsato solo dove è "
+               u"stato effettuato."_s;
+    }
+    QString transactionServiceRefundTooHigh(const QString& amount) const override
+    {
+        return u"Il rimborso supera quanto resta da rimborsare del pagamento ("_s + amount + u")."_s;
+    }
+    QString transactionServiceCashOutcomeUnknown() const override
+    {
+        return u"Il server CashGuard non ha dato una risposta valida per troppo tempo: l'esito del pagamento è "
+               u"sconosciuto. Controllare il dispositivo."_s;
+    }
+    QString transactionServiceNotStored() const override
+    {
+        return u"La transazione non è stata salvata e quindi non è stata avviata; nessun dispositivo è stato "
+               u"usato."_s;
+    }
+    QString transactionServiceTerminalSettingInvalid(const QString& setting) const override
+    {
+        return u"L'impostazione «"_s + setting +
+               u"» del terminale di pagamento non è valida; correggerla nella pagina Terminali di pagamento."_s;
+    }
+    QString dashboardTransactionsNotStored(const QString& folder) const override
+    {
+        return u"Le transazioni non possono essere salvate in "_s + folder + u"."_s;
+    }
 };
 
 } // namespace

@@ -275,6 +275,50 @@ public:
     {
         return u"Voer een getal van hoogstens "_s + QString::number(largest) + u" in."_s;
     }
+
+    // POS request and cash outcomes
+    QString posAcceptOtherComputers() const override { return u"POS-aanroepen van andere computers accepteren"_s; }
+    QString posAcceptOtherComputersWarning() const override
+    {
+        return u"Dan kan elk apparaat in het netwerk van de winkel betalingen en terugbetalingen starten."_s;
+    }
+    QString appinfoPosCallsAccepted() const override { return u"POS-aanroepen geaccepteerd van"_s; }
+    QString appinfoPosCallsThisComputer() const override { return u"alleen deze computer"_s; }
+    QString appinfoPosCallsAllComputers() const override { return u"alle computers in het netwerk"_s; }
+    QString transactionServicePriceOutOfRange() const override
+    {
+        return u"Het bedrag moet tussen 1 en 2147483647 cent liggen."_s;
+    }
+    QString transactionServiceRefundOfRefund() const override
+    {
+        return u"Een terugbetaling kan alleen naar een betaling verwijzen, niet naar een andere terugbetaling."_s;
+    }
+    QString transactionServiceRefundOtherDevice() const override
+    {
+        return u"De betaling is niet op dit apparaat gedaan en kan alleen worden terugbetaald waar ze is gedaan."_s;
+    }
+    QString transactionServiceRefundTooHigh(const QString& amount) const override
+    {
+        return u"De terugbetaling is hoger dan wat er van de betaling nog terug te betalen is ("_s + amount + u")."_s;
+    }
+    QString transactionServiceCashOutcomeUnknown() const override
+    {
+        return u"De CashGuard-server gaf te lang geen geldig antwoord: de uitkomst van de betaling is onbekend. "
+               u"Controleer het apparaat."_s;
+    }
+    QString transactionServiceNotStored() const override
+    {
+        return u"De transactie kon niet worden opgeslagen en is niet gestart; er is geen apparaat gebruikt."_s;
+    }
+    QString transactionServiceTerminalSettingInvalid(const QString& setting) const override
+    {
+        return u"De instelling ‘"_s + setting +
+               u"’ van de betaalterminal is niet geldig; corrigeer deze op de pagina Betaalterminals."_s;
+    }
+    QString dashboardTransactionsNotStored(const QString& folder) const override
+    {
+        return u"Transacties kunnen niet worden opgeslagen in "_s + folder + u"."_s;
+    }
 };
 
 } // namespace

@@ -200,6 +200,26 @@ const std::vector<CatalogueKey>& catalogueKeys()
         // easyZVT page, information page and device feedback
         key<CatalogueKey::Text>(u"cgStatusUnauthorized"_s, &AppLocalizations::cgStatusUnauthorized),
         key<CatalogueKey::CountedText>(u"numberTooLarge"_s, &AppLocalizations::numberTooLarge),
+        key<CatalogueKey::Text>(u"posAcceptOtherComputers"_s, &AppLocalizations::posAcceptOtherComputers),
+        key<CatalogueKey::Text>(u"posAcceptOtherComputersWarning"_s, &AppLocalizations::posAcceptOtherComputersWarning),
+        key<CatalogueKey::Text>(u"appinfoPosCallsAccepted"_s, &AppLocalizations::appinfoPosCallsAccepted),
+        key<CatalogueKey::Text>(u"appinfoPosCallsThisComputer"_s, &AppLocalizations::appinfoPosCallsThisComputer),
+        key<CatalogueKey::Text>(u"appinfoPosCallsAllComputers"_s, &AppLocalizations::appinfoPosCallsAllComputers),
+        key<CatalogueKey::Text>(u"transactionServicePriceOutOfRange"_s,
+                                &AppLocalizations::transactionServicePriceOutOfRange),
+        key<CatalogueKey::Text>(u"transactionServiceRefundOfRefund"_s,
+                                &AppLocalizations::transactionServiceRefundOfRefund),
+        key<CatalogueKey::Text>(u"transactionServiceRefundOtherDevice"_s,
+                                &AppLocalizations::transactionServiceRefundOtherDevice),
+        key<CatalogueKey::NamedText>(u"transactionServiceRefundTooHigh"_s,
+                                &AppLocalizations::transactionServiceRefundTooHigh),
+        key<CatalogueKey::Text>(u"transactionServiceCashOutcomeUnknown"_s,
+                                &AppLocalizations::transactionServiceCashOutcomeUnknown),
+        key<CatalogueKey::Text>(u"transactionServiceNotStored"_s, &AppLocalizations::transactionServiceNotStored),
+        key<CatalogueKey::NamedText>(u"transactionServiceTerminalSettingInvalid"_s,
+                                &AppLocalizations::transactionServiceTerminalSettingInvalid),
+        key<CatalogueKey::NamedText>(u"dashboardTransactionsNotStored"_s,
+                                &AppLocalizations::dashboardTransactionsNotStored),
     };
     return keys;
 }
