@@ -29,6 +29,10 @@ inline const Setting<bool> cashGuardSimulation{QStringLiteral("cashguard_sim_mod
 // The transaction tab last shown on the dashboard.
 inline const Setting<qint64> dashboardTabIndex{QStringLiteral("dashboard_tab_index"), 0};
 
+// The POS interface's reach: false, on 127.0.0.1 for the POS on this computer only; true, on every IPv4
+// interface, so that other computers on the network can call it too.
+inline const Setting<bool> httpAcceptOtherComputers{QStringLiteral("http_accept_other_computers"), false};
+
 // One byte (0–255) of the identifier node per index 0 to 5; -1 until it has been chosen.
 inline Setting<qint64> uuidNodeByte(int index)
 {

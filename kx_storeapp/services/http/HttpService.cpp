@@ -118,6 +118,12 @@ Json requestToJson(const std::string& text)
     return std::move(*decoded);
 }
 
+QHostAddress listenAddress(bool acceptOtherComputers)
+{
+    // The POS runs on the till itself; the shop's network reaches the interface only when asked for.
+    return QHostAddress(acceptOtherComputers ? QHostAddress::AnyIPv4 : QHostAddress::LocalHost);
+}
+
 HttpResponse notAcceptable()
 {
     return {406, {}};
@@ -189,10 +195,16 @@ QString HttpService::theLink() const
     return QStringLiteral("http://%1:%2/").arg(host).arg(_server->serverPort());
 }
 
+bool HttpService::acceptsOtherComputers()
+{
+    return _storage.initAndGet(settings::httpAcceptOtherComputers);
+}
+
 void HttpService::startListening()
 {
     const int wanted = port();
-    if (wanted < 0 || wanted > 65535 || !_server->listen(QHostAddress::AnyIPv4, static_cast<quint16>(wanted))) {
+    if (wanted < 0 || wanted > 65535 ||
+        !_server->listen(listenAddress(acceptsOtherComputers()), static_cast<quint16>(wanted))) {
         qCDebug(lcHttp).noquote() << "startListening(): ServerSocket.bind().onError(): " +
                                          (_server->isListening() ? QString() : _server->errorString()) +
                                          QStringLiteral(" (port %1)").arg(wanted);
@@ -216,17 +228,36 @@ void HttpService::stopListening()
 
 QCoro::Task<bool> HttpService::setPort(int newPort)
 {
+    return setListening(newPort, acceptsOtherComputers());
+}
+
+QCoro::Task<bool> HttpService::setListening(int newPort, bool acceptOtherComputers)
+{
     if (newPort < 0 || newPort > 65535) {
         qCWarning(lcHttp).noquote() << QStringLiteral("setPort(): %1 is no port").arg(newPort);
         co_return false;
     }
-    if (!_server->isListening() || _server->serverPort() != newPort) {
+    const QHostAddress address = listenAddress(acceptOtherComputers);
+    const bool wasListening = _server->isListening();
+    if (!wasListening || _server->serverPort() != newPort || _server->serverAddress() != address) {
         // The new port is bound before the old one is given up: a taken port must not leave the POS
-        // without its server, nor change the stored setting.
+        // without its server, nor change the stored setting. The same port on the other address cannot be
+        // bound while the old one listens: that one lets go first and takes over again on a failure.
+        const QHostAddress oldAddress = _server->serverAddress();
+        const bool samePort = wasListening && _server->serverPort() == newPort;
+        if (samePort)
+            _server->close();
         std::unique_ptr<HttpListener> next = _makeListener();
-        if (!next->listen(QHostAddress::AnyIPv4, static_cast<quint16>(newPort))) {
-            qCWarning(lcHttp).noquote() << QStringLiteral("setPort(): cannot listen on port %1: ").arg(newPort) +
+        if (!next->listen(address, static_cast<quint16>(newPort))) {
+            qCWarning(lcHttp).noquote() << QStringLiteral("setPort(): cannot listen on %1 port %2: ")
+                                                   .arg(address.toString())
+                                                   .arg(newPort) +
                                                next->errorString();
+            if (samePort && !_server->listen(oldAddress, static_cast<quint16>(newPort))) {
+                qCWarning(lcHttp).noquote() << "setPort(): the old address cannot be taken again: " +
+                                                   _server->errorString();
+                emit changed();
+            }
             co_return false;
         }
         // Open connections on the old port are not cut: they finish their requests.
@@ -237,11 +268,20 @@ QCoro::Task<bool> HttpService::setPort(int newPort)
                                          .arg(_server->serverPort());
         emit changed();
     }
+    // Both are read back at once, while the store is still writing.
     auto storing = guarded(this, _storage.setIntAndWait(settings::httpPort.key, newPort));
+    auto storingReach = guarded(this, _storage.set(settings::httpAcceptOtherComputers, acceptOtherComputers));
     const std::optional<bool> stored = co_await storing;
-    if (stored && !*stored)
+    if (!stored)
+        co_return false;
+    const std::optional<bool> reachStored = co_await storingReach;
+    if (!reachStored)
+        co_return false;
+    if (!*stored)
         qCWarning(lcHttp).noquote() << QStringLiteral("setPort(): port %1 could not be stored").arg(newPort);
-    co_return stored.value_or(false);
+    if (!*reachStored)
+        qCWarning(lcHttp).noquote() << "setPort(): the accepted callers could not be stored";
+    co_return *stored && *reachStored;
 }
 
 void HttpService::_onNewConnection()

@@ -20,7 +20,8 @@ class TransactionStatusRequest;
 class TransactionStatusResponse;
 
 // The POS's local HTTP interface: start and status calls for transactions, basket updates for the
-// customer display and a liveness probe, on all IPv4 interfaces at the port of the setting "http_port".
+// customer display and a liveness probe, at the port of the setting "http_port": on 127.0.0.1 only, unless the
+// setting "http_accept_other_computers" opens it to every IPv4 interface.
 class HttpService : public QObject
 {
     Q_OBJECT
@@ -48,6 +49,12 @@ public:
     // stopped service starts on it. False when the port cannot be taken (the old one keeps serving and
     // stays stored) or the setting cannot be written.
     QCoro::Task<bool> setPort(int port);
+    // Whether calls from other computers are accepted (the service listens on every IPv4 interface) or
+    // only calls from this one (on 127.0.0.1).
+    bool acceptsOtherComputers();
+    // As setPort, for the port and the reach together: the new address is bound before the settings are
+    // stored, and a failure leaves the service where it was.
+    QCoro::Task<bool> setListening(int port, bool acceptOtherComputers);
 
     // While held, start and status calls wait in their connections, unanswered, and everything else is
     // answered as usual: at start-up, a POS must not be told about terminals or transactions before

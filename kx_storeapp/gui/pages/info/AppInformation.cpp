@@ -132,6 +132,8 @@ QList<AppInformation::Row> AppInformation::_readRows() const
         {texts.appinfoEasyZvtInstalled(), yesNo(services.easyzvt.easyZvtInstalled())},
         {texts.appinfoHttpRunning(), yesNo(httpRunning)},
         {texts.appinfoHttpUrl(), httpRunning ? services.http.theLink() : QString()},
+        {texts.appinfoPosCallsAccepted(), services.http.acceptsOtherComputers() ? texts.appinfoPosCallsAllComputers()
+                                                                                 : texts.appinfoPosCallsThisComputer()},
         {texts.appinfoOs(), _platformVersion},
         {texts.appinfoWindowsBuild(), QString::number(KxEasyzvt::windowsBuildNumber())},
     };

@@ -5,6 +5,7 @@
 #include "widgets/ButtonWidget.h"
 #include "widgets/DigitsValidator.h"
 #include "widgets/EditableTextField.h"
+#include "widgets/ToggleSwitch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,8 @@ constexpr int highestPort = 65535;
 } // namespace
 
 PortFormDialogWidget::PortFormDialogWidget(Fields fields, QWidget* parent)
-    : QDialog(parent), _texts(fields.texts), _configuredPort(fields.configuredPort), _port(fields.configuredPort)
+    : QDialog(parent), _texts(fields.texts), _configuredPort(fields.configuredPort), _port(fields.configuredPort),
+      _configuredReach(fields.acceptsOtherComputers), _acceptsOtherComputers(fields.acceptsOtherComputers)
 {
     DialogParts::prepare(this, QStringLiteral("portDialog"));
     setWindowTitle(_texts.networkPortDialogTitle());
@@ -51,6 +53,26 @@ PortFormDialogWidget::PortFormDialogWidget(Fields fields, QWidget* parent)
     connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { _showApply(_portOf(text)); });
     column->addWidget(field);
 
+    auto* reach = new QHBoxLayout;
+    reach->setSpacing(8);
+    auto* others = new ToggleSwitch(this);
+    others->setObjectName(QStringLiteral("acceptOtherComputersSwitch"));
+    others->setChecked(_acceptsOtherComputers);
+    others->setAccessibleName(_texts.posAcceptOtherComputers());
+    connect(others, &ToggleSwitch::toggled, this, [this](bool on) {
+        _acceptsOtherComputers = on;
+        _showApply(_port);
+    });
+    reach->addWidget(others);
+    QLabel* othersLabel = DialogParts::text(_texts.posAcceptOtherComputers(), this);
+    othersLabel->setBuddy(others);
+    reach->addWidget(othersLabel, 1);
+    column->addLayout(reach);
+    QLabel* othersWarning = DialogParts::text(_texts.posAcceptOtherComputersWarning(), this);
+    othersWarning->setObjectName(QStringLiteral("acceptOtherComputersWarning"));
+    othersWarning->setFixedWidth(450);
+    column->addWidget(othersWarning);
+
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch();
@@ -75,7 +97,8 @@ bool PortFormDialogWidget::canApply() const
 
 bool PortFormDialogWidget::_canApply(int port) const
 {
-    return port != _configuredPort && port >= lowestPort && port <= highestPort;
+    return (port != _configuredPort || _acceptsOtherComputers != _configuredReach) && port >= lowestPort &&
+           port <= highestPort;
 }
 
 int PortFormDialogWidget::_portOf(const QString& text) const

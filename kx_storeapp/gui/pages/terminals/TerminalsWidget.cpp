@@ -229,18 +229,20 @@ void TerminalsWidget::_confirmTest(const EcTerminal& terminal)
 
 void TerminalsWidget::_openPortDialog()
 {
-    auto* dialog =
-        new PortFormDialogWidget({.texts = _context.texts, .configuredPort = _context.services.http.port()}, this);
+    auto* dialog = new PortFormDialogWidget({.texts = _context.texts,
+                                             .configuredPort = _context.services.http.port(),
+                                             .acceptsOtherComputers = _context.services.http.acceptsOtherComputers()},
+                                            this);
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
         if (result == QDialog::Accepted && dialog->canApply())
-            _setPort(dialog->port());
+            _setPort(dialog->port(), dialog->acceptsOtherComputers());
     });
     dialog->open();
 }
 
-QCoro::Task<> TerminalsWidget::_setPort(int port)
+QCoro::Task<> TerminalsWidget::_setPort(int port, bool acceptOtherComputers)
 {
-    auto setting = kx::async::guarded(this, _context.services.http.setPort(port));
+    auto setting = kx::async::guarded(this, _context.services.http.setListening(port, acceptOtherComputers));
     const std::optional<bool> taken = co_await setting;
     if (!taken)
         co_return;

@@ -29,7 +29,7 @@ private:
     void _openPortDialog();
     void _confirmDelete(const EcTerminal& terminal);
     void _confirmTest(const EcTerminal& terminal);
-    QCoro::Task<> _setPort(int port);
+    QCoro::Task<> _setPort(int port, bool acceptOtherComputers);
     QCoro::Task<> _save(EcTerminal terminal, QString savedMessage);
 
     PageContext& _context;

@@ -156,8 +156,8 @@ void AppInformationTest::rows_fixedPropertiesThenTheEnvironmentInOrder()
     QVERIFY(page.open());
     const AppLocalizations& texts = *page.texts;
     QStringList expected{texts.appinfoAppVersion(),  texts.appinfoAppPath(), texts.appinfoEasyZvtInstalled(),
-                         texts.appinfoHttpRunning(), texts.appinfoHttpUrl(), texts.appinfoOs(),
-                         texts.appinfoWindowsBuild()};
+                         texts.appinfoHttpRunning(), texts.appinfoHttpUrl(), texts.appinfoPosCallsAccepted(),
+                         texts.appinfoOs(),          texts.appinfoWindowsBuild()};
     QStringList expectedValues{QString::fromUtf8(appversion::text), QCoreApplication::applicationFilePath(),
                                page.fixture.easyzvt->easyZvtInstalled() ? texts.yes() : texts.no()};
     const QStringList environment = QProcessEnvironment::systemEnvironment().toStringList();
@@ -171,6 +171,7 @@ void AppInformationTest::rows_fixedPropertiesThenTheEnvironmentInOrder()
     for (int row = 0; row < expectedValues.size(); ++row)
         QCOMPARE(page.table->item(row, 1)->text(), expectedValues[row]);
     QCOMPARE(page.value(texts.appinfoWindowsBuild()), QString::number(KxEasyzvt::windowsBuildNumber()));
+    QCOMPARE(page.value(texts.appinfoPosCallsAccepted()), texts.appinfoPosCallsThisComputer());
     // No plug-in is loaded, so the system's name never arrives.
     QCOMPARE(page.value(texts.appinfoOs()), QString());
     QCOMPARE(page.value(QStringLiteral("HOME")), page.fixture.home());

@@ -66,6 +66,7 @@ private slots:
     void portChange_toATakenPort_keepsTheOldOne_data();
     void portChange_toATakenPort_keepsTheOldOne();
     void portInUse_leavesTheServiceStopped();
+    void reach_thisComputerOnlyUntilOthersAreAccepted();
 
 private:
     std::unique_ptr<QTemporaryDir> _dir;
@@ -601,6 +602,59 @@ void HttpServiceTest::portInUse_leavesTheServiceStopped()
     QVERIFY(!second.isRunning());
     QCOMPARE(second.theLink(), QString());
     QVERIFY(_service->isRunning());
+}
+
+// 127.0.0.2 is this computer too, but not the address 127.0.0.1: a server bound to 127.0.0.1 alone does
+// not answer there, one bound to every interface does, as it answers the shop's network.
+void HttpServiceTest::reach_thisComputerOnlyUntilOthersAreAccepted()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("other loopback addresses than 127.0.0.1 are Linux's");
+#else
+    const auto probeAt = [this](const char* host) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress(QString::fromLatin1(host)), _port);
+        if (!QTest::qWaitFor([&] { return socket.state() != QAbstractSocket::ConnectingState &&
+                                          socket.state() != QAbstractSocket::HostLookupState; }, 2000) ||
+            socket.state() != QAbstractSocket::ConnectedState)
+            return QByteArray("refused");
+        socket.write(postRequest("/x/server_status", ""));
+        QByteArray stream;
+        (void)QTest::qWaitFor([&] { return (stream += socket.readAll()).endsWith("server ok"); }, 2000);
+        return stream.endsWith("server ok") ? QByteArray("server ok") : stream;
+    };
+    QCOMPARE(_preferences->getBool(QStringLiteral("http_accept_other_computers")).value(), false);
+    QCOMPARE(probeAt("127.0.0.1"), QByteArray("server ok"));
+    QCOMPARE(probeAt("127.0.0.2"), QByteArray("refused"));
+
+    // On the same port: the address changes and the link stays.
+    QSignalSpy changes(_service.get(), &HttpService::changed);
+    QVERIFY(QCoro::waitFor(_service->setListening(_port, true)));
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(_service->acceptsOtherComputers());
+    QCOMPARE(_service->theLink(), QStringLiteral("http://127.0.0.1:%1/").arg(_port));
+    QCOMPARE(probeAt("127.0.0.2"), QByteArray("server ok"));
+    QCOMPARE(probeAt("127.0.0.1"), QByteArray("server ok"));
+    QCOMPARE(_preferences->getBool(QStringLiteral("http_accept_other_computers")).value(), true);
+
+    // A port change keeps the reach; the next start takes the stored one.
+    _service.reset();
+    _service = std::make_unique<HttpService>(*_storage, HttpService::Handlers{});
+    _service->startListening();
+    QCOMPARE(probeAt("127.0.0.2"), QByteArray("server ok"));
+    QVERIFY(QCoro::waitFor(_service->setListening(_port, false)));
+    QCOMPARE(probeAt("127.0.0.2"), QByteArray("refused"));
+    QCOMPARE(probeAt("127.0.0.1"), QByteArray("server ok"));
+    QCOMPARE(_preferences->getBool(QStringLiteral("http_accept_other_computers")).value(), false);
+
+    // A taken address on the same port: the service stays where it was, and so do the settings.
+    QTcpServer occupant;
+    QVERIFY(occupant.listen(QHostAddress(QStringLiteral("127.0.0.2")), _port));
+    QVERIFY(!QCoro::waitFor(_service->setListening(_port, true)));
+    QVERIFY(_service->isRunning());
+    QCOMPARE(probeAt("127.0.0.1"), QByteArray("server ok"));
+    QCOMPARE(_preferences->getBool(QStringLiteral("http_accept_other_computers")).value(), false);
+#endif
 }
 
 QTEST_GUILESS_MAIN(HttpServiceTest)

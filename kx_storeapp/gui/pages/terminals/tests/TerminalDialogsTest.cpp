@@ -6,6 +6,7 @@
 #include "widgets/EditableBinaryField.h"
 #include "widgets/EditableTextField.h"
 #include "widgets/ThemeColors.h"
+#include "widgets/ToggleSwitch.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -105,6 +106,8 @@ private slots:
     void form_typedThenConfirmClicked();
     void port_typedThenApplyClicked_data();
     void port_typedThenApplyClicked();
+    void portDialog_reachSwitch_isAChangeOfItsOwn_data();
+    void portDialog_reachSwitch_isAChangeOfItsOwn();
     void numberTooLarge_refusedAndSaidSo_data();
     void numberTooLarge_refusedAndSaidSo();
 
@@ -542,6 +545,47 @@ void TerminalDialogsTest::numberTooLarge_refusedAndSaidSo()
     QTRY_COMPARE(QToolTip::text(), said);
     QCOMPARE(field->accessibleDescription(), said);
     QToolTip::hideText();
+}
+
+void TerminalDialogsTest::portDialog_reachSwitch_isAChangeOfItsOwn_data()
+{
+    QTest::addColumn<bool>("configured");
+    QTest::newRow("this computer only, then others too") << false;
+    QTest::newRow("others too, then this computer only") << true;
+}
+
+void TerminalDialogsTest::portDialog_reachSwitch_isAChangeOfItsOwn()
+{
+    QFETCH(bool, configured);
+    _host = std::make_unique<QWidget>();
+    _host->show();
+    auto* dialog = new PortFormDialogWidget(
+        {.texts = *_texts, .configuredPort = 3060, .acceptsOtherComputers = configured}, _host.get());
+    dialog->open();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto* others = dialog->findChild<ToggleSwitch*>(QStringLiteral("acceptOtherComputersSwitch"));
+    QVERIFY(others);
+    QCOMPARE(others->isChecked(), configured);
+    QCOMPARE(others->accessibleName(), _texts->posAcceptOtherComputers());
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("acceptOtherComputersWarning"))->text(),
+             _texts->posAcceptOtherComputersWarning());
+    QVERIFY(!dialog->findChild<ButtonWidget*>(QStringLiteral("applyButton"))->isEnabled());
+
+    // The port stays; the switch alone is a change to apply, and switching back is none.
+    QTest::mouseClick(others, Qt::LeftButton);
+    QCOMPARE(dialog->acceptsOtherComputers(), !configured);
+    QVERIFY(dialog->findChild<ButtonWidget*>(QStringLiteral("applyButton"))->isEnabled());
+    others->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(others, Qt::Key_Space);
+    QCOMPARE(dialog->acceptsOtherComputers(), configured);
+    QVERIFY(!dialog->findChild<ButtonWidget*>(QStringLiteral("applyButton"))->isEnabled());
+    QTest::mouseClick(others, Qt::LeftButton);
+
+    auto* apply = dialog->findChild<ButtonWidget*>(QStringLiteral("applyButton"));
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(dialog->port(), 3060);
+    QCOMPARE(dialog->acceptsOtherComputers(), !configured);
 }
 
 QTEST_MAIN(TerminalDialogsTest)
