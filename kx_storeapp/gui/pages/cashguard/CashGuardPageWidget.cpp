@@ -68,7 +68,11 @@ CashGuardPageWidget::CashGuardPageWidget(PageContext& context, QWidget* parent)
 {
     _column->setContentsMargins(0, 0, 0, 0);
     connect(&_context.services.cashGuard, &CashGuardService::changed, this, [this] { _rebuildLater.request(); });
-    connect(&_context.services.http, &HttpService::changed, this, [this] { _rebuildLater.request(); });
+    // The service tells of every answered request; only a new port or a start or stop changes the link.
+    connect(&_context.services.http, &HttpService::changed, this, [this] {
+        if (_context.services.http.theLink() != _shownLink)
+            _rebuildLater.request();
+    });
     _rebuild();
 }
 
@@ -99,6 +103,7 @@ void CashGuardPageWidget::showEvent(QShowEvent* event)
 
 void CashGuardPageWidget::_rebuild()
 {
+    _shownLink = _context.services.http.theLink();
     int scrolled = 0;
     QWidget* old = _content;
     if (old) {

@@ -6,6 +6,7 @@
 #include "cashguard/CashGuardDeviceStatusData.h"
 
 #include <QCoroTask>
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -51,6 +52,8 @@ private:
 
     PageContext& _context;
     CoalescedRebuild _rebuildLater;
+    // The HTTP service's link as the page shows it.
+    QString _shownLink;
     QVBoxLayout* _column;
     QWidget* _content = nullptr;
     bool _configuring = false;

@@ -41,7 +41,8 @@ QLabel* chip(const QString& content, QRgb colour, QWidget* parent)
     label->setAlignment(Qt::AlignCenter);
     // The style rounds only a label with a border of its own, and drops a radius over half its height.
     label->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %1; border-radius: 10px; padding: 3px 14px; }")
+        QStringLiteral(
+            "QLabel { background: %1; color: %2; border: 1px solid %1; border-radius: 10px; padding: 3px 14px; }")
             .arg(QColor::fromRgba(colour).name(), QColor::fromRgba(ThemeColors::onColour).name()));
     return label;
 }
@@ -54,7 +55,11 @@ CustomerDisplayConfig::CustomerDisplayConfig(PageContext& context, QWidget* pare
     _column->setContentsMargins(0, 0, 0, 0);
     connect(&_context.services.customerDisplay, &CustomerDisplayService::changed, this,
             [this] { _rebuildLater.request(); });
-    connect(&_context.services.http, &HttpService::changed, this, [this] { _rebuildLater.request(); });
+    // The service tells of every answered request; only a new port or a start or stop changes the link.
+    connect(&_context.services.http, &HttpService::changed, this, [this] {
+        if (_context.services.http.theLink() != _shownLink)
+            _rebuildLater.request();
+    });
     _rebuild();
 }
 
@@ -66,6 +71,7 @@ QString CustomerDisplayConfig::link() const
 
 void CustomerDisplayConfig::_rebuild()
 {
+    _shownLink = _context.services.http.theLink();
     delete _content;
     _content = new QWidget(this);
     auto* cards = new QVBoxLayout(_content);
@@ -134,12 +140,12 @@ QWidget* CustomerDisplayConfig::_buildCard(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     for (const Test& test : tests) {
-        auto* button = new ButtonWidget({.text = test.text,
-                                         .action = [this, state = test.state,
-                                                    files = test.withPublicFiles] { _sendSample(state, files); },
-                                         .background = ThemeColors::green,
-                                         .enabled = connected},
-                                        body);
+        auto* button = new ButtonWidget(
+            {.text = test.text,
+             .action = [this, state = test.state, files = test.withPublicFiles] { _sendSample(state, files); },
+             .background = ThemeColors::green,
+             .enabled = connected},
+            body);
         button->setObjectName(QLatin1String(test.objectName));
         buttons->addWidget(button);
     }

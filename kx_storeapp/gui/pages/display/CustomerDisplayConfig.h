@@ -34,6 +34,8 @@ private:
     // The sample pictures' seeds: time-based, so every press asks the display for other pictures.
     KxUuid _pictureSeeds;
     CoalescedRebuild _rebuildLater;
+    // The HTTP service's link as the page shows it.
+    QString _shownLink;
     QVBoxLayout* _column;
     QWidget* _content = nullptr;
 };

@@ -42,21 +42,16 @@ TerminalListTileWidget::TerminalListTileWidget(PageContext& context, Fields fiel
         QString::fromStdString(_terminal.name) + QStringLiteral(" | Kassen-Nr. ") + QString::number(_terminal.kasseNr);
     auto* titleText = line(title, QStringLiteral("titleText"), TextStyles::mediumTitle(), this);
 
-    const bool serving = _context.services.http.isRunning();
-    auto* linkText = line(link(), QStringLiteral("linkText"), TextStyles::body(), this);
-    auto* copy = new QToolButton(this);
-    copy->setObjectName(QStringLiteral("copyLinkButton"));
-    copy->setIcon(EntryList::copyIcon());
-    copy->setIconSize(QSize(18, 18));
-    copy->setAutoRaise(true);
-    copy->setCursor(Qt::PointingHandCursor);
-    copy->setFocusPolicy(Qt::StrongFocus);
-    copy->setAccessibleName(link());
-    copy->setToolTip(link());
-    connect(copy, &QToolButton::clicked, this, [this] { _copyLink(); });
-    // Without the service there is no link a POS could call.
-    linkText->setVisible(serving);
-    copy->setVisible(serving);
+    _linkText = line(QString(), QStringLiteral("linkText"), TextStyles::body(), this);
+    _copy = new QToolButton(this);
+    _copy->setObjectName(QStringLiteral("copyLinkButton"));
+    _copy->setIcon(EntryList::copyIcon());
+    _copy->setIconSize(QSize(18, 18));
+    _copy->setAutoRaise(true);
+    _copy->setCursor(Qt::PointingHandCursor);
+    _copy->setFocusPolicy(Qt::StrongFocus);
+    connect(_copy, &QToolButton::clicked, this, [this] { _copyLink(); });
+    _showLink();
 
     const QString connection = _terminal.com == kx::easyzvt::EasyZvtCom::LAN
                                    ? QStringLiteral("IP ") + QString::fromStdString(_terminal.ip) +
@@ -90,8 +85,8 @@ TerminalListTileWidget::TerminalListTileWidget(PageContext& context, Fields fiel
 
     auto* linkRow = new QHBoxLayout;
     linkRow->setSpacing(4);
-    linkRow->addWidget(linkText);
-    linkRow->addWidget(copy);
+    linkRow->addWidget(_linkText);
+    linkRow->addWidget(_copy);
     linkRow->addStretch();
     linkRow->addSpacing(16);
     for (ButtonWidget* button : {test, edit, remove}) {
@@ -112,6 +107,8 @@ TerminalListTileWidget::TerminalListTileWidget(PageContext& context, Fields fiel
     row->addLayout(lines, 1);
 
     connect(&_context.services.transactions, &TransactionService::changed, this, [this] { _paymentLater.request(); });
+    // The service tells of every answered request; only a new port or a start or stop changes the link.
+    connect(&_context.services.http, &HttpService::changed, this, [this] { _showLink(); });
     _showPayment();
 }
 
@@ -119,6 +116,20 @@ QString TerminalListTileWidget::link() const
 {
     const QString base = _context.services.http.theLink();
     return base.isEmpty() ? QString() : base + QString::fromStdString(_terminal.terminalId);
+}
+
+void TerminalListTileWidget::_showLink()
+{
+    const QString shown = link();
+    if (shown == _shownLink && !_linkText->text().isEmpty())
+        return;
+    _shownLink = shown;
+    _linkText->setText(shown);
+    _copy->setAccessibleName(shown);
+    _copy->setToolTip(shown);
+    // Without the service there is no link a POS could call.
+    _linkText->setVisible(!shown.isEmpty());
+    _copy->setVisible(!shown.isEmpty());
 }
 
 void TerminalListTileWidget::_copyLink()

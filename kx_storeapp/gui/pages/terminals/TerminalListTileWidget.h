@@ -8,10 +8,13 @@
 #include <functional>
 
 struct PageContext;
+class QLabel;
+class QToolButton;
 class TerminalStatusIcon;
 
 // One terminal in the page's list ("terminalEntry_<terminalId>"): the status icon, name and cash point, the
-// POS's link for the terminal with a copy button while the HTTP service runs, the connection, and the buttons
+// POS's link for the terminal with a copy button while the HTTP service runs (following its port in place), the
+// connection, and the buttons
 // Test, Edit and Delete. The buttons hand a copy of the terminal to the page, which opens the dialogs: an
 // entry may be rebuilt away while one is open.
 class TerminalListTileWidget : public QWidget
@@ -34,11 +37,15 @@ public:
     QString link() const;
 
 private:
+    void _showLink();
     void _copyLink();
     void _showPayment();
 
     PageContext& _context;
     const EcTerminal _terminal;
     TerminalStatusIcon* _icon;
+    QLabel* _linkText = nullptr;
+    QToolButton* _copy = nullptr;
+    QString _shownLink;
     CoalescedRebuild _paymentLater;
 };

@@ -44,7 +44,6 @@ TerminalsWidget::TerminalsWidget(PageContext& context, QWidget* parent)
 {
     _column->setContentsMargins(0, 0, 0, 0);
     connect(&_context.services.terminals, &EcTerminalService::changed, this, [this] { _rebuildLater.request(); });
-    connect(&_context.services.http, &HttpService::changed, this, [this] { _rebuildLater.request(); });
     _rebuild();
 }
 

@@ -11,8 +11,8 @@ class QVBoxLayout;
 
 // The card terminals page: what the terminals are for with the buttons to create one ("createTerminalButton")
 // and to set the POS's network port ("setPortButton"), and the list of terminals ("terminalList"), or a note
-// that there is none ("noTerminalsText"). Rebuilt when the terminals or the HTTP service change. Dialogs are
-// window-modal children of the page, opened without a loop of their own; each works on a copy.
+// that there is none ("noTerminalsText"). Rebuilt when the terminal list changes; the entries follow the link. Dialogs
+// are window-modal children of the page, opened without a loop of their own; each works on a copy.
 class TerminalsWidget : public QWidget
 {
     Q_OBJECT

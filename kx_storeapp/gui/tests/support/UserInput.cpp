@@ -18,7 +18,7 @@ bool activate(QWidget* widget)
 }
 } // namespace
 
-bool click(QWidget* widget)
+bool click(QWidget* widget, std::chrono::milliseconds hold)
 {
     if (!widget || !widget->isVisible() || !activate(widget))
         return false;
@@ -29,6 +29,12 @@ bool click(QWidget* widget)
     // A disabled widget takes neither the focus nor the click, as on screen.
     const bool takesFocus = widget->isEnabled() && (widget->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus;
     const bool focused = !takesFocus || QApplication::focusWidget() == widget || !widget->isEnabled();
+    if (hold.count() > 0)
+        QTest::qWait(static_cast<int>(hold.count()));
+    else
+        QCoreApplication::processEvents();
+    if (!pressed)
+        return false;
     QTest::mouseRelease(widget, Qt::LeftButton);
     return focused;
 }

@@ -11,6 +11,7 @@
 #include "services/cashguard/tests/StandinProcess.h"
 #include "services/http/HttpService.h"
 #include "services/transaction/TransactionService.h"
+#include "support/PosPoller.h"
 #include "support/ServicesFixture.h"
 #include "support/UserInput.h"
 #include "widgets/ButtonWidget.h"
@@ -172,6 +173,7 @@ private slots:
     void loginAndLogout_holdTheButtonsWhileTheSnackBarShows();
     void testPayment_data();
     void testPayment();
+    void posPolling_rebuildsNothing();
 };
 
 void CashGuardPageTest::configure_cancel_changesNothing_andEnablesConfigureAgain()
@@ -685,6 +687,21 @@ void CashGuardPageTest::testPayment()
     // Taken from the queue at once: the simulated cash payment is under way.
     QTRY_COMPARE(ofTheDevice().size(), std::size_t(1));
     QCOMPARE(ofTheDevice().front()->startRequest.price, queued);
+}
+
+void CashGuardPageTest::posPolling_rebuildsNothing()
+{
+    PageUnderTest page({.documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "CG1"}})}}});
+    QVERIFY(page.open());
+    QTRY_VERIFY(page.entry(u"D1"_s));
+    const QPointer<QWidget> entry = page.entry(u"D1"_s);
+    const QPointer<QWidget> configure = page.button(u"configureButton"_s);
+    PosPoller pos(page.fixture.http->port());
+    QTRY_VERIFY(pos.answered() >= 5);
+    QCoreApplication::processEvents();
+    QVERIFY(entry);
+    QVERIFY(configure);
+    QCOMPARE(page.entry(u"D1"_s), entry.data());
 }
 
 QTEST_MAIN(CashGuardPageTest)

@@ -12,6 +12,7 @@
 #include "services/ContextService.h"
 #include "services/display/CustomerDisplayService.h"
 #include "services/http/HttpService.h"
+#include "support/PosPoller.h"
 #include "support/ServicesFixture.h"
 #include "support/UserInput.h"
 #include "widgets/ButtonWidget.h"
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -130,6 +132,7 @@ private slots:
     void testButton_sendsItsStateWithTheSample_data();
     void testButton_sendsItsStateWithTheSample();
     void testImages_everyPressSendsOtherPictures();
+    void posPolling_rebuildsNothing();
 };
 
 void CustomerDisplayConfigTest::chipAndButtons_followTheDisplayAtOnce()
@@ -269,6 +272,18 @@ void CustomerDisplayConfigTest::testImages_everyPressSendsOtherPictures()
     }
     // Six different addresses: no picture repeats within a press or across the two.
     QCOMPARE(pictures.size(), std::size_t(6));
+}
+
+void CustomerDisplayConfigTest::posPolling_rebuildsNothing()
+{
+    PageUnderTest test;
+    const QPointer<QWidget> copy = test.find(u"copyLinkButton"_s);
+    QVERIFY(copy);
+    PosPoller pos(test.fixture.http->port());
+    QTRY_VERIFY(pos.answered() >= 5);
+    QCoreApplication::processEvents();
+    QVERIFY(copy);
+    QCOMPARE(test.find(u"copyLinkButton"_s), copy.data());
 }
 
 QTEST_MAIN(CustomerDisplayConfigTest)

@@ -1,7 +1,7 @@
 #include "l10n/AppLocalizations.h"
-#include "support/UserInput.h"
 #include "pages/terminals/EcTerminalFormDialogWidget.h"
 #include "pages/terminals/PortFormDialogWidget.h"
+#include "support/UserInput.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/EditableBinaryField.h"
 #include "widgets/EditableTextField.h"
@@ -424,8 +424,7 @@ void TerminalDialogsTest::form_typedThenConfirmClicked_data()
     QTest::newRow("address typed into a new terminal")
         << Start::newTerminal << QList<Edit>{} << Edit{u"field_ip"_s, u"192.0.2.44"_s} << true;
     QTest::newRow("renamed, then the old name typed back")
-        << Start::storedLan << QList<Edit>{{u"field_name"_s, u"Bar"_s}} << Edit{u"field_name"_s, u"Theke"_s}
-        << false;
+        << Start::storedLan << QList<Edit>{{u"field_name"_s, u"Bar"_s}} << Edit{u"field_name"_s, u"Theke"_s} << false;
     QTest::newRow("renamed, then the address typed away")
         << Start::storedLan << QList<Edit>{{u"field_name"_s, u"Bar"_s}} << Edit{u"field_ip"_s, u""_s} << false;
     QTest::newRow("stored terminal renamed by typing")

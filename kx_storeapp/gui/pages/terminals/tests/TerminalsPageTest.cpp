@@ -8,6 +8,7 @@
 #include "services/http/HttpService.h"
 #include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
+#include "support/PosPoller.h"
 #include "support/ServicesFixture.h"
 #include "support/UserInput.h"
 #include "widgets/ButtonWidget.h"
@@ -22,11 +23,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -159,6 +166,7 @@ private slots:
     void testPayment_gearTurnsOnItsEntryUntilTheResult();
     void testPayment_refused_showsTheRefusal();
     void listNotRead_createEditDeleteWait();
+    void edit_opensEveryTimeWhileThePosPolls();
     void setPort_movesTheServiceOrTellsWhyNot_data();
     void setPort_movesTheServiceOrTellsWhyNot();
     void create_saysWhenThePasswordLastsOnlyThisSession_data();
@@ -408,6 +416,26 @@ void TerminalsPageTest::testPayment_refused_showsTheRefusal()
     QVERIFY(!test.fixture.transactions->hasQueuedRequests());
 }
 
+void TerminalsPageTest::edit_opensEveryTimeWhileThePosPolls()
+{
+    PageUnderTest test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke")})}}});
+    QVERIFY(test.listRead());
+    QTRY_VERIFY(test.entry("T1"));
+
+    PosPoller pos(test.fixture.http->port());
+    QTRY_VERIFY(pos.answered() >= 2);
+
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QPointer<QWidget> edit = test.in("T1", u"editButton"_s);
+        QVERIFY2(UserInput::click(edit, std::chrono::milliseconds(120)), qPrintable(QString::number(attempt)));
+        QDialog* form = test.dialog(u"terminalForm"_s);
+        QVERIFY2(form, qPrintable(QString::number(attempt)));
+        QVERIFY(UserInput::click(form->findChild<ButtonWidget*>(u"cancelButton"_s)));
+        QTRY_VERIFY(!test.page->findChild<QDialog*>(u"terminalForm"_s));
+    }
+    QVERIFY2(pos.answered() >= 10, qPrintable(QString::number(pos.answered())));
+}
+
 void TerminalsPageTest::listNotRead_createEditDeleteWait()
 {
     PageUnderTest test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke")})}},
@@ -438,7 +466,10 @@ void TerminalsPageTest::setPort_movesTheServiceOrTellsWhyNot()
 {
     QFETCH(bool, taken);
 
-    PageUnderTest test;
+    PageUnderTest test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke")})}}});
+    QVERIFY(test.listRead());
+    QTRY_VERIFY(test.entry("T1"));
+    const QPointer<QWidget> entry = test.entry("T1");
     const int oldPort = test.fixture.http->port();
     QVERIFY(test.fixture.http->isRunning());
     QTcpServer other;
@@ -461,6 +492,10 @@ void TerminalsPageTest::setPort_movesTheServiceOrTellsWhyNot()
     QCOMPARE(test.fixture.http->port(), serving);
     QVERIFY(test.fixture.http->isRunning());
     QVERIFY(test.fixture.http->theLink().contains(u':' + QString::number(serving) + u'/'));
+    // The entry shows the link of the port in use, in place: the list is not built anew.
+    QTRY_COMPARE(test.in<QLabel>("T1", u"linkText"_s)->text(), test.fixture.http->theLink() + u"T1"_s);
+    QVERIFY(entry);
+    QCOMPARE(test.entry("T1"), entry.data());
     QTRY_COMPARE(storedPort(test.fixture), serving);
     QVERIFY(answers(serving));
     if (!taken)
