@@ -224,6 +224,12 @@ public:
     virtual QString transactionServiceTerminalSettingInvalid(const QString& setting) const = 0;
     virtual QString dashboardTransactionsNotStored(const QString& folder) const = 0;
 
+    // Window keyboard and layout
+    // The destructive answer of the question before ending during a payment.
+    virtual QString buttonExitAnyway() const = 0;
+    // Told by a screen reader for the drawer's entry of the page on screen.
+    virtual QString drawerCurrentPage() const = 0;
+
 protected:
     explicit AppLocalizations(QString localeName);
 

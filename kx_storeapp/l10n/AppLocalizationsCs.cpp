@@ -315,6 +315,10 @@ public:
     {
         return u"Transakce nelze uložit do "_s + folder + u"."_s;
     }
+
+    // Window keyboard and layout
+    QString buttonExitAnyway() const override { return u"Přesto ukončit"_s; }
+    QString drawerCurrentPage() const override { return u"Aktuální stránka"_s; }
 };
 
 } // namespace

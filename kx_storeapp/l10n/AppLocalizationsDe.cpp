@@ -321,6 +321,10 @@ public:
     {
         return u"Transaktionen können nicht in "_s + folder + u" gespeichert werden."_s;
     }
+
+    // Window keyboard and layout
+    QString buttonExitAnyway() const override { return u"Trotzdem beenden"_s; }
+    QString drawerCurrentPage() const override { return u"Aktuelle Seite"_s; }
 };
 
 } // namespace

@@ -303,6 +303,10 @@ public:
     {
         return u"Transactions cannot be stored in "_s + folder + u"."_s;
     }
+
+    // Window keyboard and layout
+    QString buttonExitAnyway() const override { return u"Exit anyway"_s; }
+    QString drawerCurrentPage() const override { return u"Current page"_s; }
 };
 
 } // namespace

@@ -322,6 +322,10 @@ public:
     {
         return u"Las transacciones no se pueden guardar en "_s + folder + u"."_s;
     }
+
+    // Window keyboard and layout
+    QString buttonExitAnyway() const override { return u"Salir de todos modos"_s; }
+    QString drawerCurrentPage() const override { return u"Página actual"_s; }
 };
 
 } // namespace

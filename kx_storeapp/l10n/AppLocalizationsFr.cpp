@@ -333,6 +333,10 @@ public:
     {
         return u"Les transactions ne peuvent pas être enregistrées dans "_s + folder + u"."_s;
     }
+
+    // Window keyboard and layout
+    QString buttonExitAnyway() const override { return u"Quitter quand même"_s; }
+    QString drawerCurrentPage() const override { return u"Page actuelle"_s; }
 };
 
 } // namespace

@@ -318,6 +318,10 @@ public:
     {
         return u"Le transazioni non possono essere salvate in "_s + folder + u"."_s;
     }
+
+    // Window keyboard and layout
+    QString buttonExitAnyway() const override { return u"Esci comunque"_s; }
+    QString drawerCurrentPage() const override { return u"Pagina corrente"_s; }
 };
 
 } // namespace

@@ -319,6 +319,10 @@ public:
     {
         return u"Transacties kunnen niet worden opgeslagen in "_s + folder + u"."_s;
     }
+
+    // Window keyboard and layout
+    QString buttonExitAnyway() const override { return u"Toch afsluiten"_s; }
+    QString drawerCurrentPage() const override { return u"Huidige pagina"_s; }
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "AppVersion.h"
 #include "app/ContextManager.h"
+#include "app/Theme.h"
 #include "customer_display_payloads/CustomerDisplayMessage.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "l10n/AppLocalizations.h"
@@ -19,6 +20,7 @@
 #include "services/transaction/TransactionService.h"
 #include "widgets/AppScaffold.h"
 #include "widgets/SnackBar.h"
+#include "widgets/ThemeColors.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -45,13 +47,20 @@ AppWidget::Pages AppWidget::appPages()
 {
     auto make = [](AppRoute route, PageContext& context) -> QWidget* {
         switch (route) {
-        case AppRoute::dashboard: return new DashboardWidget(context);
-        case AppRoute::terminals: return new TerminalsWidget(context);
-        case AppRoute::info: return new AppInformation(context);
-        case AppRoute::impressum: return new ImpressumWidget(context);
-        case AppRoute::customerDisplayConfig: return new CustomerDisplayConfig(context);
-        case AppRoute::easyzvtconf: return new EasyZvtConfig(context);
-        case AppRoute::cashguard: return new CashGuardPageWidget(context);
+        case AppRoute::dashboard:
+            return new DashboardWidget(context);
+        case AppRoute::terminals:
+            return new TerminalsWidget(context);
+        case AppRoute::info:
+            return new AppInformation(context);
+        case AppRoute::impressum:
+            return new ImpressumWidget(context);
+        case AppRoute::customerDisplayConfig:
+            return new CustomerDisplayConfig(context);
+        case AppRoute::easyzvtconf:
+            return new EasyZvtConfig(context);
+        case AppRoute::cashguard:
+            return new CashGuardPageWidget(context);
         }
         return nullptr;
     };
@@ -102,21 +111,27 @@ void AppWidget::navigate(AppRoute route)
 {
     _route = route;
     _build();
+    // The keyboard goes on in the new page, not from the top of the window.
+    if (QWidget* first = _scaffold->firstPageControl())
+        first->setFocus(Qt::OtherFocusReason);
+    else
+        _scaffold->menuButton()->setFocus(Qt::OtherFocusReason);
 }
 
 void AppWidget::_build()
 {
     // The old page goes first, so that its listeners and timers end before the new page starts its own.
     delete _scaffold;
-    _pageContext = std::make_unique<PageContext>(PageContext{
-        _fields.services, texts(),
-        [this](const QString& message, std::function<void()> onClosed) {
-            showSnackbarMessage(message, std::move(onClosed));
-        },
-        [this](AppRoute route) {
-            // Never inside the handler of the page that asked: it is destroyed by the navigation.
-            QMetaObject::invokeMethod(this, [this, route] { navigate(route); }, Qt::QueuedConnection);
-        }});
+    _pageContext = std::make_unique<PageContext>(
+        PageContext{_fields.services, texts(),
+                    [this](const QString& message, std::function<void()> onClosed) {
+                        showSnackbarMessage(message, std::move(onClosed));
+                    },
+                    [this](AppRoute route) {
+                        // Never inside the handler of the page that asked: it is destroyed by the navigation.
+                        QMetaObject::invokeMethod(
+                            this, [this, route] { navigate(route); }, Qt::QueuedConnection);
+                    }});
     if (!hasPage(_route))
         _route = AppRoute::info;
     QWidget* page = _fields.pages.make(_route, *_pageContext);
@@ -130,11 +145,13 @@ void AppWidget::_build()
         .autostart = _fields.services.autostart.isEnabled(),
         .versionText = fromUtf8(appversion::text),
         .hasPage = _fields.pages.has,
+        .current = _route,
         .onNavigate = [this](AppRoute route) { _pageContext->navigate(route); },
         .onLanguageChosen =
             [this](AppLanguage language) {
                 // The switcher that reports this is part of what the change rebuilds.
-                QMetaObject::invokeMethod(this, [this, language] { setLanguage(language); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, language] { setLanguage(language); }, Qt::QueuedConnection);
             },
         .onAutostartToggled =
             [this](bool enabled) {
@@ -158,7 +175,11 @@ void AppWidget::setLanguage(AppLanguage language)
     services.storage.set(settings::languageCode, fromUtf8(language.languageCode()));
     services.storage.set(settings::languageCountry, fromUtf8(language.countryCode()));
     _contextManager->setLanguage(services.language());
+    // A message in the old language would stay on screen beside the new texts.
+    _snackBar->dismiss();
     _build();
+    // The switcher that was used is built anew: the keyboard stays on it.
+    _scaffold->languageSwitcher()->setFocus(Qt::OtherFocusReason);
     const bool autostart = services.autostart.isEnabled();
     services.customerDisplay.sendMessage(
         CustomerDisplayMessage(CustomerDisplayState::unknown, std::nullopt, language, autostart));
@@ -197,17 +218,21 @@ void AppWidget::requestExit()
         _exitQuestion->raise();
         return;
     }
-    auto* question = new QMessageBox(QMessageBox::Warning, title(), texts().exitPaymentInProgress(),
-                                     QMessageBox::NoButton, this);
+    auto* question =
+        new QMessageBox(QMessageBox::Warning, title(), texts().exitPaymentInProgress(), QMessageBox::NoButton, this);
     question->setObjectName(QStringLiteral("exitQuestion"));
     question->setAttribute(Qt::WA_DeleteOnClose);
     question->setWindowModality(Qt::WindowModal);
-    QPushButton* exit = question->addButton(texts().drawerExit(), QMessageBox::DestructiveRole);
+    QPushButton* exit = question->addButton(texts().buttonExitAnyway(), QMessageBox::DestructiveRole);
     exit->setObjectName(QStringLiteral("exitAnyway"));
+    // Ending in the middle of a payment is the destructive answer: red, never the default.
+    exit->setStyleSheet(Theme::buttonSheet(ThemeColors::danger));
+    exit->setAutoDefault(false);
     QPushButton* stay = question->addButton(texts().buttonCancel(), QMessageBox::RejectRole);
     stay->setObjectName(QStringLiteral("stay"));
     question->setDefaultButton(stay);
     question->setEscapeButton(stay);
+    stay->setFocus(Qt::OtherFocusReason);
     connect(question, &QMessageBox::finished, this, [this, question, exit] {
         if (question->clickedButton() == exit) {
             qCWarning(lcWindow) << "requestExit(): ending during a payment, as confirmed";

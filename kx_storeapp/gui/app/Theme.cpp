@@ -23,6 +23,17 @@ QString Theme::_fontFamily()
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
+QString Theme::buttonSheet(QRgb background)
+{
+    const QColor colour = QColor::fromRgba(background);
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid %1; border-radius: 4px;"
+                          " padding: 0px 16px; }"
+                          " QPushButton:focus { border-color: %3; }"
+                          " QPushButton:pressed { background: %4; }")
+        .arg(colour.name(), QColor::fromRgba(ThemeColors::onColour).name(), css(ThemeColors::highlight),
+             colour.darker(115).name());
+}
+
 QFont Theme::font()
 {
     QFont font = TextStyles::body();

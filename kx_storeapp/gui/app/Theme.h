@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QRgb>
 #include <QString>
 
 class QApplication;
@@ -16,6 +17,9 @@ public:
     static QFont font();
     static QPalette palette();
     static QString styleSheet();
+    // A flat button's own sheet: white label on `background`, the focus as a highlighted border, a darker
+    // background while pressed. The sheet of a widget wins over the application's.
+    static QString buttonSheet(QRgb background);
 
     // Sets font, palette and style sheet on the application; call before the first window is shown.
     static void apply(QApplication& application);

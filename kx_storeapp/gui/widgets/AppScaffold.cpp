@@ -9,6 +9,7 @@
 #include "widgets/ThemeColors.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,6 +43,7 @@ AppScaffold::AppScaffold(Fields fields, QWidget* parent)
                                 .texts = fields.texts,
                                 .versionText = fields.versionText,
                                 .hasPage = fields.hasPage,
+                                .current = fields.current,
                                 .onNavigate = fields.onNavigate,
                                 .onExit = fields.onExit,
                                 .animationMs = fields.drawerAnimationMs});
@@ -71,6 +73,9 @@ QWidget* AppScaffold::_appBar(const Fields& fields)
             .arg(menuButtonSize / 2)
             .arg(QColor::fromRgba(ThemeColors::highlight).name(QColor::HexArgb)));
     connect(menuButton, &QAbstractButton::clicked, this, [this] { _drawer->open(); });
+    // A push button outside a dialog takes Space only; Enter opens the drawer as well.
+    menuButton->installEventFilter(this);
+    _menuButton = menuButton;
 
     auto* logo = new QLabel(bar);
     logo->setObjectName(QStringLiteral("logo"));
@@ -80,6 +85,7 @@ QWidget* AppScaffold::_appBar(const Fields& fields)
     auto* autostart = new AutostartSwitchWidget(
         {.text = fields.texts.autostart(), .enabled = fields.autostart, .onToggled = fields.onAutostartToggled}, bar);
     auto* language = new LanguageSwitcher({.current = fields.language, .onChosen = fields.onLanguageChosen}, bar);
+    _language = language;
 
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 12, 0);
@@ -92,4 +98,28 @@ QWidget* AppScaffold::_appBar(const Fields& fields)
     row->addSpacing(24);
     row->addWidget(language);
     return bar;
+}
+
+bool AppScaffold::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _menuButton && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+            _drawer->open();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget* AppScaffold::firstPageControl() const
+{
+    // The focus chain holds the whole window; the page's part of it starts after the page itself.
+    for (QWidget* widget = _content->nextInFocusChain(); widget && widget != _content;
+         widget = widget->nextInFocusChain()) {
+        if (_content->isAncestorOf(widget) && widget->isVisibleTo(window()) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            return widget;
+    }
+    return nullptr;
 }

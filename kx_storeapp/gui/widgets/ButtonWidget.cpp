@@ -1,5 +1,6 @@
 #include "widgets/ButtonWidget.h"
 
+#include "app/Theme.h"
 #include "widgets/TextStyles.h"
 
 #include <QKeyEvent>
@@ -39,19 +40,7 @@ void ButtonWidget::changeEvent(QEvent* event)
 
 void ButtonWidget::_restyle()
 {
-    // A sheet of its own: the colour is the caller's, and it wins over the application's sheet.
-    const QColor background = QColor::fromRgba(shownBackground());
-    const QColor focus = QColor::fromRgba(ThemeColors::highlight);
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid %1; border-radius: 4px;"
-                                 " padding: 0px 16px; }"
-                                 " QPushButton:focus { border-color: rgba(%3, %4, %5, %6); }"
-                                 " QPushButton:pressed { background: %7; }")
-                      .arg(background.name(), QColor::fromRgba(ThemeColors::onColour).name())
-                      .arg(focus.red())
-                      .arg(focus.green())
-                      .arg(focus.blue())
-                      .arg(focus.alpha())
-                      .arg(background.darker(115).name()));
+    setStyleSheet(Theme::buttonSheet(shownBackground()));
 }
 
 void ButtonWidget::keyPressEvent(QKeyEvent* event)

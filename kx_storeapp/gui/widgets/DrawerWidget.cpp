@@ -35,9 +35,10 @@ DrawerWidget::DrawerWidget(Fields fields)
                        " #drawerVersion { color: %2; }"
                        " QPushButton { border: none; border-radius: 0px; background: transparent; color: %2;"
                        " text-align: left; padding: 0px 16px; }"
-                       " QPushButton:hover, QPushButton:focus { background: %3; }")
+                       " QPushButton:hover, QPushButton:focus { background: %3; }"
+                       " QPushButton:checked { border-left: 4px solid %4; padding-left: 12px; color: %4; }")
             .arg(QColor::fromRgba(ThemeColors::card).name(), QColor::fromRgba(ThemeColors::greyBlue).name(),
-                 hover.name(QColor::HexArgb)));
+                 hover.name(QColor::HexArgb), QColor::fromRgba(ThemeColors::accent).name()));
 
     auto* column = new QVBoxLayout(_panel);
     column->setContentsMargins(0, 16, 0, 8);
@@ -77,12 +78,21 @@ DrawerWidget::DrawerWidget(Fields fields)
             continue;
         }
         const AppRoute route = page.route;
-        _addEntry(routePath(route).mid(1), page.text, page.icon, [this, route] {
+        QPushButton* entry = _addEntry(routePath(route).mid(1), page.text, page.icon, [this, route] {
             const auto onNavigate = _onNavigate;
             if (onNavigate) {
                 onNavigate(route);
             }
         });
+        if (fields.current == route) {
+            // Checked rather than only coloured, so that a screen reader tells it too.
+            entry->setCheckable(true);
+            entry->setChecked(true);
+            entry->setAccessibleDescription(texts.drawerCurrentPage());
+            // A click on it opens the page anew, and it stays the current one.
+            connect(entry, &QAbstractButton::toggled, entry, [entry] { entry->setChecked(true); });
+            _current = entry;
+        }
     }
     _addEntry(QStringLiteral("exit"), texts.drawerExit(), u"exit", [this] {
         const auto onExit = _onExit;
@@ -146,7 +156,9 @@ void DrawerWidget::open()
     show();
     raise();
     _slideTo(1);
-    if (!_entries.empty()) {
+    if (_current) {
+        _current->setFocus(Qt::PopupFocusReason);
+    } else if (!_entries.empty()) {
         _entries.front()->setFocus(Qt::PopupFocusReason);
     }
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class AppLocalizations;
@@ -15,8 +16,9 @@ class QPushButton;
 
 // The navigation drawer: over the whole host a dimming layer, and a white panel that slides in from the left
 // with the app's icon and version and one entry per page, then Exit. An entry whose page does not exist is
-// left out. Choosing an entry closes the drawer first, then navigates (or exits). A click on the dimmed area
-// or Escape closes it. While open, Tab and the arrow keys go round the entries. Follows the host's size.
+// left out. The entry of the page on screen is checked. Choosing an entry closes the drawer first, then
+// navigates (or exits). A click on the dimmed area or Escape closes it. While open, Tab and the arrow keys go
+// round the entries. Follows the host's size.
 class DrawerWidget : public QWidget
 {
     Q_OBJECT
@@ -30,6 +32,8 @@ public:
         QString versionText{};
         // Without it, every page exists.
         std::function<bool(AppRoute)> hasPage{};
+        // The page on screen: its entry is marked, and has the focus when the drawer opens.
+        std::optional<AppRoute> current{};
         std::function<void(AppRoute)> onNavigate{};
         std::function<void()> onExit{};
         // Of the slide in and out; 0 opens and closes at once.
@@ -44,6 +48,8 @@ public:
     bool isOpen() const { return _open; }
     // The entries shown, in order: the page entries, then Exit.
     std::vector<QPushButton*> entries() const;
+    // The entry of the page on screen, if it has one.
+    QPushButton* currentEntry() const { return _current; }
     QWidget* panel() const { return _panel; }
 
     // 0 closed, 1 fully open.
@@ -67,6 +73,7 @@ private:
     QWidget* _panel;
     QPropertyAnimation _slide;
     std::vector<QPushButton*> _entries;
+    QPushButton* _current = nullptr;
     std::function<void(AppRoute)> _onNavigate;
     std::function<void()> _onExit;
     QPointer<QWidget> _focusBeforeOpen;

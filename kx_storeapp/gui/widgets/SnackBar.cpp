@@ -57,6 +57,13 @@ void SnackBar::showSnackbarMessage(const QString& message, std::function<void()>
     _timer.start();
 }
 
+void SnackBar::dismiss()
+{
+    while (isShowing()) {
+        _close();
+    }
+}
+
 void SnackBar::_close()
 {
     _timer.stop();

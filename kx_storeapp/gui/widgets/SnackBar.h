@@ -28,6 +28,8 @@ public:
     // Hides a message still showing (running its onClosed), then shows this one. onClosed runs once, when
     // this message has closed: timed out or replaced.
     void showSnackbarMessage(const QString& message, std::function<void()> onClosed = {});
+    // Hides a message still showing, running its onClosed (a message in a language no longer shown).
+    void dismiss();
 
     // Shown by the bar itself, whether or not the host is on screen.
     bool isShowing() const { return !isHidden(); }

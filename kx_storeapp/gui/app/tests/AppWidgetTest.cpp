@@ -1,6 +1,7 @@
 // The window over real services in a temporary home, driven as staff would: the drawer, the language
 // switcher, the autostart switch, Exit and closing, a second start.
 #include "support/ServicesFixture.h"
+#include "support/UserInput.h"
 
 #include "app/AppWidget.h"
 #include "app/CoalescedRebuild.h"
@@ -10,8 +11,8 @@
 #include "services/AutostartService.h"
 #include "services/ContextService.h"
 #include "services/cashguard/CashGuardService.h"
-#include "services/terminal/EcTerminalService.h"
 #include "services/display/CustomerDisplayService.h"
+#include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
 #include "transaction/TransactionStartRequest.h"
 #include "widgets/AppScaffold.h"
@@ -19,10 +20,13 @@
 #include "widgets/LanguageEntryWidget.h"
 #include "widgets/LanguageSwitcher.h"
 #include "widgets/SnackBar.h"
+#include "widgets/ThemeColors.h"
 #include "widgets/ToggleSwitch.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -102,6 +106,14 @@ private slots:
     void secondStart_restoresAMinimisedWindow();
     void snackBar_liesOverEveryPage();
     void everyPage_everyControlHasAnAccessibleName();
+    void exitQuestion_safeChoiceHasTheFocus_exitIsRed();
+    void menuButton_enterAndSpaceOpenTheDrawer_data();
+    void menuButton_enterAndSpaceOpenTheDrawer();
+    void drawer_marksAndFocusesTheCurrentPage_data();
+    void drawer_marksAndFocusesTheCurrentPage();
+    void navigation_focusGoesToThePagesFirstControl_data();
+    void navigation_focusGoesToThePagesFirstControl();
+    void languageChange_focusStaysOnTheSwitcher_andDropsTheSnackBar();
 
 private:
     // The window over the fixture's services; quitting is counted instead of ending the test.
@@ -139,7 +151,8 @@ private:
         QTRY_VERIFY(menu->isVisible());
         const QList<QAction*> actions = menu->actions();
         QCOMPARE(actions.size(), qsizetype(8));
-        actions.at(language.value())->trigger();
+        // Clicked as a person does: the menu closes, then the entry is chosen.
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(actions.at(language.value())).center());
     }
 
     int _quits = 0;
@@ -196,8 +209,10 @@ void AppWidgetTest::storedLanguage_showsItsTextsAndFlag()
     QCOMPARE(entry->language(), shown);
     auto* flag = entry->findChild<QLabel*>(QStringLiteral("flag"));
     QVERIFY(flag);
-    QVERIFY2(flag->property("flagFile").toString().endsWith(QStringLiteral("flag_") + text(shown.languageCode()) +
-                                                          QLatin1Char('_') + text(shown.countryCode()) + QStringLiteral(".svg")),
+    QVERIFY2(flag->property("flagFile")
+                 .toString()
+                 .endsWith(QStringLiteral("flag_") + text(shown.languageCode()) + QLatin1Char('_') +
+                           text(shown.countryCode()) + QStringLiteral(".svg")),
              qPrintable(flag->property("flagFile").toString()));
     // The drawer speaks the same language.
     auto* infoEntry = window->findChild<QAbstractButton*>(QStringLiteral("drawerEntry_info"));
@@ -377,14 +392,14 @@ void AppWidgetTest::exit_duringPayment_asksFirst()
 {
     QFETCH(bool, byClosing);
     QFETCH(bool, confirm);
-    ServicesFixture fixture({.preferences = R"("cashguard_sim_mode": true)",
-                             .documents = {{QStringLiteral("cg_devices.json"),
-                                            R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"}}});
+    ServicesFixture fixture(
+        {.preferences = R"("cashguard_sim_mode": true)",
+         .documents = {{QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"}}});
     QTRY_VERIFY(fixture.transactions->isLoaded());
     QTRY_VERIFY(fixture.cashGuard->devicesAreLoaded());
     auto window = makeWindow(fixture);
-    const auto answer =
-        fixture.transactions->queueNewTransaction(TransactionStartRequest("P1", "CG1", 500, TransactionType::payment, 1));
+    const auto answer = fixture.transactions->queueNewTransaction(
+        TransactionStartRequest("P1", "CG1", 500, TransactionType::payment, 1));
     QCOMPARE(answer.toJson().at("status").get<std::string>(), std::string("success"));
     QVERIFY(window->paymentInProgress());
     _quits = 0;
@@ -477,10 +492,148 @@ void AppWidgetTest::everyPage_everyControlHasAnAccessibleName()
             QVERIFY(accessible);
             const QString name = accessible->text(QAccessible::Name);
             QVERIFY2(!name.trimmed().isEmpty(), qPrintable(routePath(route) + QStringLiteral(": ") +
-                                                         QString::fromLatin1(control->metaObject()->className()) +
-                                                         QStringLiteral(" ") + control->objectName()));
+                                                           QString::fromLatin1(control->metaObject()->className()) +
+                                                           QStringLiteral(" ") + control->objectName()));
         }
     }
+}
+
+void AppWidgetTest::exitQuestion_safeChoiceHasTheFocus_exitIsRed()
+{
+    ServicesFixture fixture(
+        {.preferences = R"("cashguard_sim_mode": true)",
+         .documents = {{QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"}}});
+    QTRY_VERIFY(fixture.transactions->isLoaded());
+    QTRY_VERIFY(fixture.cashGuard->devicesAreLoaded());
+    auto window = makeWindow(fixture);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    fixture.transactions->queueNewTransaction(TransactionStartRequest("P1", "CG1", 500, TransactionType::payment, 1));
+    QVERIFY(window->paymentInProgress());
+    _quits = 0;
+    window->requestExit();
+    QTRY_VERIFY(window->exitQuestion());
+    QMessageBox* question = window->exitQuestion();
+    QVERIFY(QTest::qWaitForWindowActive(question));
+    auto* exit = question->findChild<QPushButton*>(QStringLiteral("exitAnyway"));
+    QVERIFY(exit);
+    QCOMPARE(exit->text(), window->texts().buttonExitAnyway());
+    exit->resize(exit->sizeHint());
+    QCOMPARE(exit->grab().toImage().pixel(4, exit->height() / 2), ThemeColors::danger);
+    QTRY_COMPARE(QApplication::focusWidget(), question->findChild<QPushButton*>(QStringLiteral("stay")));
+    // Enter answers with the focused, safe choice.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!window->exitQuestion());
+    QTest::qWait(50);
+    QCOMPARE(_quits, 0);
+}
+
+void AppWidgetTest::menuButton_enterAndSpaceOpenTheDrawer_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void AppWidgetTest::menuButton_enterAndSpaceOpenTheDrawer()
+{
+    QFETCH(int, key);
+    ServicesFixture fixture;
+    auto window = makeWindow(fixture);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* menu = window->findChild<QAbstractButton*>(QStringLiteral("menuButton"));
+    menu->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(menu->hasFocus());
+    QTest::keyClick(menu, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTRY_VERIFY(window->scaffold()->drawer()->isOpen());
+}
+
+void AppWidgetTest::drawer_marksAndFocusesTheCurrentPage_data()
+{
+    QTest::addColumn<AppRoute>("route");
+    for (AppRoute route : allAppRoutes)
+        QTest::addRow("%s", qPrintable(routePath(route))) << route;
+}
+
+void AppWidgetTest::drawer_marksAndFocusesTheCurrentPage()
+{
+    QFETCH(AppRoute, route);
+    ServicesFixture fixture;
+    auto window = makeWindow(fixture);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->navigate(route);
+    DrawerWidget* drawer = window->scaffold()->drawer();
+    const QString name = QStringLiteral("drawerEntry_") + routePath(route).mid(1);
+    for (QPushButton* entry : drawer->entries())
+        QVERIFY2(entry->isChecked() == (entry->objectName() == name), qPrintable(entry->objectName()));
+    QCOMPARE(drawer->currentEntry()->objectName(), name);
+    QCOMPARE(drawer->currentEntry()->accessibleDescription(), window->texts().drawerCurrentPage());
+    drawer->open();
+    QTRY_COMPARE(QApplication::focusWidget(), drawer->currentEntry());
+    // Chosen again, it opens the page anew and stays marked.
+    QTest::keyClick(drawer->currentEntry(), Qt::Key_Space);
+    QTRY_VERIFY(!window->scaffold()->drawer()->isOpen() || window->scaffold()->drawer() != drawer);
+    QTRY_VERIFY(window->scaffold()->drawer()->currentEntry());
+    QVERIFY(window->scaffold()->drawer()->currentEntry()->isChecked());
+    QCOMPARE(window->scaffold()->drawer()->currentEntry()->objectName(), name);
+}
+
+void AppWidgetTest::navigation_focusGoesToThePagesFirstControl_data()
+{
+    QTest::addColumn<QString>("entry");
+    for (AppRoute route : allAppRoutes)
+        QTest::addRow("%s", qPrintable(routePath(route))) << QStringLiteral("drawerEntry_") + routePath(route).mid(1);
+}
+
+void AppWidgetTest::navigation_focusGoesToThePagesFirstControl()
+{
+    QFETCH(QString, entry);
+    ServicesFixture fixture;
+    auto window = makeWindow(fixture);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // By keyboard: the menu button, then the entry.
+    auto* menu = window->findChild<QAbstractButton*>(QStringLiteral("menuButton"));
+    menu->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(window->scaffold()->drawer()->isOpen());
+    auto* chosen = window->findChild<QPushButton*>(entry);
+    QVERIFY(chosen);
+    chosen->setFocus(Qt::TabFocusReason);
+    const QPointer<QWidget> before = window->currentPage();
+    QTest::keyClick(chosen, Qt::Key_Return);
+    QTRY_VERIFY(before.isNull());
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QWidget* first = window->scaffold()->firstPageControl();
+    if (!first) {
+        // A page without controls (the imprint): the keyboard starts again at the menu.
+        QCOMPARE(focused->objectName(), QStringLiteral("menuButton"));
+        return;
+    }
+    QCOMPARE(focused, first->focusProxy() ? first->focusProxy() : first);
+    QVERIFY(window->currentPage()->isAncestorOf(focused));
+}
+
+void AppWidgetTest::languageChange_focusStaysOnTheSwitcher_andDropsTheSnackBar()
+{
+    ServicesFixture fixture;
+    auto window = makeWindow(fixture);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    int closed = 0;
+    window->showSnackbarMessage(window->texts().snackbarMessageTerminalLinkCopied(), [&closed] { ++closed; });
+    QVERIFY(window->snackBar().isShowing());
+    const QPointer<LanguageSwitcher> switcher = window->findChild<LanguageSwitcher*>();
+    switcher->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(switcher->hasFocus());
+    chooseLanguage(*window, AppLanguage::English);
+    QTRY_VERIFY(switcher.isNull());
+    QTRY_COMPARE(window->texts().localeName(), QStringLiteral("en"));
+    QVERIFY(!window->snackBar().isShowing());
+    QCOMPARE(closed, 1);
+    auto* shown = window->findChild<LanguageSwitcher*>();
+    QVERIFY(shown);
+    // The window's focus: the offscreen platform does not give the activation back after the menu's popup.
+    QTRY_COMPARE(window->focusWidget(), static_cast<QWidget*>(shown));
 }
 
 QTEST_MAIN(AppWidgetTest)

@@ -36,4 +36,6 @@ ConfirmDialogWidget::ConfirmDialogWidget(Fields fields, QWidget* parent) : QDial
     column->addSpacing(8);
     column->addLayout(buttons);
     setMinimumWidth(400);
+    // The safe answer has the focus: Enter or Space alone never confirms.
+    no->setFocus(Qt::OtherFocusReason);
 }

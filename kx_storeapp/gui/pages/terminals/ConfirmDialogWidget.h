@@ -8,7 +8,7 @@
 #include <QStringList>
 
 // A question with two answers, "yesButton" and "noButton", in the order given. Yes accepts; no, Escape and
-// closing the window reject.
+// closing the window reject. No, the safe answer, has the focus when the question opens.
 class ConfirmDialogWidget : public QDialog
 {
     Q_OBJECT

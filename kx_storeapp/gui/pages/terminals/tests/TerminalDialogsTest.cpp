@@ -1,4 +1,5 @@
 #include "l10n/AppLocalizations.h"
+#include "pages/terminals/ConfirmDialogWidget.h"
 #include "pages/terminals/EcTerminalFormDialogWidget.h"
 #include "pages/terminals/PortFormDialogWidget.h"
 #include "support/UserInput.h"
@@ -8,8 +9,10 @@
 #include "widgets/ThemeColors.h"
 #include "widgets/ToggleSwitch.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 
@@ -110,6 +113,8 @@ private slots:
     void portDialog_reachSwitch_isAChangeOfItsOwn();
     void numberTooLarge_refusedAndSaidSo_data();
     void numberTooLarge_refusedAndSaidSo();
+    void question_keyboardAnswersTheSafeChoice_data();
+    void question_keyboardAnswersTheSafeChoice();
 
 private:
     // The form opened over a host window, active, so that edits reach its fields.
@@ -585,6 +590,36 @@ void TerminalDialogsTest::portDialog_reachSwitch_isAChangeOfItsOwn()
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(dialog->port(), 3060);
     QCOMPARE(dialog->acceptsOtherComputers(), !configured);
+}
+
+void TerminalDialogsTest::question_keyboardAnswersTheSafeChoice_data()
+{
+    QTest::addColumn<bool>("yesFirst");
+    QTest::addColumn<int>("key");
+    QTest::newRow("delete first, Enter") << true << int(Qt::Key_Return);
+    QTest::newRow("delete first, Space") << true << int(Qt::Key_Space);
+    QTest::newRow("proceed last, Enter") << false << int(Qt::Key_Return);
+    QTest::newRow("proceed last, Space") << false << int(Qt::Key_Space);
+}
+
+void TerminalDialogsTest::question_keyboardAnswersTheSafeChoice()
+{
+    QFETCH(bool, yesFirst);
+    QFETCH(int, key);
+    _host = std::make_unique<QWidget>();
+    _host->show();
+    auto* question = new ConfirmDialogWidget({.title = _texts->terminalsConfirmDelete(),
+                                              .yes = {_texts->buttonDelete(), ThemeColors::danger},
+                                              .no = {_texts->buttonCancel(), ThemeColors::accent},
+                                              .yesFirst = yesFirst},
+                                             _host.get());
+    QSignalSpy finished(question, &QDialog::finished);
+    question->open();
+    QVERIFY(QTest::qWaitForWindowActive(question));
+    QTRY_COMPARE(QApplication::focusWidget(), question->findChild<QWidget*>(QStringLiteral("noButton")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Rejected));
 }
 
 QTEST_MAIN(TerminalDialogsTest)
