@@ -2,6 +2,10 @@
 
 function(kx_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    # Qt's string safety: every conversion between bytes and text names its encoding, URLs are built
+    # on purpose, and loops are range-based. Without Qt headers these change nothing.
+    target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII
+                                                 QT_NO_URL_CAST_FROM_STRING QT_NO_FOREACH)
     # GCC 12 at -O3 reports overlapping copies inside std::string concatenation that cannot happen
     # (GCC bug 105651), which breaks the optimised build under -Werror.
     target_compile_options(${target} PRIVATE

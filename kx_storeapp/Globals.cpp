@@ -23,6 +23,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 Q_LOGGING_CATEGORY(lcGlobals, "main")
 
@@ -128,7 +130,7 @@ Globals& Globals::initialize(KeyValueStore& store)
     std::string error;
     if (!g._pluginHost->registerPlugin(QDir::toNativeSeparators(plugin).toStdString(), kx::plugin::kxEasyzvtPluginRegisterFunction,
                                         &error))
-        qCWarning(lcGlobals).noquote() << "initialize(): the easyZVT plug-in is not available: " +
+        qCWarning(lcGlobals).noquote() << u"initialize(): the easyZVT plug-in is not available: "_s +
                                               QString::fromStdString(error);
 
     theInstance = globals.release();

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QLoggingCategory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 Q_LOGGING_CATEGORY(lcMain, "main")
 
@@ -41,12 +43,12 @@ int main(int argc, char** argv)
 
     PreferencesKeyValueStore preferences(PreferencesKeyValueStore::defaultFilePath());
     const Globals& globals = Globals::initialize(preferences);
-    qCDebug(lcMain).noquote() << "main(): started " + QCoreApplication::applicationFilePath();
+    qCDebug(lcMain).noquote() << u"main(): started "_s + QCoreApplication::applicationFilePath();
 
     // Without a window (servers and benchmarks) the POS still gets everything, its texts in English.
     if (arguments.contains(QStringLiteral("--headless"))) {
         QObject::connect(&guard, &SingleInstanceGuard::secondInstance, &app, [](const QStringList& received) {
-            qCDebug(lcMain).noquote() << "onSecondWindow: " + listText(received);
+            qCDebug(lcMain).noquote() << u"onSecondWindow: "_s + listText(received);
         });
         return app.exec();
     }
@@ -56,7 +58,7 @@ int main(int argc, char** argv)
     Theme::apply(app);
     AppWidget window(AppWidget::Fields{Services::fromGlobals(globals)});
     QObject::connect(&guard, &SingleInstanceGuard::secondInstance, &window, [&window](const QStringList& received) {
-        qCDebug(lcMain).noquote() << "onSecondWindow: " + listText(received);
+        qCDebug(lcMain).noquote() << u"onSecondWindow: "_s + listText(received);
         window.bringToFront();
     });
     window.show();

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace kx::easyzvt;
 
 namespace {
@@ -56,10 +58,10 @@ bool writable(const EasyZvtValue& value)
 void writeValue(const EasyZvtField<EasyZvtRegInput>& field, const EasyZvtValue& value)
 {
     if (!writable(value)) {
-        qCDebug(lc).noquote() << "updateRegInput(): " + QString::fromUtf8(field.valueName().data(),
-                                                                     qsizetype(field.valueName().size())) +
-                                     " left as it is: " + QString::number(std::get<std::int64_t>(value)) +
-                                     " is no REG_DWORD value";
+        qCDebug(lc).noquote() << u"updateRegInput(): "_s +
+                                     QString::fromUtf8(field.valueName().data(), qsizetype(field.valueName().size())) +
+                                     u" left as it is: "_s + QString::number(std::get<std::int64_t>(value)) +
+                                     u" is no REG_DWORD value"_s;
         return;
     }
     switch (field.kind()) {
@@ -291,6 +293,6 @@ QCoro::Task<KxPlatformVersion> KxEasyzvt::platformVersion(kx::plugin::KxBinaryMe
         break;
     }
     if (result.error.size() > 0)
-        qCDebug(lc).noquote() << "platformVersion(): " + result.error;
+        qCDebug(lc).noquote() << u"platformVersion(): "_s + result.error;
     co_return result;
 }

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 Q_LOGGING_CATEGORY(lcStorage, "ElementStorageManager")
 
@@ -195,7 +197,7 @@ QCoro::Task<> ElementStorageManagerBase::load()
     // The owner may be gone by the time a read or write comes back; the file work itself is
     // self-contained and finishes regardless.
     ++_loadsRunning;
-    qCDebug(lcStorage).noquote() << "load(): awaiting readiness for file " + _fileName;
+    qCDebug(lcStorage).noquote() << u"load(): awaiting readiness for file "_s + _fileName;
     const QString path = filePath();
     // Handed over by pointer: a future gives out copies of its result, and a copy of a large list's
     // document costs as much as reading it.
@@ -223,20 +225,20 @@ QCoro::Task<> ElementStorageManagerBase::load()
             co_return;
         const QString& error = *created;
         if (!error.isEmpty())
-            qCWarning(lcStorage).noquote() << "load(): cannot create file " + _fileName + ": " + error;
+            qCWarning(lcStorage).noquote() << u"load(): cannot create file "_s + _fileName + u": "_s + error;
     } else if (result.state == ReadResult::State::unreadable) {
         const QString aside = kx::files::moveAside(path);
         if (aside.isEmpty()) {
             _refuseWrites = true;
-            qCWarning(lcStorage).noquote() << "load(): file " + _fileName + " is unusable (" + result.problem +
-                                                  ") and cannot be moved aside; it will not be written";
+            qCWarning(lcStorage).noquote() << u"load(): file "_s + _fileName + u" is unusable ("_s + result.problem +
+                                                  u") and cannot be moved aside; it will not be written"_s;
         } else {
-            qCWarning(lcStorage).noquote() << "load(): file " + _fileName + " is unusable (" + result.problem +
-                                                  "), moved to " + QFileInfo(aside).fileName();
+            qCWarning(lcStorage).noquote() << u"load(): file "_s + _fileName + u" is unusable ("_s + result.problem +
+                                                  u"), moved to "_s + QFileInfo(aside).fileName();
         }
     }
 
-    qCDebug(lcStorage).noquote() << "load(): got data from file " + _fileName;
+    qCDebug(lcStorage).noquote() << u"load(): got data from file "_s + _fileName;
     _cleared();
     for (const Json& element : result.list) {
         if (element.is_object())
@@ -256,14 +258,14 @@ QCoro::Task<> ElementStorageManagerBase::load()
 QCoro::Task<> ElementStorageManagerBase::save()
 {
     if (_writeMutex) {
-        qCDebug(lcStorage).noquote() << "save(): hit write-mutex for file " + _fileName;
+        qCDebug(lcStorage).noquote() << u"save(): hit write-mutex for file "_s + _fileName;
         QTimer::singleShot(_writeRetryDelay, this, [this] { save(); });
         co_return;
     }
     // Taken before the archive is awaited: the list is written even when the owner goes meanwhile.
     const QPointer<const QObject> owner(this);
     _writeMutex = true;
-    qCDebug(lcStorage).noquote() << "save(): awaiting readiness for file " + _fileName;
+    qCDebug(lcStorage).noquote() << u"save(): awaiting readiness for file "_s + _fileName;
     // A save must never write before a running load has handed the file's elements to the owner:
     // it would replace the stored list with whatever the owner held so far.
     while (_loadsRunning > 0) {
@@ -272,7 +274,7 @@ QCoro::Task<> ElementStorageManagerBase::save()
     }
 
     if (_refuseWrites) {
-        qCWarning(lcStorage).noquote() << "save(): file " + _fileName + " is kept as it is; not written";
+        qCWarning(lcStorage).noquote() << u"save(): file "_s + _fileName + u" is kept as it is; not written"_s;
         _writeMutex = false;
         emit saveFinished(false);
         co_return;
@@ -319,11 +321,11 @@ QCoro::Task<> ElementStorageManagerBase::save()
     const QString& error = *outcome;
     const bool written = error.isEmpty();
     if (written) {
-        qCDebug(lcStorage).noquote() << "save(): saved and flushed file " + _fileName;
+        qCDebug(lcStorage).noquote() << u"save(): saved and flushed file "_s + _fileName;
         if (archived)
             load();
     } else {
-        qCWarning(lcStorage).noquote() << "save(): writing file " + _fileName + " failed: " + error;
+        qCWarning(lcStorage).noquote() << u"save(): writing file "_s + _fileName + u" failed: "_s + error;
     }
     _writeMutex = false;
     emit saveFinished(written);
@@ -336,11 +338,11 @@ QCoro::Task<bool> ElementStorageManagerBase::_writeArchive(std::function<QFuture
     QFuture<QString> writing = write(path);
     const QString error = co_await writing;
     if (!error.isEmpty()) {
-        qCWarning(lcStorage).noquote() << "_saveArchive(): writing archive-file " + QFileInfo(path).fileName() +
-                                              " failed: " + error;
+        qCWarning(lcStorage).noquote() << u"_saveArchive(): writing archive-file "_s + QFileInfo(path).fileName() +
+                                              u" failed: "_s + error;
         co_return false;
     }
-    qCDebug(lcStorage).noquote() << "_saveArchive(): saved and flushed last " + QString::number(count) +
-                                        " elements to archive-file " + QFileInfo(path).fileName();
+    qCDebug(lcStorage).noquote() << u"_saveArchive(): saved and flushed last "_s + QString::number(count) +
+                                        u" elements to archive-file "_s + QFileInfo(path).fileName();
     co_return true;
 }

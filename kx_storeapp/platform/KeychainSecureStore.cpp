@@ -5,6 +5,8 @@
 
 #include <qt6keychain/keychain.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 Q_LOGGING_CATEGORY(lcSecrets, "SecureStore")
 
@@ -24,8 +26,8 @@ void KeychainSecureStore::_fallBackToMemory(const QString& reason)
     if (_useMemory)
         return;
     _useMemory = true;
-    qCWarning(lcSecrets).noquote() << "no secret service available (" + reason +
-                                          "); secrets are kept in memory for this session only";
+    qCWarning(lcSecrets).noquote() << u"no secret service available ("_s + reason +
+                                          u"); secrets are kept in memory for this session only"_s;
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
@@ -42,7 +44,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
         if (job.error() == QKeychain::EntryNotFound)
             co_return _memory.contains(key) ? std::optional<QString>(_memory.value(key)) : std::nullopt;
         if (!serviceUnavailable(job.error())) {
-            qCWarning(lcSecrets).noquote() << "read(): " + job.errorString();
+            qCWarning(lcSecrets).noquote() << u"read(): "_s + job.errorString();
             co_return std::nullopt;
         }
         _fallBackToMemory(job.errorString());
@@ -65,7 +67,7 @@ QCoro::Task<SecureStore::WriteResult> KeychainSecureStore::write(QString key, QS
             co_return WriteResult::stored;
         }
         if (!serviceUnavailable(job.error())) {
-            qCWarning(lcSecrets).noquote() << "write(): " + job.errorString();
+            qCWarning(lcSecrets).noquote() << u"write(): "_s + job.errorString();
             co_return WriteResult::failed;
         }
         _fallBackToMemory(job.errorString());
@@ -91,6 +93,6 @@ QCoro::Task<bool> KeychainSecureStore::remove(QString key)
         _fallBackToMemory(job.errorString());
         co_return true;
     }
-    qCWarning(lcSecrets).noquote() << "remove(): " + job.errorString();
+    qCWarning(lcSecrets).noquote() << u"remove(): "_s + job.errorString();
     co_return false;
 }

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QTimer>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 Q_LOGGING_CATEGORY(lcInstance, "main")
 
@@ -54,7 +56,7 @@ bool SingleInstanceGuard::tryBecomePrimary()
     }
     QLocalServer::removeServer(serverName()); // what is there belongs to a crashed instance
     if (!_server.listen(serverName()))
-        qCWarning(lcInstance).noquote() << "tryBecomePrimary(): cannot listen on " + serverName() + ": " +
+        qCWarning(lcInstance).noquote() << u"tryBecomePrimary(): cannot listen on "_s + serverName() + u": "_s +
                                                _server.errorString();
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // The application with the easyZVT stand-in installed as easyZVT, the given terminals and stand-in
@@ -86,14 +87,15 @@ void CardPaymentTest::oneJob_answersThePos_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("transactionId");
     QTest::addColumn<QString>("message");
-    QTest::newRow("declined") << QStringList{"KX_STANDIN_OUTCOME=decline", "KX_STANDIN_RESULT_CODE=100",
-                                             "KX_STANDIN_RESULT_TEXT=Karte gesperrt", "KX_STANDIN_RECEIPT_NUMBER=55"}
+    QTest::newRow("declined") << QStringList{u"KX_STANDIN_OUTCOME=decline"_s, u"KX_STANDIN_RESULT_CODE=100"_s,
+                                             u"KX_STANDIN_RESULT_TEXT=Karte gesperrt"_s,
+                                             u"KX_STANDIN_RECEIPT_NUMBER=55"_s}
                               << true << QByteArray(R"({"id":"D1","price":990,"type":"payment","cashPoint":1})")
                               << "error" << 55 << "Karte gesperrt";
     QTest::newRow("reprint") << QStringList{} << true << QByteArray(R"({"id":"","type":"reprint","cashPoint":1})")
                              << "success" << 0 << "";
     QTest::newRow("receipts stay with a terminal that does not print")
-        << QStringList{"KX_STANDIN_RECEIPT_NUMBER=9"} << false
+        << QStringList{u"KX_STANDIN_RECEIPT_NUMBER=9"_s} << false
         << QByteArray(R"({"id":"N1","price":100,"type":"payment","cashPoint":1})") << "success" << 9 << "";
 }
 

@@ -24,6 +24,8 @@ private:
     [[nodiscard]] static bool setRegistryPassword(const RunningApp& app, const QString& value);
 };
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 const QString zvtKey = QStringLiteral("SOFTWARE\\Gub\\Zvt");
 const QByteArray stayInFileLog = "EcTerminalService: restorePasswords(): no secret store keeps passwords across a "
@@ -32,8 +34,10 @@ const QByteArray stayInFileLog = "EcTerminalService: restorePasswords(): no secr
 
 QJsonValue TerminalPasswordTest::filePassword(const RunningApp& app, const QString& terminalId)
 {
-    const QJsonArray all =
-        QJsonDocument::fromJson(readAllFrom(app.path("Documents/ec_terminals.json"))).object().value("all").toArray();
+    const QJsonArray all = QJsonDocument::fromJson(readAllFrom(app.path(u"Documents/ec_terminals.json"_s)))
+                               .object()
+                               .value(u"all")
+                               .toArray();
     for (const QJsonValue& terminal : all)
         if (terminal.toObject().value(QStringLiteral("terminalId")) == terminalId)
             return terminal.toObject().value(QStringLiteral("password"));
@@ -49,7 +53,7 @@ bool TerminalPasswordTest::setRegistryPassword(const RunningApp& app, const QStr
     if (!hive.contains(zvtKey))
         return false;
     QJsonObject values = hive.value(zvtKey).toObject();
-    values.insert(QStringLiteral("Passwort"), QJsonObject{{"type", "REG_SZ"}, {"data", value}});
+    values.insert(QStringLiteral("Passwort"), QJsonObject{{u"type"_s, u"REG_SZ"_s}, {u"data"_s, value}});
     hive.insert(zvtKey, values);
     root.insert(QStringLiteral("HKEY_CURRENT_USER"), hive);
     return writeFile(path, QJsonDocument(root).toJson());

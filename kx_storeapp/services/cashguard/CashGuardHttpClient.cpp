@@ -14,6 +14,8 @@
 #include <coroutine>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 Q_LOGGING_CATEGORY(lc, "CashGuardService")
 
@@ -113,14 +115,14 @@ QCoro::Task<CashGuardServerResponse> CashGuardHttpClient::post(QUrl url, QByteAr
     const bool clientLives = co_await done;
     const QString target = url.toDisplayString();
     if (!clientLives) {
-        qCDebug(lc).noquote() << "_performServerRequest(): " + target + " failed: the client was shut down";
+        qCDebug(lc).noquote() << u"_performServerRequest(): "_s + target + u" failed: the client was shut down"_s;
         co_return CashGuardServerResponse::offlineResult();
     }
     deadline->stop();
 
     if (!failure->isEmpty()) {
         reply->deleteLater();
-        qCDebug(lc).noquote() << "_performServerRequest(): " + target + " failed: " + *failure;
+        qCDebug(lc).noquote() << u"_performServerRequest(): "_s + target + u" failed: "_s + *failure;
         co_return CashGuardServerResponse::offlineResult();
     }
     const QNetworkReply::NetworkError error = reply->error();
@@ -131,13 +133,14 @@ QCoro::Task<CashGuardServerResponse> CashGuardHttpClient::post(QUrl url, QByteAr
     reply->deleteLater();
 
     if (!answeredByServer(error) || !status.isValid()) {
-        qCDebug(lc).noquote() << "_performServerRequest(): " + target + " failed: " + errorText;
+        qCDebug(lc).noquote() << u"_performServerRequest(): "_s + target + u" failed: "_s + errorText;
         co_return CashGuardServerResponse::offlineResult();
     }
     // A connection reset mid-answer is not always reported as an error; a short body gives it away.
     if (declaredLength.isValid() && declaredLength.toLongLong() != bytes.size()) {
-        qCDebug(lc).noquote() << "_performServerRequest(): " + target + " failed: the answer broke off after " +
-                                     QString::number(bytes.size()) + " of " + declaredLength.toString() + " bytes";
+        qCDebug(lc).noquote() << u"_performServerRequest(): "_s + target + u" failed: the answer broke off after "_s +
+                                     QString::number(bytes.size()) + u" of "_s + declaredLength.toString() +
+                                     u" bytes"_s;
         co_return CashGuardServerResponse::offlineResult();
     }
 
@@ -145,8 +148,8 @@ QCoro::Task<CashGuardServerResponse> CashGuardHttpClient::post(QUrl url, QByteAr
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
-        qCDebug(lc).noquote() << "_performServerRequest(): " + target + " answered " + QString::number(status.toInt()) +
-                                     " with a body that is not valid UTF-8";
+        qCDebug(lc).noquote() << u"_performServerRequest(): "_s + target + u" answered "_s +
+                                     QString::number(status.toInt()) + u" with a body that is not valid UTF-8"_s;
         co_return CashGuardServerResponse::offlineResult();
     }
     co_return CashGuardServerResponse{status.toInt(), std::move(text), false};

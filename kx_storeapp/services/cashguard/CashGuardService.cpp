@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 Q_LOGGING_CATEGORY(lc, "CashGuardService")
 
@@ -102,7 +104,7 @@ void CashGuardService::persistConfig(const CashGuardConfig& config)
         return;
     (void)_storage.set(settings::cashGuardConfig, QString::fromUtf8(encode(config.toJson())));
     _config = config;
-    qCDebug(lc).noquote() << "persistConfig(): " + qs(_config.toString());
+    qCDebug(lc).noquote() << u"persistConfig(): "_s + qs(_config.toString());
     emit changed();
     provokeDeviceStatusUpdate();
 }
@@ -187,13 +189,13 @@ void CashGuardService::saveDevice(CashGuardDevice& device)
     if (device.id.empty())
         device.id = _uuid.v1().toStdString();
     if (!device.valid()) {
-        qCDebug(lc).noquote() << "saveDevice(): not saved, name or cId missing: " + qs(device.toString());
+        qCDebug(lc).noquote() << u"saveDevice(): not saved, name or cId missing: "_s + qs(device.toString());
         return;
     }
     _devices[device.id] = device;
     if (!_devicesLoaded)
         _editsBeforeLoad[device.id] = device;
-    qCDebug(lc).noquote() << "saveDevice(): " + qs(device.toString());
+    qCDebug(lc).noquote() << u"saveDevice(): "_s + qs(device.toString());
     emit changed();
     _deviceStorage->save(); // not waited for
     provokeDeviceStatusUpdate();
@@ -205,7 +207,7 @@ void CashGuardService::deleteDevice(const CashGuardDevice& device)
         return;
     if (!_devicesLoaded)
         _editsBeforeLoad[device.id] = std::nullopt;
-    qCDebug(lc).noquote() << "deleteDevice(): " + qs(device.toString());
+    qCDebug(lc).noquote() << u"deleteDevice(): "_s + qs(device.toString());
     emit changed();
     _deviceStorage->save(); // not waited for
 }
@@ -232,7 +234,7 @@ void CashGuardService::_onDevicesLoaded()
     }
     _editsBeforeLoad.clear();
     _devicesLoaded = true;
-    qCDebug(lc).noquote() << "_onDevicesLoaded(): " + QString::number(_devices.size()) + " devices";
+    qCDebug(lc).noquote() << u"_onDevicesLoaded(): "_s + QString::number(_devices.size()) + u" devices"_s;
     provokeDeviceStatusUpdate();
     emit changed();
     emit devicesLoaded();
@@ -256,8 +258,8 @@ QCoro::Task<CashGuardServerResponse> CashGuardService::_performServerRequest(Cas
     QUrl url = config.endpoint();
     if (url.isEmpty()) {
         // Kept as stored (it may predate the check), but nothing, least of all the password, goes to it.
-        qCWarning(lc).noquote() << "performServerRequest(): " + endpoint +
-                                       " not sent, the configuration is not valid: " + qs(config.toString());
+        qCWarning(lc).noquote() << u"performServerRequest(): "_s + endpoint +
+                                       u" not sent, the configuration is not valid: "_s + qs(config.toString());
         co_return CashGuardServerResponse::offlineResult();
     }
     url.setPath(url.path() + endpoint);
@@ -306,8 +308,8 @@ QCoro::Task<CashGuardDeviceStatusData> CashGuardService::requestDeviceStatus(Cas
     const QByteArray body = response.body.toUtf8();
     const std::optional<Json> json = kx::json::parseLimited(std::string_view(body.constData(), body.size()));
     if (!json || !json->is_object()) {
-        qCDebug(lc).noquote() << "requestDeviceStatus(): the status answer for cID " + qs(device.cId) +
-                                     " is not a JSON object (" + QString::number(body.size()) + " bytes)";
+        qCDebug(lc).noquote() << u"requestDeviceStatus(): the status answer for cID "_s + qs(device.cId) +
+                                     u" is not a JSON object ("_s + QString::number(body.size()) + u" bytes)"_s;
         co_return CashGuardDeviceStatusData{std::move(device), availability, std::nullopt};
     }
     co_return CashGuardDeviceStatusData{std::move(device), availability, CashGuardDeviceStatusResponse::fromJson(*json)};
@@ -328,8 +330,8 @@ QCoro::Task<bool> CashGuardService::requestBalanceDueCG(CashGuardDevice device, 
     const CashGuardServerResponse& response = *answered;
     provokeDeviceStatusUpdate(balanceDueUpdateDelay);
     const bool accepted = response.isOk() && response.body == QLatin1String("0");
-    qCDebug(lc).noquote() << "requestBalanceDueCG(): cID " + qs(cId) + ", tID " + qs(tID) + ", amount " +
-                                 QString::number(amount) + ": " + outcome(response, accepted);
+    qCDebug(lc).noquote() << u"requestBalanceDueCG(): cID "_s + qs(cId) + u", tID "_s + qs(tID) + u", amount "_s +
+                                 QString::number(amount) + u": "_s + outcome(response, accepted);
     co_return accepted;
 }
 
@@ -344,7 +346,7 @@ QCoro::Task<bool> CashGuardService::_requestAccepted(QString operation, CashGuar
     const CashGuardServerResponse& response = *answered;
     provokeDeviceStatusUpdate();
     const bool accepted = response.isOk() && response.body == QLatin1String("0");
-    qCDebug(lc).noquote() << operation + "(): cID " + qs(cId) + ": " + outcome(response, accepted);
+    qCDebug(lc).noquote() << operation + u"(): cID "_s + qs(cId) + u": "_s + outcome(response, accepted);
     co_return accepted;
 }
 

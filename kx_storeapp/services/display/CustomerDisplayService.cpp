@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 Q_LOGGING_CATEGORY(lc, "CustomerDisplayService")
 
@@ -43,13 +45,13 @@ bool CustomerDisplayService::startServer()
         return true;
     const QHostAddress loopback(QHostAddress::LocalHost);
     if (!_server->listen(loopback, _port)) {
-        qCDebug(lc).noquote() << "startServer(): Could not start the customer display server on " +
-                                     loopback.toString() + ":" + QString::number(_port) + ": " +
+        qCDebug(lc).noquote() << u"startServer(): Could not start the customer display server on "_s +
+                                     loopback.toString() + u":"_s + QString::number(_port) + u": "_s +
                                      _server->errorString();
         return false;
     }
-    qCDebug(lc).noquote() << "startServer(): Customer display server listening on " +
-                                 _server->serverAddress().toString() + ":" + QString::number(_server->serverPort());
+    qCDebug(lc).noquote() << u"startServer(): Customer display server listening on "_s +
+                                 _server->serverAddress().toString() + u":"_s + QString::number(_server->serverPort());
     return true;
 }
 
@@ -78,12 +80,12 @@ void CustomerDisplayService::sendMessage(const CustomerDisplayMessage& message)
     if (!_client)
         return;
     try {
-        qCDebug(lc).noquote() << "sendMessage(): sending to customer display payload: " + qs(message.toString());
+        qCDebug(lc).noquote() << u"sendMessage(): sending to customer display payload: "_s + qs(message.toString());
         // Replacing ill-formed UTF-8 instead of throwing: one bad text must not cost the message.
         const std::string text = message.toJson().dump(-1, ' ', false, kx::json::Json::error_handler_t::replace);
         _write(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     } catch (const std::exception& error) {
-        qCDebug(lc).noquote() << "sendMessage(): could not send to customer display: " +
+        qCDebug(lc).noquote() << u"sendMessage(): could not send to customer display: "_s +
                                      QString::fromUtf8(error.what());
     }
 }
@@ -119,7 +121,7 @@ void CustomerDisplayService::_handleConnection(QTcpSocket* socket)
         // Qt reports an orderly close (and a reset) as this error right before disconnected().
         if (socket != _client || error == QAbstractSocket::RemoteHostClosedError)
             return;
-        qCDebug(lc).noquote() << "_handleConnection(): Customer display error: " + socket->errorString();
+        qCDebug(lc).noquote() << u"_handleConnection(): Customer display error: "_s + socket->errorString();
         _dropClient();
     });
     connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
@@ -144,7 +146,7 @@ void CustomerDisplayService::_sendSettings()
         if (_autostart)
             autostart = _autostart();
     } catch (const std::exception& error) {
-        qCDebug(lc).noquote() << "_handleConnection(): could not read the settings for the customer display: " +
+        qCDebug(lc).noquote() << u"_handleConnection(): could not read the settings for the customer display: "_s +
                                      QString::fromUtf8(error.what());
     }
     sendMessage(CustomerDisplayMessage(CustomerDisplayState::unknown, std::nullopt, language, autostart));
@@ -155,13 +157,13 @@ void CustomerDisplayService::_write(const QByteArray& bytes)
     const qint64 waiting = _client->bytesToWrite();
     // A message alone is always let through, so one large basket never costs a display that reads.
     if (waiting > 0 && waiting + bytes.size() > _maxUnsentBytes) {
-        qCDebug(lc).noquote() << "sendMessage(): Customer display is not reading, dropping it with " +
-                                     QString::number(waiting) + " bytes unsent";
+        qCDebug(lc).noquote() << u"sendMessage(): Customer display is not reading, dropping it with "_s +
+                                     QString::number(waiting) + u" bytes unsent"_s;
         _dropClient();
         return;
     }
     if (_client->write(bytes) != bytes.size()) {
-        qCDebug(lc).noquote() << "sendMessage(): Customer display error: " + _client->errorString();
+        qCDebug(lc).noquote() << u"sendMessage(): Customer display error: "_s + _client->errorString();
         _dropClient();
     }
 }

@@ -22,6 +22,8 @@
 #include <sys/resource.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 Q_LOGGING_CATEGORY(lcHttp, "HttpService")
 
@@ -111,8 +113,8 @@ Json requestToJson(const std::string& text)
 {
     std::optional<Json> decoded = kx::json::parseLimited(text);
     if (!decoded || !decoded->is_object()) {
-        qDebug().noquote() << "_requestToJson(): catched exception on jsonDecode(): " +
-                                  QString::fromLatin1(decoded ? "not a JSON object" : "invalid JSON");
+        qDebug().noquote() << u"_requestToJson(): catched exception on jsonDecode(): "_s +
+                                  (decoded ? u"not a JSON object"_s : u"invalid JSON"_s);
         return Json::object();
     }
     return std::move(*decoded);
@@ -171,7 +173,7 @@ std::unique_ptr<HttpListener> HttpService::_makeListener()
     connect(server, &QTcpServer::newConnection, this, &HttpService::_onNewConnection);
     // Running out of descriptors must not stop the server: accepting resumes by itself later.
     connect(server, &QTcpServer::acceptError, this, [server](QAbstractSocket::SocketError) {
-        qCWarning(lcHttp).noquote() << "acceptError(): " + server->errorString();
+        qCWarning(lcHttp).noquote() << u"acceptError(): "_s + server->errorString();
         server->pauseAccepting();
         QTimer::singleShot(100, server, [server] { server->resumeAccepting(); });
     });
@@ -205,7 +207,7 @@ void HttpService::startListening()
     const int wanted = port();
     if (wanted < 0 || wanted > 65535 ||
         !_server->listen(listenAddress(acceptsOtherComputers()), static_cast<quint16>(wanted))) {
-        qCDebug(lcHttp).noquote() << "startListening(): ServerSocket.bind().onError(): " +
+        qCDebug(lcHttp).noquote() << u"startListening(): ServerSocket.bind().onError(): "_s +
                                          (_server->isListening() ? QString() : _server->errorString()) +
                                          QStringLiteral(" (port %1)").arg(wanted);
         stopListening();
@@ -254,7 +256,7 @@ QCoro::Task<bool> HttpService::setListening(int newPort, bool acceptOtherCompute
                                                    .arg(newPort) +
                                                next->errorString();
             if (samePort && !_server->listen(oldAddress, static_cast<quint16>(newPort))) {
-                qCWarning(lcHttp).noquote() << "setPort(): the old address cannot be taken again: " +
+                qCWarning(lcHttp).noquote() << u"setPort(): the old address cannot be taken again: "_s +
                                                    _server->errorString();
                 emit changed();
             }
@@ -439,7 +441,7 @@ HttpResponse HttpService::_basketCall(const std::string& body)
 {
     const Json object = requestToJson(body);
     auto fail = [](const QString& why) {
-        qDebug().noquote() << "_httpRequestHandler(): Update basket error: " + why;
+        qDebug().noquote() << u"_httpRequestHandler(): Update basket error: "_s + why;
         return notAcceptable();
     };
     auto payloadJson = object.find("payload");
@@ -448,7 +450,7 @@ HttpResponse HttpService::_basketCall(const std::string& body)
     std::optional<UpdateBasketPayload> payload = UpdateBasketPayload::fromJson(*payloadJson);
     if (!payload)
         return fail(QStringLiteral("the payload cannot be decoded"));
-    qCDebug(lcHttp).noquote() << "_httpRequestHandler(): Update basket request: " +
+    qCDebug(lcHttp).noquote() << u"_httpRequestHandler(): Update basket request: "_s +
                                      QString::fromStdString(payload->toJson().dump());
 
     const std::string action = kx::json::stringFromJson(object, "action");

@@ -8,6 +8,8 @@
 #include <QCoroSignal>
 #include <QLoggingCategory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 Q_LOGGING_CATEGORY(lcTerminals, "EcTerminalService")
 }
@@ -125,8 +127,8 @@ QCoro::Task<SecureStore::WriteResult> EcTerminalService::_storePassword(std::str
         result = co_await writing;
     }
     if (result == SecureStore::WriteResult::failed)
-        qCWarning(lcTerminals).noquote() << "saveTerminal(): the password of terminal " + key +
-                                                " could not be kept in the secret store";
+        qCWarning(lcTerminals).noquote() << u"saveTerminal(): the password of terminal "_s + key +
+                                                u" could not be kept in the secret store"_s;
     co_return result;
 }
 

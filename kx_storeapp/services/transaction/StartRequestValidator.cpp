@@ -9,6 +9,8 @@
 
 #include <QLoggingCategory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 // A POS that retries a start after a slow answer, or a double click at the till, sends the same request
 // again. The queue's own refund field (`transactionId`) is not part of what the POS asks for.
@@ -62,14 +64,14 @@ StartRequestValidator::check(TransactionStartRequest& request, const std::deque<
     const std::optional<TransactionDevice> found = device(request.terminalId);
     if (!found) {
         qCDebug(lcTransactions).noquote()
-            << "queueNewTransaction(): device not found for start-request: " + requestText;
+            << u"queueNewTransaction(): device not found for start-request: "_s + requestText;
         return TransactionStartResponse::error(
             request.id, _texts.text(&AppLocalizations::transactionServiceTerminalNotFound).toStdString());
     }
     // Queued twice it would be charged twice; the POS polls the one transaction for its result.
     if (_isQueuedOrPending(request, std::holds_alternative<EcTerminal>(*found), queue)) {
         qCDebug(lcTransactions).noquote()
-            << "queueNewTransaction(): duplicate start request ignored; start-request: " + requestText;
+            << u"queueNewTransaction(): duplicate start request ignored; start-request: "_s + requestText;
         return TransactionStartResponse::success(request.id);
     }
     if (request.type == TransactionType::refund) {
@@ -77,7 +79,7 @@ StartRequestValidator::check(TransactionStartRequest& request, const std::deque<
         if (!source || !source->valid() || !source->finalStatusResponse ||
             source->finalStatusResponse->status != TransactionStatus::success) {
             qCDebug(lcTransactions).noquote()
-                << "queueNewTransaction(): original transaction for REFUND not found or not valid; start-request: " +
+                << u"queueNewTransaction(): original transaction for REFUND not found or not valid; start-request: "_s +
                        requestText;
             return TransactionStartResponse::error(
                 request.id, _texts.text(&AppLocalizations::transactionServiceSourceTransactionNotFound).toStdString());
@@ -91,9 +93,9 @@ StartRequestValidator::check(TransactionStartRequest& request, const std::deque<
     if (std::holds_alternative<CashGuardDevice>(*found) && request.type != TransactionType::payment &&
         request.type != TransactionType::refund) {
         const std::string type = toString(request.type);
-        qCDebug(lcTransactions).noquote() << "queueNewTransaction(): transactions of type " +
+        qCDebug(lcTransactions).noquote() << u"queueNewTransaction(): transactions of type "_s +
                                                  QString::fromStdString(type) +
-                                                 " are not supported; start-request: " + requestText;
+                                                 u" are not supported; start-request: "_s + requestText;
         return TransactionStartResponse::error(request.id, "Transactions of type " + type + " are not supported");
     }
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace {
+using namespace Qt::Literals::StringLiterals;
 using Piece = JsonObjectSplitter::Piece;
 
 // "o:<text>" for an object, "oversized:<size>" for one that was too large.
@@ -44,34 +45,34 @@ void JsonObjectSplitterTest::splits_data()
     const qsizetype big = 1 << 20;
     QTest::newRow("two objects back to back")
         << QByteArray(R"({"state":"unknown","autostart":true}{"state":"startPayment","n":[1,2]})") << big
-        << QStringList{R"(o:{"state":"unknown","autostart":true})", R"(o:{"state":"startPayment","n":[1,2]})"}
+        << QStringList{uR"(o:{"state":"unknown","autostart":true})"_s, uR"(o:{"state":"startPayment","n":[1,2]})"_s}
         << qsizetype(0) << qsizetype(0);
     QTest::newRow("brackets inside strings")
         << QByteArray(R"({"a":"}{][","b":"{"}{"c":1})") << big
-        << QStringList{R"(o:{"a":"}{][","b":"{"})", R"(o:{"c":1})"} << qsizetype(0) << qsizetype(0);
+        << QStringList{uR"(o:{"a":"}{][","b":"{"})"_s, uR"(o:{"c":1})"_s} << qsizetype(0) << qsizetype(0);
     QTest::newRow("escaped quote and backslash")
         << QByteArray(R"({"a":"\"}","b":"\\"}{"c":"\\\"{"})") << big
-        << QStringList{R"(o:{"a":"\"}","b":"\\"})", R"(o:{"c":"\\\"{"})"} << qsizetype(0) << qsizetype(0);
+        << QStringList{uR"(o:{"a":"\"}","b":"\\"})"_s, uR"(o:{"c":"\\\"{"})"_s} << qsizetype(0) << qsizetype(0);
     QTest::newRow("nested objects and arrays")
         << QByteArray(R"({"a":{"b":[{"c":[[]]},{}]},"d":null})") << big
-        << QStringList{R"(o:{"a":{"b":[{"c":[[]]},{}]},"d":null})"} << qsizetype(0) << qsizetype(0);
+        << QStringList{uR"(o:{"a":{"b":[{"c":[[]]},{}]},"d":null})"_s} << qsizetype(0) << qsizetype(0);
     QTest::newRow("white space between objects is not kept")
-        << QByteArray(" \r\n{\"a\":1}\n\t {\"b\":2}\n") << big << QStringList{R"(o:{"a":1})", R"(o:{"b":2})"}
+        << QByteArray(" \r\n{\"a\":1}\n\t {\"b\":2}\n") << big << QStringList{uR"(o:{"a":1})"_s, uR"(o:{"b":2})"_s}
         << qsizetype(0) << qsizetype(0);
     QTest::newRow("garbage between objects is skipped")
-        << QByteArray(R"(xx{"a":1}[1]{"b":2})") << big << QStringList{R"(o:{"a":1})", R"(o:{"b":2})"} << qsizetype(5)
-        << qsizetype(0);
+        << QByteArray(R"(xx{"a":1}[1]{"b":2})") << big << QStringList{uR"(o:{"a":1})"_s, uR"(o:{"b":2})"_s}
+        << qsizetype(5) << qsizetype(0);
     QTest::newRow("multi-byte text stays whole")
         << QByteArray("{\"name\":\"Guthaben 5 \xe2\x82\xac\"}") << big
         << QStringList{QStringLiteral("o:{\"name\":\"Guthaben 5 \u20ac\"}")} << qsizetype(0) << qsizetype(0);
     QTest::newRow("oversized object is reported, the next one kept")
         << QByteArray(R"({"a":"0123456789","b":{"c":[1]}}{"d":1})") << qsizetype(16)
-        << QStringList{QStringLiteral("oversized:32"), R"(o:{"d":1})"} << qsizetype(0) << qsizetype(0);
+        << QStringList{QStringLiteral("oversized:32"), uR"(o:{"d":1})"_s} << qsizetype(0) << qsizetype(0);
     QTest::newRow("object of exactly the limit is kept")
-        << QByteArray(R"({"a":"0123456"})") << qsizetype(15) << QStringList{R"(o:{"a":"0123456"})"} << qsizetype(0)
+        << QByteArray(R"({"a":"0123456"})") << qsizetype(15) << QStringList{uR"(o:{"a":"0123456"})"_s} << qsizetype(0)
         << qsizetype(0);
     QTest::newRow("unfinished object waits")
-        << QByteArray(R"({"a":1}{"b":"}")") << big << QStringList{R"(o:{"a":1})"} << qsizetype(0) << qsizetype(8);
+        << QByteArray(R"({"a":1}{"b":"}")") << big << QStringList{uR"(o:{"a":1})"_s} << qsizetype(0) << qsizetype(8);
 }
 
 void JsonObjectSplitterTest::splits()

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 // Codes that are not the positions in the list, so that a field that showed positions would be caught.
 enum class Currency
@@ -80,8 +82,9 @@ void EditableComboFieldTest::itemTexts_data()
 {
     QTest::addColumn<bool>("nameOnly");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("code and name") << false << QStringList{"978 - Euro", "756 - Swiss franc", "826 - Pound sterling"};
-    QTest::newRow("name only") << true << QStringList{"Euro", "Swiss franc", "Pound sterling"};
+    QTest::newRow("code and name") << false
+                                   << QStringList{u"978 - Euro"_s, u"756 - Swiss franc"_s, u"826 - Pound sterling"_s};
+    QTest::newRow("name only") << true << QStringList{u"Euro"_s, u"Swiss franc"_s, u"Pound sterling"_s};
 }
 
 void EditableComboFieldTest::itemTexts()
@@ -108,12 +111,12 @@ void EditableComboFieldTest::choosingAnItem_reportsItOnce_data()
     QTest::addColumn<bool>("inOpenedList");
     QTest::addColumn<int>("downKeys");
     QTest::addColumn<QStringList>("reported");
-    QTest::newRow("next item in the opened list") << true << 1 << QStringList{"Swiss franc"};
-    QTest::newRow("last item in the opened list") << true << 2 << QStringList{"Pound sterling"};
-    QTest::newRow("the item already shown, in the opened list") << true << 0 << QStringList{"Euro"};
-    QTest::newRow("arrow key on the closed field") << false << 1 << QStringList{"Swiss franc"};
+    QTest::newRow("next item in the opened list") << true << 1 << QStringList{u"Swiss franc"_s};
+    QTest::newRow("last item in the opened list") << true << 2 << QStringList{u"Pound sterling"_s};
+    QTest::newRow("the item already shown, in the opened list") << true << 0 << QStringList{u"Euro"_s};
+    QTest::newRow("arrow key on the closed field") << false << 1 << QStringList{u"Swiss franc"_s};
     QTest::newRow("each arrow key on the closed field is a choice")
-        << false << 2 << QStringList{"Swiss franc", "Pound sterling"};
+        << false << 2 << QStringList{u"Swiss franc"_s, u"Pound sterling"_s};
 }
 
 void EditableComboFieldTest::choosingAnItem_reportsItOnce()
@@ -192,7 +195,7 @@ void EditableComboFieldTest::accessibleName()
     window.tabIn();
     QTRY_VERIFY(field->hasFocus());
     QTest::keyClick(field, Qt::Key_Down);
-    QCOMPARE(calls, QStringList{"Swiss franc"});
+    QCOMPARE(calls, QStringList{u"Swiss franc"_s});
     QCOMPARE(field->accessibleName(), afterChoice);
 }
 

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 enum class Filter
 {
@@ -61,25 +63,25 @@ void EditableTextFieldTest::typedThenFinished_commitsAsTheKeySays_data()
     const auto digits = Filter::digits0To255;
     // clang-format off
     QTest::newRow("Enter trims and commits once")
-        << "old" << none << false << "  new value  " << Finish::enter << QStringList{"new value"} << "new value";
+        << "old" << none << false << "  new value  " << Finish::enter << QStringList{u"new value"_s} << "new value";
     QTest::newRow("Enter on a text equal to the value once trimmed")
         << "old" << none << false << " old " << Finish::enter << QStringList{} << "old";
     QTest::newRow("Escape restores and commits nothing")
         << "old" << none << false << "changed" << Finish::escape << QStringList{} << "old";
     QTest::newRow("a click elsewhere commits untrimmed")
-        << "old" << none << false << " new " << Finish::clickElsewhere << QStringList{" new "} << " new ";
+        << "old" << none << false << " new " << Finish::clickElsewhere << QStringList{u" new "_s} << " new ";
     QTest::newRow("a click elsewhere on an unchanged text commits nothing")
         << "old" << none << false << "old" << Finish::clickElsewhere << QStringList{} << "old";
     QTest::newRow("Space inserts a space in a plain field")
-        << "" << none << false << "a  b" << Finish::enter << QStringList{"a  b"} << "a  b";
+        << "" << none << false << "a  b" << Finish::enter << QStringList{u"a  b"_s} << "a  b";
     QTest::newRow("Space is refused by a digits-only field")
-        << "12" << digits << false << "3 4" << Finish::enter << QStringList{"34"} << "34";
+        << "12" << digits << false << "3 4" << Finish::enter << QStringList{u"34"_s} << "34";
     QTest::newRow("letters are refused by a digits-only field")
-        << "12" << digits << false << "4x2" << Finish::enter << QStringList{"42"} << "42";
+        << "12" << digits << false << "4x2" << Finish::enter << QStringList{u"42"_s} << "42";
     QTest::newRow("obscured field keeps its spaces on Enter")
-        << "" << none << true << " pass word " << Finish::enter << QStringList{" pass word "} << " pass word ";
+        << "" << none << true << " pass word " << Finish::enter << QStringList{u" pass word "_s} << " pass word ";
     QTest::newRow("number within range")
-        << "12" << digits << false << "255" << Finish::enter << QStringList{"255"} << "255";
+        << "12" << digits << false << "255" << Finish::enter << QStringList{u"255"_s} << "255";
     QTest::newRow("number out of range, Enter")
         << "12" << digits << false << "256" << Finish::enter << QStringList{} << "12";
     QTest::newRow("number out of range, click elsewhere")

@@ -15,6 +15,7 @@
 #include <memory>
 
 using display_test::jsonText;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // The service as the application builds it, but on a free port and with settings the test controls.
@@ -101,7 +102,7 @@ void CustomerDisplayServiceTest::connect_receivesSettingsFirst()
     QSignalSpy changed(&setup.service, &CustomerDisplayService::changed);
 
     QTest::ignoreMessage(QtDebugMsg, "_handleConnection(): Customer display connected");
-    QTest::ignoreMessage(QtDebugMsg, qPrintable("sendMessage(): sending to customer display payload: " + logText));
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(u"sendMessage(): sending to customer display payload: "_s + logText));
     const auto display = setup.connectDisplay();
     QVERIFY(display->waitConnected());
     QVERIFY(display->waitForBytes(expected.size()));
