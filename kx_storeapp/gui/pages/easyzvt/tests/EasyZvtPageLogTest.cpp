@@ -11,6 +11,7 @@
 #include "widgets/EditableTextField.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,9 +69,13 @@ void EasyZvtPageLogTest::sensitiveValue_writtenButNeverInTheLog()
     // Back to standard error only, before anything can fail and leave the file open.
     kx::logging::install(QString());
     QVERIFY2(log.contains(u"setEasyZvtRegValueString(%1, ***)"_s.arg(valueName)), qPrintable(log));
-    QVERIFY2(!log.contains(typed), qPrintable(log));
+    // As a token of its own: the log's random port numbers may hold the digits of a short check code.
+    const auto asToken = [](const QString& text) {
+        return QRegularExpression(u"(?<![0-9A-Za-z])"_s + QRegularExpression::escape(text) + u"(?![0-9A-Za-z])"_s);
+    };
+    QVERIFY2(!log.contains(asToken(typed)), qPrintable(log));
     // Not in pieces either, as a log line of the record or of the edit would hold it.
-    QVERIFY(!log.contains(typed.left(typed.size() - 1)));
+    QVERIFY(!log.contains(asToken(typed.left(typed.size() - 1))));
 }
 
 QTEST_MAIN(EasyZvtPageLogTest)
