@@ -1,8 +1,10 @@
 #include "widgets/Assets.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 
 namespace Assets {
 
@@ -32,32 +34,84 @@ QString iconFile(QStringView name)
     return path(QStringLiteral("icon_%1.svg").arg(name));
 }
 
-QPixmap pixmap(const QString& file, int height, qreal devicePixelRatio, qreal cornerRadius)
+QStringList renditions(const QString& picture)
 {
-    QSvgRenderer renderer(file);
-    if (!renderer.isValid() || height <= 0) {
+    const QString stem = QFileInfo(picture).completeBaseName();
+    if (stem.isEmpty()) {
         return {};
     }
-    const QSizeF natural = renderer.defaultSize();
-    const QSizeF logical(natural.width() * height / natural.height(), height);
-    QPixmap result((logical * devicePixelRatio).toSize());
+    QStringList files;
+    const QStringList names = QDir(folder.toString()).entryList({stem + QStringLiteral("_*.png")}, QDir::Files);
+    for (const QString& name : names) {
+        // "<stem>_<digits>.png" or "<stem>_<digits>@2x.png", so that "icon_at" does not take "icon_at_x_16.png".
+        const QStringView rest = QStringView(name).mid(stem.size() + 1).chopped(4);
+        const QStringView digits = rest.endsWith(u"@2x") ? rest.chopped(3) : rest;
+        bool number = false;
+        if (digits.toInt(&number) > 0 && number) {
+            files.append(path(name));
+        }
+    }
+    return files;
+}
+
+namespace {
+// The rendition of exactly `deviceHeight` pixels, else the smallest larger one, else the largest.
+QImage bestRendition(const QString& picture, int deviceHeight)
+{
+    QImage best;
+    for (const QString& file : renditions(picture)) {
+        QImage image(file);
+        if (image.isNull()) {
+            continue;
+        }
+        const bool fits = image.height() >= deviceHeight;
+        const bool bestFits = !best.isNull() && best.height() >= deviceHeight;
+        if (best.isNull() || (fits && (!bestFits || image.height() < best.height())) ||
+            (!fits && !bestFits && image.height() > best.height())) {
+            best = image;
+        }
+        if (best.height() == deviceHeight) {
+            break;
+        }
+    }
+    return best;
+}
+} // namespace
+
+QPixmap pixmap(const QString& picture, int height, qreal devicePixelRatio, qreal cornerRadius)
+{
+    if (height <= 0 || devicePixelRatio <= 0) {
+        return {};
+    }
+    const int deviceHeight = qRound(height * devicePixelRatio);
+    QImage image = bestRendition(picture, deviceHeight);
+    if (image.isNull()) {
+        return {};
+    }
+    if (image.height() != deviceHeight) {
+        image = image.scaledToHeight(deviceHeight, Qt::SmoothTransformation);
+    }
+    if (cornerRadius <= 0) {
+        QPixmap result = QPixmap::fromImage(image);
+        result.setDevicePixelRatio(devicePixelRatio);
+        return result;
+    }
+    QPixmap result(image.size());
     result.setDevicePixelRatio(devicePixelRatio);
     result.fill(Qt::transparent);
     QPainter painter(&result);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(QPointF(0, 0), logical);
-    if (cornerRadius > 0) {
-        QPainterPath clip;
-        clip.addRoundedRect(bounds, cornerRadius, cornerRadius);
-        painter.setClipPath(clip);
-    }
-    renderer.render(&painter, bounds);
+    const QRectF bounds(QPointF(0, 0), QSizeF(image.size()) / devicePixelRatio);
+    QPainterPath clip;
+    clip.addRoundedRect(bounds, cornerRadius, cornerRadius);
+    painter.setClipPath(clip);
+    painter.drawImage(bounds, image);
     return result;
 }
 
 QIcon icon(QStringView name)
 {
-    // Drawn here rather than left to the SVG icon engine, which is a plug-in a deployment may lack.
+    // Each size from its own rendition, so that the icon stays sharp where a style picks a size.
     QIcon result;
     for (const int size : {16, 24, 32, 48}) {
         result.addPixmap(pixmap(iconFile(name), size));

@@ -5,11 +5,14 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
-// The window's pictures, compiled into the program under ":/assets/images/".
+// The window's pictures, compiled into the program under ":/assets/images/". A picture is named after
+// its drawing ("flag_de_DE.svg"); the build renders each drawing to PNG files "<stem>_<height>.png" and
+// "<stem>_<height>@2x.png" at the heights the window shows it, and pixmap() picks from those.
 namespace Assets {
-// The folder of all pictures, for listing them.
+// The folder of all rendered pictures, for listing them.
 inline constexpr QStringView folder = u":/assets/images";
 
 QString path(QStringView fileName);
@@ -22,9 +25,13 @@ QString flag(AppLanguage language);
 // "icon_<name>.svg", e.g. "menu", "dashboard".
 QString iconFile(QStringView name);
 
+// The rendered PNG files of a picture, e.g. ":/assets/images/flag_de_DE_20.png"; empty for an unknown one.
+QStringList renditions(const QString& picture);
+
 // The picture at a height in device-independent pixels, its width following the picture's proportions,
-// drawn sharp for the device pixel ratio. A null pixmap when the file is no valid picture.
-QPixmap pixmap(const QString& file, int height, qreal devicePixelRatio = 1.0, qreal cornerRadius = 0);
+// sharp for the device pixel ratio: the rendition of exactly that many device pixels, else the nearest
+// larger one scaled down. A null pixmap for an unknown picture.
+QPixmap pixmap(const QString& picture, int height, qreal devicePixelRatio = 1.0, qreal cornerRadius = 0);
 // A line icon drawn at the common sizes, so that it stays sharp where a style scales it.
 QIcon icon(QStringView name);
 } // namespace Assets

@@ -6,10 +6,11 @@
 #include "widgets/ToggleSwitch.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
-#include <QSvgRenderer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidgetAction>
 
@@ -21,10 +22,9 @@ QString utf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// How many pixels of the picture drawn at 24 high are not transparent: a file can parse and still draw nothing.
-int paintedPixels(const QString& file)
+// How many pixels of an image are not transparent: a drawing can render and still show nothing.
+int paintedPixels(const QImage& image)
 {
-    const QImage image = Assets::pixmap(file, 24).toImage();
     int painted = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -50,6 +50,7 @@ private slots:
     void everyPicture_isAValidDrawing();
     void picturesTheCodeNames_exist_data();
     void picturesTheCodeNames_exist();
+    void unknownPicture_givesNoPixmap();
     void languageEntry_showsFlagAndName_data();
     void languageEntry_showsFlagAndName();
     void languageSwitcher_showsCurrentAndListsAllInMenuOrder();
@@ -68,6 +69,7 @@ void ShellWidgetsTest::everyPicture_isAValidDrawing_data()
 {
     QTest::addColumn<QString>("file");
     const QStringList names = QDir(Assets::folder.toString()).entryList(QDir::Files);
+    QVERIFY(!names.isEmpty());
     for (const QString& name : names) {
         QTest::newRow(qPrintable(name)) << Assets::path(name);
     }
@@ -76,35 +78,66 @@ void ShellWidgetsTest::everyPicture_isAValidDrawing_data()
 void ShellWidgetsTest::everyPicture_isAValidDrawing()
 {
     QFETCH(QString, file);
-    QVERIFY(file.endsWith(u".svg"));
+    // "<stem>_<height>.png", or "<stem>_<height>@2x.png" with twice as many pixels.
+    const QRegularExpression name(QStringLiteral("_(\\d+)(@2x)?\\.png$"));
+    const QRegularExpressionMatch match = name.match(file);
+    QVERIFY2(match.hasMatch(), qPrintable(file));
 
-    QSvgRenderer renderer(file);
+    const QImage image(file);
 
-    QVERIFY(renderer.isValid());
-    QVERIFY(!renderer.defaultSize().isEmpty());
-    QVERIFY(paintedPixels(file) > 0);
+    QVERIFY(!image.isNull());
+    const int height = match.captured(1).toInt() * (match.captured(2).isEmpty() ? 1 : 2);
+    QCOMPARE(image.height(), height);
+    QVERIFY(paintedPixels(image) > 0);
 }
 
 void ShellWidgetsTest::picturesTheCodeNames_exist_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("logo") << Assets::logo();
-    QTest::newRow("app icon") << Assets::appIcon();
+    QTest::addColumn<int>("height");
+    QTest::newRow("logo") << Assets::logo() << 22;
+    QTest::newRow("app icon") << Assets::appIcon() << 48;
     for (AppLanguage language : AppLanguage::values()) {
-        QTest::newRow(qPrintable(QStringLiteral("flag ") + utf8(language.name()))) << Assets::flag(language);
+        QTest::newRow(qPrintable(QStringLiteral("flag ") + utf8(language.name()))) << Assets::flag(language) << 20;
     }
     for (const char16_t* icon : {u"dashboard", u"tree", u"gear", u"coin", u"display", u"info", u"at", u"exit", u"menu",
                                  u"copy", u"check", u"error", u"dropdown"}) {
-        QTest::newRow(qPrintable(QStringLiteral("icon ") + QString::fromUtf16(icon))) << Assets::iconFile(icon);
+        QTest::newRow(qPrintable(QStringLiteral("icon ") + QString::fromUtf16(icon))) << Assets::iconFile(icon) << 20;
     }
 }
 
 void ShellWidgetsTest::picturesTheCodeNames_exist()
 {
     QFETCH(QString, file);
+    QFETCH(int, height);
 
-    QVERIFY2(QFile::exists(file), qPrintable(file));
-    QVERIFY(QSvgRenderer(file).isValid());
+    // At the height the window shows it, the picture is its rendition as it is, for both pixel ratios
+    // (compared premultiplied, as a pixmap keeps it).
+    const QString stem = file.chopped(4);
+    const QImage plain(stem + QStringLiteral("_%1.png").arg(height));
+    const QImage dense(stem + QStringLiteral("_%1@2x.png").arg(height));
+    QVERIFY2(!plain.isNull() && !dense.isNull(), qPrintable(file));
+    QCOMPARE(Assets::pixmap(file, height).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             plain.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    const QPixmap sharp = Assets::pixmap(file, height, 2.0);
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
+    QCOMPARE(sharp.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), dense.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    // Between the rendered sizes, the next larger rendition is scaled down; the proportions stay.
+    const QPixmap between = Assets::pixmap(file, height, 1.5);
+    QCOMPARE(between.height(), qRound(height * 1.5));
+    QVERIFY(qAbs(between.width() - plain.width() * 1.5) <= 1.0);
+    QVERIFY(paintedPixels(between.toImage()) > 0);
+}
+
+void ShellWidgetsTest::unknownPicture_givesNoPixmap()
+{
+    QVERIFY(Assets::renditions(Assets::iconFile(u"no_such_icon")).isEmpty());
+    QVERIFY(Assets::pixmap(Assets::iconFile(u"no_such_icon"), 20).isNull());
+    QVERIFY(Assets::pixmap(Assets::logo(), 0).isNull());
+    // "icon_at" is not "icon_at_…": only the renditions of that one drawing count.
+    for (const QString& file : Assets::renditions(Assets::iconFile(u"at")))
+        QVERIFY2(QFileInfo(file).fileName().startsWith(u"icon_at_"), qPrintable(file));
+    QCOMPARE(Assets::renditions(Assets::iconFile(u"at")).size(), 10);
 }
 
 void ShellWidgetsTest::languageEntry_showsFlagAndName_data()
