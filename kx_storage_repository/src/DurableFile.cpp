@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 
 #ifndef Q_OS_WIN
 #include <cerrno>
@@ -15,9 +16,22 @@
 
 namespace kx::files {
 
-bool writeDurably(const QString& path, const QByteArray& bytes, QString* errorText)
+namespace {
+#ifdef Q_OS_WIN
+// Windows refuses to replace a file that another program holds open without sharing its deletion, as
+// Qt's own readers, virus scanners and backup tools do for a moment: the replace is tried again for up
+// to two seconds before the write counts as failed.
+constexpr int replaceAttempts = 40;
+constexpr unsigned long replacePauseMs = 50;
+#else
+constexpr int replaceAttempts = 1;
+constexpr unsigned long replacePauseMs = 0;
+#endif
+
+// One write of a temporary file and its rename over the target; `replaceFailed` tells that everything
+// but the rename worked.
+bool writeOnce(const QString& path, const QByteArray& bytes, QString* errorText, bool* replaceFailed)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     // QSaveFile writes a temporary file, syncs it to disk on commit() and renames it over the target.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -46,6 +60,7 @@ bool writeDurably(const QString& path, const QByteArray& bytes, QString* errorTe
     if (!file.commit()) {
         if (errorText)
             *errorText = file.errorString();
+        *replaceFailed = true;
         return false;
     }
 #ifndef Q_OS_WIN
@@ -58,6 +73,20 @@ bool writeDurably(const QString& path, const QByteArray& bytes, QString* errorTe
     }
 #endif
     return true;
+}
+} // namespace
+
+bool writeDurably(const QString& path, const QByteArray& bytes, QString* errorText)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    for (int attempt = 1;; ++attempt) {
+        bool replaceFailed = false;
+        if (writeOnce(path, bytes, errorText, &replaceFailed))
+            return true;
+        if (!replaceFailed || attempt >= replaceAttempts)
+            return false;
+        QThread::msleep(replacePauseMs);
+    }
 }
 
 QString moveAside(const QString& path)
