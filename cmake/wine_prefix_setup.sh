@@ -7,3 +7,14 @@ shift
 "$@" wineboot --init
 WINEPREFIX="$prefix" wineserver --wait
 test -f "$prefix/system.reg"
+# Wine links the user's Documents, Desktop and the like to the host's folders of the same kind: the
+# programs under test must not write into the real home, so each becomes a folder of the prefix.
+for link in "$prefix"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then
+        rm "$link"
+        mkdir "$link"
+    fi
+done
+# Windows 10, as at the tills (Wine otherwise reports build 7601).
+"$@" reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null
+WINEPREFIX="$prefix" wineserver --wait
