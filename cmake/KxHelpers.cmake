@@ -44,6 +44,7 @@ endmacro()
 macro(kx_setup_wine)
     if(WIN32 AND CMAKE_CROSSCOMPILING)
         set(KX_WINE_PREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+        set(KX_WINE_TEST_PREFIXES "${CMAKE_BINARY_DIR}/wine-tests")
         # The MinGW runtime DLLs that every program of the build needs (one C++ runtime, shared).
         set(KX_MINGW_RUNTIME_DLLS "")
         foreach(_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
@@ -81,7 +82,7 @@ function(kx_add_wine_prefix_fixture)
     endif()
     add_test(NAME wine_prefix_setup
              COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/wine_prefix_setup.sh" "${KX_WINE_PREFIX}"
-                     ${CMAKE_CROSSCOMPILING_EMULATOR})
+                     "${KX_WINE_TEST_PREFIXES}" ${CMAKE_CROSSCOMPILING_EMULATOR})
     set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine_prefix)
     # Shows that no test was registered without the fixture.
     add_test(NAME wine_prefix_required_by_all_test
@@ -89,10 +90,13 @@ function(kx_add_wine_prefix_fixture)
                      -P "${PROJECT_SOURCE_DIR}/cmake/check_wine_fixture.cmake")
 endfunction()
 
-# Marks tests that run under Wine in a cross build.
+# Marks tests that run under Wine in a cross build; each gets a Wine prefix of its own (wine-run.sh.in).
 function(kx_runs_under_wine)
     if(KX_WINE_PREFIX)
-        set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED wine_prefix)
+        foreach(_test IN LISTS ARGN)
+            set_tests_properties(${_test} PROPERTIES FIXTURES_REQUIRED wine_prefix)
+            set_property(TEST ${_test} APPEND PROPERTY ENVIRONMENT "KX_WINE_TEST=${_test}")
+        endforeach()
     endif()
 endfunction()
 

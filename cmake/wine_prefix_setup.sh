@@ -1,9 +1,13 @@
 #!/bin/sh
 # Creates the Wine prefix of the cross build's tests and waits until Wine has finished with it.
-# Usage: wine_prefix_setup.sh <prefix> <wine command…>
+# The tests' own prefixes, copies of this one, are made afresh by each run.
+# Usage: wine_prefix_setup.sh <prefix> <folder of the tests' prefixes> <wine command…>
 set -eu
 prefix=$1
-shift
+tests=$2
+shift 2
+unset KX_WINE_TEST
+rm -rf "$tests"
 "$@" wineboot --init
 WINEPREFIX="$prefix" wineserver --wait
 test -f "$prefix/system.reg"

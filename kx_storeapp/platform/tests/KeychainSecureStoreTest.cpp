@@ -3,8 +3,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
-// Runs twice: inside a private D-Bus session with a real gnome-keyring (KX_SECRET_SERVICE=1), and with
-// no session bus at all, where secrets must stay in memory.
+// Runs twice on Linux: inside a private D-Bus session with a real gnome-keyring (KX_SECRET_SERVICE=1),
+// and with no session bus at all, where secrets must stay in memory. On Windows once, against the
+// Credential Manager.
 class KeychainSecureStoreTest : public QObject
 {
     Q_OBJECT

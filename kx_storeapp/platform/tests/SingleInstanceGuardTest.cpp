@@ -1,9 +1,11 @@
 #include "platform/SingleInstanceGuard.h"
 
 #include <QFile>
+#include <QFuture>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtConcurrent>
 
 class SingleInstanceGuardTest : public QObject
 {
@@ -32,8 +34,13 @@ void SingleInstanceGuardTest::secondGuard_handsItsArgumentsToTheFirst()
 
     SingleInstanceGuard second(QStringLiteral("guard_test_a"));
     QVERIFY(!second.tryBecomePrimary());
-    QVERIFY(second.sendToPrimary({QStringLiteral("--flag"), QStringLiteral("wört mit Leerzeichen"), QString()}));
+    // Sent from a thread of its own, as from another process: a Windows pipe takes the bytes only while
+    // the first one's loop reads them.
+    QFuture<bool> sending = QtConcurrent::run([&second] {
+        return second.sendToPrimary({QStringLiteral("--flag"), QStringLiteral("wört mit Leerzeichen"), QString()});
+    });
     QVERIFY(received.wait(3000));
+    QVERIFY(sending.result());
     QCOMPARE(received.first().first().toStringList(),
              (QStringList{QStringLiteral("--flag"), QStringLiteral("wört mit Leerzeichen"), QString()}));
 
@@ -58,8 +65,9 @@ void SingleInstanceGuardTest::lockOfACrashedInstance_isTakenOver()
     QSignalSpy received(&guard, &SingleInstanceGuard::secondInstance);
     SingleInstanceGuard later(QStringLiteral("guard_test_c"));
     QVERIFY(!later.tryBecomePrimary());
-    QVERIFY(later.sendToPrimary({QStringLiteral("x")}));
+    QFuture<bool> sending = QtConcurrent::run([&later] { return later.sendToPrimary({QStringLiteral("x")}); });
     QVERIFY(received.wait(3000));
+    QVERIFY(sending.result());
 }
 
 void SingleInstanceGuardTest::nobodyListening_sendGivesUp()

@@ -110,8 +110,19 @@ private slots:
 void TransactionTest::initTestCase()
 {
     // A zone with summer time makes the local-time conversions below mean something.
+#ifdef Q_OS_WIN
+    // Windows takes the zone from the system, not from TZ (the C runtime would read "Europe/Berlin" as
+    // UTC): the test's Wine is started with TZ set, and the variable is dropped here.
+    qunsetenv("TZ");
+    _tzset();
+    // Wine names it after another city of the same rules: the offsets are what counts.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    QCOMPARE(zone.offsetFromUtc(QDateTime(QDate(2025, 1, 14), QTime(9, 0), Qt::UTC)), 3600);
+    QCOMPARE(zone.offsetFromUtc(QDateTime(QDate(2025, 7, 14), QTime(9, 0), Qt::UTC)), 7200);
+#else
     qputenv("TZ", "Europe/Berlin");
     tzset();
+#endif
 }
 
 void TransactionTest::toJson_finishedCardTransaction()

@@ -48,6 +48,12 @@ public:
     {
         QList<QByteArray> result = _output.split('\n');
         result.removeLast(); // what follows the last line break is no complete line
+#ifdef Q_OS_WIN
+        // A Windows program's standard output ends its lines with CR LF.
+        for (QByteArray& line : result)
+            if (line.endsWith('\r'))
+                line.chop(1);
+#endif
         return result;
     }
     // Waits until standard error holds this text.

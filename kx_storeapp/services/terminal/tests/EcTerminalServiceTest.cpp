@@ -208,6 +208,9 @@ void EcTerminalServiceTest::passwordFoundInTheFile_movesToTheSecretStore()
 
 void EcTerminalServiceTest::passwordFoundInTheFile_staysThereWithoutASecretService()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows always has its Credential Manager: there is no session without a secret store");
+#endif
     QFile old(file());
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write(
