@@ -1,5 +1,5 @@
-// The controller against the real registry file (in a temporary XDG_DATA_HOME), the real easyZVT stand-in and
-// the real plug-in. The activity watch polls every 20 ms here instead of 500 ms.
+// The controller against the real registry file (in a temporary XDG_DATA_HOME; under Windows the real
+// registry of the test's own Wine prefix), the real easyZVT stand-in and the real plug-in. The activity watch polls every 20 ms here instead of 500 ms.
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_easyzvt/easyzvt_fields.h"
 #include "kx_easyzvt/windows_registry.h"
@@ -15,6 +15,10 @@
 #include <QTimer>
 
 #include <functional>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace kx::easyzvt;
 using namespace std::chrono_literals;
@@ -154,12 +158,23 @@ void KxEasyzvtTest::init()
 {
     _home = std::make_unique<QTemporaryDir>();
     QVERIFY(_home->isValid());
+#ifdef Q_OS_WIN
+    // Each test starts with easyZVT's key present and empty, as the registry file below.
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Gub\\Zvt");
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\kx_storeapp\\easyzvt_standin");
+    HKEY key = nullptr;
+    QCOMPARE(RegCreateKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Gub\\Zvt", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                             nullptr),
+             LSTATUS(ERROR_SUCCESS));
+    RegCloseKey(key);
+#else
     qputenv("XDG_DATA_HOME", _home->path().toUtf8());
     QVERIFY(QDir(_home->path()).mkpath(QStringLiteral("kx_registry")));
     QFile file(_home->filePath(QStringLiteral("kx_registry/registry.json")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(R"({"HKEY_CURRENT_USER": {"SOFTWARE\\Gub\\Zvt": {}}})");
     file.close();
+#endif
     for (const char* name :
          {"KX_STANDIN_OUTCOME", "KX_STANDIN_RECEIPT_NUMBER", "KX_STANDIN_RESULT_CODE", "KX_STANDIN_RESULT_TEXT",
           "KX_STANDIN_RECEIPT_TEXT", "KX_STANDIN_MERCHANT_RECEIPT_TEXT", "KX_STANDIN_START_DELAY_MS"})
@@ -618,6 +633,17 @@ void KxEasyzvtTest::listeners_orderDuplicatesAndRemovalDuringNotification()
 
 void KxEasyzvtTest::windowsBuildNumber_fromTheRegistry()
 {
+#ifdef Q_OS_WIN
+    // The system's own value, read here without the registry layer.
+    wchar_t build[32] = {};
+    DWORD size = sizeof(build);
+    QCOMPARE(RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", L"CurrentBuildNumber",
+                          RRF_RT_REG_SZ, nullptr, build, &size),
+             LSTATUS(ERROR_SUCCESS));
+    QVERIFY(KxEasyzvt::windowsBuildNumber() > 0);
+    QCOMPARE(KxEasyzvt::windowsBuildNumber(), qint64(QString::fromWCharArray(build).toLongLong()));
+    return;
+#endif
     QCOMPARE(KxEasyzvt::windowsBuildNumber(), qint64(-1));
     QFile file(_home->filePath(QStringLiteral("kx_registry/registry.json")));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

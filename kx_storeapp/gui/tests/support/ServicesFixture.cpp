@@ -14,6 +14,7 @@
 #include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
 #include "transaction/TransactionStartResponse.h"
+#include "support/EasyZvtKey.h"
 #include "transaction/TransactionStatusResponse.h"
 
 #include <QDir>
@@ -37,9 +38,8 @@ ServicesFixture::ServicesFixture(Options options)
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     QDir().mkpath(documents());
-    QDir().mkpath(home.filePath(QStringLiteral("data/kx_registry")));
-    writeFile(home.filePath(QStringLiteral("data/kx_registry/registry.json")),
-              R"({"HKEY_CURRENT_USER": {"SOFTWARE\\Gub\\Zvt": {}}})");
+    if (!emptyEasyZvtKey(home.filePath(QStringLiteral("data"))))
+        qFatal("cannot set up easyZVT's registry key");
     for (const auto& [name, content] : options.documents)
         writeFile(QDir(documents()).filePath(name), content);
     QByteArray members = "\"http_port\": " + QByteArray::number(freePort());

@@ -4,6 +4,7 @@
 // whatever the output values hold), CashGuard in simulation mode and an in-memory secret store. The
 // queue's pauses are a few milliseconds and its clock moves a second per reading.
 
+#include "support/EasyZvtKey.h"
 #include "support/MemorySecureStore.h"
 
 #include "kx_easyzvt/easyzvt.h"
@@ -46,10 +47,9 @@ struct QueueFixture
     {
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
         QDir().mkpath(documents());
-        QDir().mkpath(dir.filePath(QStringLiteral("data/kx_registry")));
         // easyZVT's key without a program: jobs are simulated and report the outputs written below.
-        writeFile(dir.filePath(QStringLiteral("data/kx_registry/registry.json")),
-                  R"({"HKEY_CURRENT_USER": {"SOFTWARE\\Gub\\Zvt": {}}})");
+        if (!emptyEasyZvtKey(dir.filePath(QStringLiteral("data"))))
+            qFatal("cannot set up easyZVT's registry key");
         writeFile(dir.filePath(QStringLiteral("preferences.json")), R"({"cashguard_sim_mode": true})");
         writeFile(listFile(QStringLiteral("ec_terminals.json")),
                   R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseNr":1}]})");
