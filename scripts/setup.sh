@@ -9,7 +9,7 @@ packages="
     qcoro-qt6-dev nlohmann-json3-dev libboost-dev qtkeychain-qt6-dev libicu-dev
     doctest-dev libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev icoutils nsis qt6-translations-l10n xvfb xauth
+    g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev icoutils nsis xvfb xauth
     gnome-keyring dbus dbus-x11 libsecret-tools
     python3 procps
     fonts-inter
