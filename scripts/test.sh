@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds and runs every test: the native debug build, the clang AddressSanitizer/UBSan build with the
-# fuzz targets, and the Windows build of the Qt-free parts under Wine.
+# fuzz targets, and the whole program for Windows under Wine (its libraries are built from Debian's
+# sources on the first run, about 13 minutes on two CPUs, and reused from their cache afterwards).
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -8,8 +9,11 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 # Let builds in different checkouts of the project share the compiler cache.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
-for preset in debug asan mingw; do
+for preset in debug asan windows; do
     echo "=== $preset ==="
+    if [ "$preset" = windows ]; then
+        ./scripts/build-windows-deps.sh >/dev/null
+    fi
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
