@@ -1,6 +1,7 @@
 #include "AppVersion.h"
 #include "Globals.h"
 #include "app/AppWidget.h"
+#include "app/BundledFonts.h"
 #include "app/Services.h"
 #include "app/Theme.h"
 #include "kx_foreground/ForegroundPermission.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
 
     // Closing the window asks first during a payment and then ends the program itself.
     QApplication::setQuitOnLastWindowClosed(false);
+    BundledFonts::load(BundledFonts::defaultFolder());
     Theme::apply(app);
     AppWidget window(AppWidget::Fields{Services::fromGlobals(globals)});
     QObject::connect(&guard, &SingleInstanceGuard::secondInstance, &window, [&window](const QStringList& received) {
