@@ -1,8 +1,12 @@
 #!/bin/sh
 # The installer under Wine: a silent install that starts nothing, the installed program answering
-# server_status (and writing its autostart entry), and a silent uninstall that leaves none of the
-# program behind. Usage: installer_test.sh <installer.exe> <wine-run launcher>
+# server_status (and writing its autostart entry) with its window on the X display, and a silent
+# uninstall that leaves none of the program behind. Runs on an X display (xvfb-run): the installed
+# program has Qt's Windows platform only, which needs one under Wine. With KX_SCREENSHOT set to a .png
+# path, the screen is saved there while the program runs (needs xwd and netpbm).
+# Usage: installer_test.sh <installer.exe> <wine-run launcher>
 set -u
+[ -n "${DISPLAY:-}" ] || { echo "installer_test: no X display (run it under xvfb-run)"; exit 1; }
 installer=$1
 wine=$2
 prefix=$("$wine" --prefix)
@@ -35,7 +39,7 @@ done
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 mkdir -p "$home/AppData/Local/kx_storeapp"
 printf '{"http_port": %s}\n' "$port" >"$home/AppData/Local/kx_storeapp/preferences.json"
-WINEQT_QPA_PLATFORM=offscreen "$wine" "$program/kx_storeapp.exe" >/dev/null 2>&1 &
+"$wine" "$program/kx_storeapp.exe" >/dev/null 2>&1 &
 app=$!
 answer=""
 for _ in $(seq 1 120); do
@@ -49,6 +53,10 @@ PY
 done
 [ "$answer" = "server ok" ] || fail "the installed program does not answer server_status (got '$answer')"
 echo "installer_test: the installed program answers: $answer"
+if [ -n "${KX_SCREENSHOT:-}" ]; then
+    sleep 3 # the window's first frames
+    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$KX_SCREENSHOT" || fail "no screenshot"
+fi
 run=$("$wine" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v kx_storeapp 2>/dev/null | tr -d '\r')
 case "$run" in
     *kx_storeapp.exe*) ;;
