@@ -4,6 +4,16 @@
 
 namespace kx::json {
 
+QString toQString(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string toStdString(const QString& text)
+{
+    return text.toStdString();
+}
+
 QDateTime parseIsoDateTime(std::string_view text)
 {
     const QString iso = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();

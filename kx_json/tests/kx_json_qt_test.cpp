@@ -12,6 +12,7 @@ private slots:
     void dateTimeFromJson();
     void dateTimeFromJson_unusableGivesNow_data();
     void dateTimeFromJson_unusableGivesNow();
+    void texts_keepEveryCharacterBothWays();
 };
 
 void KxJsonQtTest::dateTimeFromJson_data()
@@ -56,6 +57,21 @@ void KxJsonQtTest::dateTimeFromJson_unusableGivesNow()
     const QDateTime parsed = kx::json::dateTimeFromJson(Json::parse(json.toStdString()), "t");
     QVERIFY(parsed >= before);
     QVERIFY(parsed <= QDateTime::currentDateTime());
+}
+
+void KxJsonQtTest::texts_keepEveryCharacterBothWays()
+{
+    // A receipt line with umlauts, the euro sign, a character outside the BMP and an embedded zero byte.
+    const std::string utf8("Betrag: 12,50 \xe2\x82\xac \xc3\xa4\xc3\xb6 \xf0\x9f\x92\xb3 a\0b", 31);
+    const QString text = kx::json::toQString(utf8);
+    QCOMPARE(text.size(), 25);
+    QCOMPARE(text.at(14), QChar(0x20ac));
+    QCOMPARE(text.at(22), QChar(u'a'));
+    QCOMPARE(text.at(23), QChar(u'\0'));
+    QCOMPARE(kx::json::toStdString(text), utf8);
+    // A view of part of a longer text is taken up to its end only.
+    QCOMPARE(kx::json::toQString(std::string_view(utf8).substr(0, 6)), QStringLiteral("Betrag"));
+    QVERIFY(kx::json::toQString({}).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(KxJsonQtTest)

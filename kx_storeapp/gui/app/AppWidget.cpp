@@ -21,6 +21,7 @@
 #include "widgets/AppScaffold.h"
 #include "widgets/SnackBar.h"
 #include "widgets/ThemeColors.h"
+#include "kx_json/kx_json_qt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -31,13 +32,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using kx::json::toQString;
+
 namespace {
 Q_LOGGING_CATEGORY(lcWindow, "AppWidget")
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // How long an exit waits for list files still being written before it ends anyway.
 constexpr std::chrono::seconds listWriteGrace{5};
@@ -143,7 +141,7 @@ void AppWidget::_build()
         .texts = texts(),
         .language = _fields.services.language(),
         .autostart = _fields.services.autostart.isEnabled(),
-        .versionText = fromUtf8(appversion::text),
+        .versionText = toQString(appversion::text),
         .hasPage = _fields.pages.has,
         .current = _route,
         .onNavigate = [this](AppRoute route) { _pageContext->navigate(route); },
@@ -172,8 +170,8 @@ void AppWidget::_build()
 void AppWidget::setLanguage(AppLanguage language)
 {
     Services& services = _fields.services;
-    services.storage.set(settings::languageCode, fromUtf8(language.languageCode()));
-    services.storage.set(settings::languageCountry, fromUtf8(language.countryCode()));
+    services.storage.set(settings::languageCode, toQString(language.languageCode()));
+    services.storage.set(settings::languageCountry, toQString(language.countryCode()));
     _contextManager->setLanguage(services.language());
     // A message in the old language would stay on screen beside the new texts.
     _snackBar->dismiss();

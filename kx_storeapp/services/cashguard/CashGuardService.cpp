@@ -6,6 +6,7 @@
 #include "kx_uuid/KxUuid.h"
 #include "managers/ElementStorageManager.h"
 #include "platform/SecureStore.h"
+#include "kx_json/kx_json_qt.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -20,6 +21,7 @@ Q_LOGGING_CATEGORY(lc, "CashGuardService")
 
 using kx::async::guarded;
 using kx::json::Json;
+using kx::json::toQString;
 using std::chrono::milliseconds;
 
 // Never throws: a text that is not valid UTF-8 is written with replacement characters.
@@ -33,11 +35,6 @@ QByteArray encode(const Json& json)
 bool isPaymentUnderWay(CashGuardDeviceStatus status)
 {
     return status == CashGuardDeviceStatus::paymentOngoing;
-}
-
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
 }
 
 // How a bare-text answer went, for the log. The server's own refusal code is not shown.
@@ -104,7 +101,7 @@ void CashGuardService::persistConfig(const CashGuardConfig& config)
         return;
     (void)_storage.set(settings::cashGuardConfig, QString::fromUtf8(encode(config.toJson())));
     _config = config;
-    qCDebug(lc).noquote() << u"persistConfig(): "_s + qs(_config.toString());
+    qCDebug(lc).noquote() << u"persistConfig(): "_s + toQString(_config.toString());
     emit changed();
     provokeDeviceStatusUpdate();
 }
@@ -189,13 +186,13 @@ void CashGuardService::saveDevice(CashGuardDevice& device)
     if (device.id.empty())
         device.id = _uuid.v1().toStdString();
     if (!device.valid()) {
-        qCDebug(lc).noquote() << u"saveDevice(): not saved, name or cId missing: "_s + qs(device.toString());
+        qCDebug(lc).noquote() << u"saveDevice(): not saved, name or cId missing: "_s + toQString(device.toString());
         return;
     }
     _devices[device.id] = device;
     if (!_devicesLoaded)
         _editsBeforeLoad[device.id] = device;
-    qCDebug(lc).noquote() << u"saveDevice(): "_s + qs(device.toString());
+    qCDebug(lc).noquote() << u"saveDevice(): "_s + toQString(device.toString());
     emit changed();
     _deviceStorage->save(); // not waited for
     provokeDeviceStatusUpdate();
@@ -207,7 +204,7 @@ void CashGuardService::deleteDevice(const CashGuardDevice& device)
         return;
     if (!_devicesLoaded)
         _editsBeforeLoad[device.id] = std::nullopt;
-    qCDebug(lc).noquote() << u"deleteDevice(): "_s + qs(device.toString());
+    qCDebug(lc).noquote() << u"deleteDevice(): "_s + toQString(device.toString());
     emit changed();
     _deviceStorage->save(); // not waited for
 }
@@ -259,12 +256,12 @@ QCoro::Task<CashGuardServerResponse> CashGuardService::_performServerRequest(Cas
     if (url.isEmpty()) {
         // Kept as stored (it may predate the check), but nothing, least of all the password, goes to it.
         qCWarning(lc).noquote() << u"performServerRequest(): "_s + endpoint +
-                                       u" not sent, the configuration is not valid: "_s + qs(config.toString());
+                                       u" not sent, the configuration is not valid: "_s + toQString(config.toString());
         co_return CashGuardServerResponse::offlineResult();
     }
     url.setPath(url.path() + endpoint);
     const QByteArray authorization =
-        "Basic " + (qs(config.username) + QLatin1Char(':') + password).toUtf8().toBase64();
+        "Basic " + (toQString(config.username) + QLatin1Char(':') + password).toUtf8().toBase64();
 
     Json body = Json::object();
     body["cID"] = device.cId;
@@ -308,7 +305,7 @@ QCoro::Task<CashGuardDeviceStatusData> CashGuardService::requestDeviceStatus(Cas
     const QByteArray body = response.body.toUtf8();
     const std::optional<Json> json = kx::json::parseLimited(std::string_view(body.constData(), body.size()));
     if (!json || !json->is_object()) {
-        qCDebug(lc).noquote() << u"requestDeviceStatus(): the status answer for cID "_s + qs(device.cId) +
+        qCDebug(lc).noquote() << u"requestDeviceStatus(): the status answer for cID "_s + toQString(device.cId) +
                                      u" is not a JSON object ("_s + QString::number(body.size()) + u" bytes)"_s;
         co_return CashGuardDeviceStatusData{std::move(device), availability, std::nullopt};
     }
@@ -330,7 +327,7 @@ QCoro::Task<bool> CashGuardService::requestBalanceDueCG(CashGuardDevice device, 
     const CashGuardServerResponse& response = *answered;
     provokeDeviceStatusUpdate(balanceDueUpdateDelay);
     const bool accepted = response.isOk() && response.body == QLatin1String("0");
-    qCDebug(lc).noquote() << u"requestBalanceDueCG(): cID "_s + qs(cId) + u", tID "_s + qs(tID) + u", amount "_s +
+    qCDebug(lc).noquote() << u"requestBalanceDueCG(): cID "_s + toQString(cId) + u", tID "_s + toQString(tID) + u", amount "_s +
                                  QString::number(amount) + u": "_s + outcome(response, accepted);
     co_return accepted;
 }
@@ -346,7 +343,7 @@ QCoro::Task<bool> CashGuardService::_requestAccepted(QString operation, CashGuar
     const CashGuardServerResponse& response = *answered;
     provokeDeviceStatusUpdate();
     const bool accepted = response.isOk() && response.body == QLatin1String("0");
-    qCDebug(lc).noquote() << operation + u"(): cID "_s + qs(cId) + u": "_s + outcome(response, accepted);
+    qCDebug(lc).noquote() << operation + u"(): cID "_s + toQString(cId) + u": "_s + outcome(response, accepted);
     co_return accepted;
 }
 

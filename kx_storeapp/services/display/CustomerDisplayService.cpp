@@ -2,6 +2,7 @@
 
 #include "customer_display_payloads/CustomerDisplayMessage.h"
 #include "kx_json/kx_json.h"
+#include "kx_json/kx_json_qt.h"
 
 #include <QLoggingCategory>
 #include <QTcpServer>
@@ -12,14 +13,10 @@
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
+using kx::json::toQString;
 
 namespace {
 Q_LOGGING_CATEGORY(lc, "CustomerDisplayService")
-
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 } // namespace
 
 CustomerDisplayService::CustomerDisplayService(quint16 port, LanguageSource language, AutostartSource autostart,
@@ -80,7 +77,7 @@ void CustomerDisplayService::sendMessage(const CustomerDisplayMessage& message)
     if (!_client)
         return;
     try {
-        qCDebug(lc).noquote() << u"sendMessage(): sending to customer display payload: "_s + qs(message.toString());
+        qCDebug(lc).noquote() << u"sendMessage(): sending to customer display payload: "_s + toQString(message.toString());
         // Replacing ill-formed UTF-8 instead of throwing: one bad text must not cost the message.
         const std::string text = message.toJson().dump(-1, ' ', false, kx::json::Json::error_handler_t::replace);
         _write(QByteArray(text.data(), static_cast<qsizetype>(text.size())));

@@ -21,6 +21,7 @@
 #include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
 #include "widgets/ToggleSwitch.h"
+#include "kx_json/kx_json_qt.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,6 +33,8 @@
 
 #include <algorithm>
 #include <map>
+
+using kx::json::toQString;
 
 namespace {
 constexpr int gap = 16;
@@ -45,11 +48,6 @@ QFrame* divider(QWidget* parent)
     colours.setColor(QPalette::Window, QColor::fromRgba(ThemeColors::lightGrey));
     frame->setPalette(colours);
     return frame;
-}
-
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
 }
 
 // A payout's amount: cents with two decimals, without sign, with the language's decimal mark as the test
@@ -153,7 +151,7 @@ QWidget* CashGuardPageWidget::_buildSettingsCard(QWidget* parent)
     endpointRow->setSpacing(8);
     auto* endpointLabel = new QLabel(texts.cgConfigEndpointUrl(), body);
     endpointLabel->setFont(TextStyles::body());
-    auto* endpoint = new QLabel(qs(_context.services.cashGuard.config().endpointUrl()), body);
+    auto* endpoint = new QLabel(toQString(_context.services.cashGuard.config().endpointUrl()), body);
     endpoint->setObjectName(QStringLiteral("endpointUrlText"));
     endpoint->setFont(TextStyles::mediumTitle());
     endpoint->setTextFormat(Qt::PlainText);
@@ -285,7 +283,7 @@ void CashGuardPageWidget::_openCreateForm()
         if (result != QDialog::Accepted || device.name.empty() || device.cId.empty())
             return;
         _context.services.cashGuard.saveDevice(device);
-        _context.showSnackbarMessage(_context.texts.cgSnackbarDeviceCreated(qs(device.name)), {});
+        _context.showSnackbarMessage(_context.texts.cgSnackbarDeviceCreated(toQString(device.name)), {});
     });
     form->open();
 }
@@ -304,7 +302,7 @@ void CashGuardPageWidget::_openEditForm(const CashGuardDevice& device)
         if (result != QDialog::Accepted || edited.name.empty() || edited.cId.empty())
             return;
         _context.services.cashGuard.saveDevice(edited);
-        _context.showSnackbarMessage(_context.texts.cgSnackbarDeviceAltered(qs(edited.name)), {});
+        _context.showSnackbarMessage(_context.texts.cgSnackbarDeviceAltered(toQString(edited.name)), {});
     });
     form->open();
 }
@@ -312,7 +310,7 @@ void CashGuardPageWidget::_openEditForm(const CashGuardDevice& device)
 void CashGuardPageWidget::_confirmDelete(const CashGuardDevice& device)
 {
     const AppLocalizations& texts = _context.texts;
-    const QString name = qs(device.name);
+    const QString name = toQString(device.name);
     auto* dialog = new ConfirmDialogWidget({.title = texts.cgConfirmDelete(name),
                                             .yes = {texts.buttonDelete(), ThemeColors::danger},
                                             .no = {texts.buttonCancel(), ThemeColors::accent},
@@ -329,7 +327,7 @@ void CashGuardPageWidget::_confirmDelete(const CashGuardDevice& device)
 
 void CashGuardPageWidget::_openTest(const CashGuardDevice& device)
 {
-    auto* dialog = new CashGuardTestDialogWidget({.texts = _context.texts, .deviceName = qs(device.name)}, this);
+    auto* dialog = new CashGuardTestDialogWidget({.texts = _context.texts, .deviceName = toQString(device.name)}, this);
     connect(dialog, &QDialog::finished, this, [this, dialog, device](int result) {
         if (result != QDialog::Accepted)
             return;
@@ -362,7 +360,7 @@ void CashGuardPageWidget::_confirmPayout(const CashGuardDevice& device, std::int
     // A negative amount takes cash out of the machine: asked once more, with the sum.
     const AppLocalizations& texts = _context.texts;
     auto* dialog = new ConfirmDialogWidget({.title = texts.cgConfirmPayout(payoutText(cents, texts.localeName())),
-                                            .lines = {texts.terminalsTerminal(qs(device.name))},
+                                            .lines = {texts.terminalsTerminal(toQString(device.name))},
                                             .yes = {texts.buttonProceed(), ThemeColors::danger},
                                             .no = {texts.buttonCancel(), ThemeColors::accent}},
                                            this);
@@ -378,7 +376,7 @@ void CashGuardPageWidget::_queueTest(const CashGuardDevice& device, std::int64_t
 {
     const TransactionStartResponse response = _context.services.transactions.queueTestTransaction(device.id, cents);
     _context.showSnackbarMessage(response.status == TransactionStartStatus::success
-                                     ? _context.texts.snackbarMessageTestPaymentDone(qs(device.name))
-                                     : qs(response.message),
+                                     ? _context.texts.snackbarMessageTestPaymentDone(toQString(device.name))
+                                     : toQString(response.message),
                                  {});
 }

@@ -1,18 +1,15 @@
 #include "pages/dashboard/TransactionListModel.h"
 
 #include "l10n/AppLocalizations.h"
+#include "kx_json/kx_json_qt.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 using namespace Qt::Literals::StringLiterals;
+using kx::json::toQString;
 
 namespace {
-QString qs(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 bool sameResult(const std::optional<TransactionStatusResponse>& a, const std::optional<TransactionStatusResponse>& b)
 {
     if (a.has_value() != b.has_value())
@@ -177,7 +174,7 @@ QVariant TransactionListModel::data(const QModelIndex& index, int role) const
     case AmountRole:
         return _amount(transaction);
     case Line1Role:
-        return u"Transaction-ID: "_s + qs(transaction.transactionId);
+        return u"Transaction-ID: "_s + toQString(transaction.transactionId);
     case Line2Role:
         return _line2(transaction);
     case DateRole:
@@ -185,7 +182,7 @@ QVariant TransactionListModel::data(const QModelIndex& index, int role) const
     case IconRole:
         return static_cast<int>(_icon(transaction));
     case TransactionIdRole:
-        return qs(transaction.transactionId);
+        return toQString(transaction.transactionId);
     default:
         return {};
     }
@@ -216,7 +213,7 @@ QString TransactionListModel::_title(const Transaction& transaction) const
     const QString kind = _kind(transaction);
     const auto& result = transaction.finalStatusResponse;
     if (result && result->status != TransactionStatus::success && !result->message.empty())
-        return kind + u": "_s + qs(result->message);
+        return kind + u": "_s + toQString(result->message);
     return kind;
 }
 
@@ -227,10 +224,10 @@ QString TransactionListModel::_amount(const Transaction& transaction) const
 
 QString TransactionListModel::_line2(const Transaction& transaction) const
 {
-    const QString device = qs(deviceName(transaction));
+    const QString device = toQString(deviceName(transaction));
     if (transaction.startRequest.type == TransactionType::reprint)
         return device;
-    QString line = _texts.transactionOrder() + u' ' + qs(transaction.startRequest.id) + u" | "_s + device;
+    QString line = _texts.transactionOrder() + u' ' + toQString(transaction.startRequest.id) + u" | "_s + device;
     if (transaction.terminal && transaction.finalStatusResponse)
         line +=
             u" | "_s + _texts.transactionId() + u' ' + QString::number(transaction.finalStatusResponse->transactionId);

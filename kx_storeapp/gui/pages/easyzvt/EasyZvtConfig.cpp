@@ -11,6 +11,7 @@
 #include "widgets/ContentCard.h"
 #include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
+#include "kx_json/kx_json_qt.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,13 +27,10 @@
 
 using namespace kx::easyzvt;
 
+using kx::json::toQString;
+
 namespace {
 constexpr int gap = 16;
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QScrollArea* tableScroll(const QString& objectName, const QString& accessibleName)
 {
@@ -316,8 +314,8 @@ void EasyZvtConfig::_confirmStart(const EasyZvtRegInput& job)
     const AppLocalizations& texts = _context.texts;
     auto* dialog = new ConfirmDialogWidget(
         {.title = texts.easyzvtConfirmStartTitle(),
-         .lines = {texts.easyzvtConfirmStartFunction(fromUtf8(name(job.funktion))),
-                   texts.easyzvtConfirmStartAmount(amountText(job.betrag, fromUtf8(value(job.waehrung)),
+         .lines = {texts.easyzvtConfirmStartFunction(toQString(name(job.funktion))),
+                   texts.easyzvtConfirmStartAmount(amountText(job.betrag, toQString(value(job.waehrung)),
                                                               texts.localeName()))},
          .yes = {texts.buttonStart(), ThemeColors::green},
          .no = {texts.buttonCancel(), ThemeColors::accent}},

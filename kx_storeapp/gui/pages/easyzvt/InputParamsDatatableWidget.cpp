@@ -7,6 +7,7 @@
 #include "widgets/EditableComboField.h"
 #include "widgets/EditableTextField.h"
 #include "widgets/ThemeColors.h"
+#include "kx_json/kx_json_qt.h"
 
 #include <QVBoxLayout>
 
@@ -16,14 +17,11 @@
 
 using namespace kx::easyzvt;
 
+using kx::json::toQString;
+
 namespace {
 // Registry numbers are REG_DWORDs.
 constexpr qint64 largestNumber = std::numeric_limits<quint32>::max();
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The digits filter, where an emptied field is a value too: it stands for 0.
 class RegistryNumberValidator : public DigitsValidator
@@ -43,7 +41,7 @@ template <typename E> QString codeText(E member)
     if constexpr (std::is_same_v<std::remove_cvref_t<decltype(code)>, std::int64_t>)
         return QString::number(code);
     else
-        return fromUtf8(code);
+        return toQString(code);
 }
 
 // The table's field of a registry value name; every row has one.
@@ -171,7 +169,7 @@ template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* v
             {.value = _input.*member,
              .items = items,
              .itemValueText = [](const T& item) { return codeText(item); },
-             .itemNameText = [](const T& item) { return fromUtf8(kx::easyzvt::name(item)); },
+             .itemNameText = [](const T& item) { return toQString(kx::easyzvt::name(item)); },
              .onChanged = [this, &descriptor, member](const T& item) { _commit(descriptor, member, item); },
              .nameOnly = nameOnly(valueName),
              .enabled = _editable,

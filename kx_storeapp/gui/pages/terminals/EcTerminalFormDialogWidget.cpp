@@ -9,6 +9,7 @@
 #include "widgets/EditableTextField.h"
 #include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
+#include "kx_json/kx_json_qt.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,6 +23,8 @@
 
 using kx::easyzvt::EasyZvtCom;
 using kx::easyzvt::EasyZvtTyp;
+
+using kx::json::toQString;
 
 namespace {
 // A number field whose empty text is a value of its own (the row's default), so it may be committed.
@@ -64,11 +67,6 @@ template <typename E> QList<E> allMembers()
     for (const auto& member : kx::easyzvt::members<E>())
         list.push_back(member.member);
     return list;
-}
-
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 } // namespace
 
@@ -136,8 +134,8 @@ QWidget* EcTerminalFormDialogWidget::_makeEditor(Row row)
         editor = new EditableComboField<EasyZvtCom>(
             {.value = _terminal.com,
              .items = allMembers<EasyZvtCom>(),
-             .itemValueText = [](const EasyZvtCom& com) { return fromView(kx::easyzvt::value(com)); },
-             .itemNameText = [](const EasyZvtCom& com) { return fromView(kx::easyzvt::name(com)); },
+             .itemValueText = [](const EasyZvtCom& com) { return toQString(kx::easyzvt::value(com)); },
+             .itemNameText = [](const EasyZvtCom& com) { return toQString(kx::easyzvt::name(com)); },
              .onChanged =
                  [this](const EasyZvtCom& com) {
                      _terminal.com = com;
@@ -153,7 +151,7 @@ QWidget* EcTerminalFormDialogWidget::_makeEditor(Row row)
             {.value = _terminal.typ,
              .items = types,
              .itemValueText = [](const EasyZvtTyp& typ) { return QString::number(kx::easyzvt::value(typ)); },
-             .itemNameText = [](const EasyZvtTyp& typ) { return fromView(kx::easyzvt::name(typ)); },
+             .itemNameText = [](const EasyZvtTyp& typ) { return toQString(kx::easyzvt::name(typ)); },
              .onChanged =
                  [this](const EasyZvtTyp& typ) {
                      _terminal.typ = typ;
