@@ -71,11 +71,6 @@ void startHttpHoldingTransactionCallsUntilListsAreLoaded(Globals& g)
 Globals::Globals() = default;
 Globals::~Globals() = default;
 
-Globals* Globals::instance()
-{
-    return theInstance;
-}
-
 AppLanguage Globals::language() const
 {
     return languageIn(*_storage);
@@ -103,13 +98,13 @@ Globals& Globals::initialize(KeyValueStore& store)
     g._httpService = std::make_unique<HttpService>(
         *g._storage,
         HttpService::Handlers{
-            [](const TransactionStartRequest& request) {
-                return theInstance->transactionService().queueNewTransaction(request);
+            [&g](const TransactionStartRequest& request) {
+                return g.transactionService().queueNewTransaction(request);
             },
-            [](const TransactionStatusRequest& request) {
-                return theInstance->transactionService().transactionStatusAnswer(request);
+            [&g](const TransactionStatusRequest& request) {
+                return g.transactionService().transactionStatusAnswer(request);
             },
-            [](const CustomerDisplayMessage& message) { theInstance->customerDisplayService().sendMessage(message); }});
+            [&g](const CustomerDisplayMessage& message) { g.customerDisplayService().sendMessage(message); }});
     // The identifier generator and the CashGuard service are made a little earlier than their places in
     // the registry, because the services before them hold references to them; neither does anything
     // at construction that the order could show.
@@ -120,10 +115,10 @@ Globals& Globals::initialize(KeyValueStore& store)
     g._contextService = std::make_unique<ContextService>();
     g._transactionService = std::make_unique<TransactionService>(TransactionService::Collaborators{
         *g._easyzvt, *g._ecTerminalService, *g._cashGuardService, *g._uuid, *g._storage,
-        [] { return theInstance ? theInstance->contextService().buildContext() : nullptr; }, documentsFolder()});
+        [&g] { return g.contextService().buildContext(); }, documentsFolder()});
     g._customerDisplayService = std::make_unique<CustomerDisplayService>(
-        CustomerDisplayService::defaultPort, [] { return theInstance->language(); },
-        [] { return theInstance->autostartService().isEnabled(); });
+        CustomerDisplayService::defaultPort, [&g] { return g.language(); },
+        [&g] { return g.autostartService().isEnabled(); });
 
     g._pluginHost = std::make_unique<kx::plugin::KxPluginHost>();
     const QString plugin = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kx::plugin::kxEasyzvtPluginFileName));

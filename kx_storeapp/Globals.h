@@ -20,15 +20,14 @@ class KxPluginHost;
 }
 
 // The process-wide registry of the long-lived services, built once in a fixed order by initialize()
-// and never replaced. Code that runs before initialize() has returned must not use it.
+// and never replaced. There is no global way to it: initialize() hands it to main(), which passes the
+// services on, and the services reach each other through what they were built with.
 class Globals
 {
 public:
     // Builds the registry over the preference store, reads easyZVT's parameters and starts the two
     // local servers; a second call changes nothing.
     static Globals& initialize(KeyValueStore& store);
-    // Nothing before initialize().
-    static Globals* instance();
 
     ContextService& contextService() const { return *_contextService; }
     KxStorageRepository& storage() const { return *_storage; }
