@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +33,7 @@ struct LogFile
     // requests costs one write per destination instead of one per line.
     QByteArray pending;
     QThread* batchingThread = nullptr;
+    std::atomic<bool> handlerInstalled = false;
 
     ~LogFile() { writePending(); } // what the last loop pass logged, when the process ends normally
 
@@ -93,23 +96,38 @@ void LogFile::writePending()
     pending.clear();
 }
 
+// Lines of the default category carry no logger name.
+void appendLoggerName(QByteArray& pending, const char* category)
+{
+    if (category && std::strcmp(category, "default") != 0) {
+        pending += category;
+        pending += ": ";
+    }
+}
+
+// Warnings and worse, lines of other threads and lines logged while no loop runs are written at once.
+void writeUnlessBatched(LogFile& log, QtMsgType type)
+{
+    const bool urgent = type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg;
+    if (urgent || log.pending.size() > maxPendingBytes || !log.batchingThread ||
+        QThread::currentThread() != log.batchingThread)
+        log.writePending();
+}
+
 void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const QByteArray text = message.toUtf8();
     LogFile& log = logFile();
     QMutexLocker lock(&log.mutex);
-    // Lines of the default category carry no logger name.
-    if (context.category && std::strcmp(context.category, "default") != 0) {
-        log.pending += context.category;
-        log.pending += ": ";
-    }
+    appendLoggerName(log.pending, context.category);
     log.pending += text;
     log.pending += '\n';
-    // Warnings and worse, lines of other threads and lines logged while no loop runs are written at once.
-    const bool urgent = type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg;
-    if (urgent || log.pending.size() > maxPendingBytes || !log.batchingThread ||
-        QThread::currentThread() != log.batchingThread)
-        log.writePending();
+    writeUnlessBatched(log, type);
+}
+
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 } // namespace
 
@@ -140,6 +158,28 @@ void install(const QString& logFilePath, qint64 maxFileBytes)
     // Debug lines are part of the record here: the services write their progress at debug level.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true\nqt.*.debug=false"));
     qInstallMessageHandler(handler);
+    log.handlerInstalled = true;
+}
+
+void debugLine(const QLoggingCategory& category, std::string_view operation, std::string_view text)
+{
+    if (!category.isDebugEnabled())
+        return;
+    LogFile& log = logFile();
+    // What the handler would write for this text: ASCII reads the same as bytes and as UTF-16.
+    if (log.handlerInstalled && isAscii(operation) && isAscii(text)) {
+        QMutexLocker lock(&log.mutex);
+        appendLoggerName(log.pending, category.categoryName());
+        log.pending.append(operation.data(), static_cast<qsizetype>(operation.size()));
+        log.pending.append(text.data(), static_cast<qsizetype>(text.size()));
+        log.pending += '\n';
+        writeUnlessBatched(log, QtDebugMsg);
+        return;
+    }
+    std::string line(operation);
+    line += text;
+    const QMessageLogContext context(nullptr, 0, nullptr, category.categoryName());
+    qt_message_output(QtDebugMsg, context, QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
 }
 
 void flush()

@@ -38,6 +38,7 @@ private slots:
     void warningsAndLinesOfOtherThreads_areWrittenAtOnce();
     void rotation_keepsWholeLinesAndTheNewestInTheCurrentFile();
     void aLineLongerThanTheLimit_getsAFileOfItsOwn();
+    void debugLine_writesWhatAQtDebugLineWrites();
 
 private:
     std::unique_ptr<QTemporaryDir> _dir;
@@ -117,6 +118,24 @@ void LoggingTest::aLineLongerThanTheLimit_getsAFileOfItsOwn()
     QCOMPARE(contentOf(_path + QStringLiteral(".2")), QByteArray("LoggingTest: short\n"));
     QCOMPARE(contentOf(_path + QStringLiteral(".1")), "LoggingTest: " + longText + "\n");
     QCOMPARE(contentOf(_path), QByteArray("LoggingTest: after\n"));
+}
+
+void LoggingTest::debugLine_writesWhatAQtDebugLineWrites()
+{
+    kx::logging::install(_path);
+    kx::logging::debugLine(lcTest(), "op(): ", "plain text");
+    qCDebug(lcTest).noquote() << QStringLiteral("op(): plain text");
+    // Bytes that are not UTF-8 take the handler's way, and come out as it writes them.
+    const QByteArray mixed("bytes \xff\xfe and \xc3\xa4");
+    kx::logging::debugLine(lcTest(), "op(): ", std::string_view(mixed.constData(), static_cast<std::size_t>(mixed.size())));
+    qCDebug(lcTest).noquote() << QStringLiteral("op(): ") + QString::fromUtf8(mixed);
+    runLoopBriefly();
+    const QList<QByteArray> lines = contentOf(_path).split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0], QByteArray("LoggingTest: op(): plain text"));
+    QCOMPARE(lines[1], lines[0]);
+    QCOMPARE(lines[2], lines[3]);
+    QVERIFY(lines[2].endsWith("and \xc3\xa4"));
 }
 
 QTEST_GUILESS_MAIN(LoggingTest)

@@ -17,9 +17,10 @@
 
 namespace http = boost::beast::http;
 
+// Made in place for each request: the connection keeps the room for it.
 struct HttpConnection::Parser
 {
-    http::request_parser<http::string_body> parser;
+    std::optional<http::request_parser<http::string_body>> request;
 };
 
 namespace {
@@ -39,7 +40,7 @@ const char* reasonPhrase(int status)
 HttpConnection::HttpConnection(QAbstractSocket* socket, Router router, Limits limits, const std::string& defaultHeaders,
                                QObject* parent)
     : QObject(parent), _socket(socket), _router(std::move(router)), _limits(limits),
-      _defaultHeaders(defaultHeaders)
+      _defaultHeaders(defaultHeaders), _parser(std::make_unique<Parser>())
 {
     _socket->setParent(this);
     // A buffered socket (one that waited for a free place) stops reading from the network while this
@@ -147,15 +148,18 @@ bool HttpConnection::_answersPileUp() const
 void HttpConnection::_feed()
 {
     while (!_closing && !_held && !_pending.empty() && !_answersPileUp()) {
-        if (!_parser) {
-            _parser = std::make_unique<Parser>();
-            _parser->parser.header_limit(_limits.headerBytes);
+        if (!_parser->request) {
+            auto& fresh = _parser->request.emplace();
+            fresh.header_limit(_limits.headerBytes);
             // A declared or chunked body beyond the limit fails the parse; it is never buffered.
-            _parser->parser.body_limit(_limits.bodyBytes);
+            fresh.body_limit(_limits.bodyBytes);
+            // The body is read into the last request's buffer, which keeps its room.
+            fresh.get().body() = std::move(_request.body);
+            fresh.get().body().clear();
             _headerChecked = false;
             _headerBytes = 0;
         }
-        auto& parser = _parser->parser;
+        auto& parser = *_parser->request;
         // Beast asserts that a last chunk it has seen comes back with at least five bytes, though "0\r\n"
         // and the first byte of a trailer are four. A chunked body cannot end in fewer: wait for them.
         if (parser.is_header_done() && parser.chunked() && _pending.size() < 5 && _pending.front() == '0')
@@ -180,33 +184,36 @@ void HttpConnection::_feed()
         }
         if (parser.is_header_done() && !_headerChecked) {
             _headerChecked = true;
-            HttpRequest request;
-            request.method = std::string(parser.get().method_string());
-            request.target = std::string(parser.get().target());
+            // Filled in place: the strings keep their room from one request to the next.
+            const auto method = parser.get().method_string();
+            const auto target = parser.get().target();
+            _request.method.assign(method.data(), method.size());
+            _request.target.assign(target.data(), target.size());
+            _request.contentLength.reset();
             if (auto length = parser.content_length())
-                request.contentLength = *length;
-            request.chunked = parser.chunked();
-            if (std::optional<HttpResponse> early = _router.atHeader(request)) {
+                _request.contentLength = *length;
+            _request.chunked = parser.chunked();
+            _request.body.clear();
+            _request.origin.clear();
+            if (std::optional<HttpResponse> early = _router.atHeader(_request)) {
                 _respond(*early, false);
                 return;
             }
             _continueIfExpected();
         }
         if (parser.is_done()) {
-            auto message = parser.release();
-            HttpRequest request;
-            request.method = std::string(message.method_string());
-            request.target = std::string(message.target());
-            request.body = std::move(message.body());
-            request.chunked = message.chunked();
-            request.origin = std::string(message[boost::beast::http::field::origin]);
+            auto& message = parser.get();
+            _request.body = std::move(message.body());
+            _request.chunked = message.chunked();
+            const auto origin = message[http::field::origin];
+            _request.origin.assign(origin.data(), origin.size());
             const bool keepAlive = message.keep_alive();
-            _parser.reset();
-            if (_router.mustWait && _router.mustWait(request)) {
-                _held = Held{std::move(request), keepAlive};
+            _parser->request.reset();
+            if (_router.mustWait && _router.mustWait(_request)) {
+                _held = Held{std::move(_request), keepAlive};
                 return;
             }
-            _respond(_router.complete(request), keepAlive);
+            _respond(_router.complete(_request), keepAlive);
             continue;
         }
         if (used == 0) {
@@ -225,8 +232,8 @@ void HttpConnection::_continueIfExpected()
 {
     // A client that asks whether to send its body waits for the interim answer (curl a second). One that
     // sent some of the body already, or speaks HTTP/1.0, has no use for it.
-    const auto& header = _parser->parser.get();
-    if (_parser->parser.is_done() || !_pending.empty() || header.version() < 11)
+    const auto& header = _parser->request->get();
+    if (_parser->request->is_done() || !_pending.empty() || header.version() < 11)
         return;
     const boost::beast::string_view expect = header[http::field::expect];
     if (!boost::beast::iequals(expect, "100-continue"))
@@ -248,7 +255,9 @@ void HttpConnection::resume()
 
 void HttpConnection::_respond(const HttpResponse& response, bool keepAlive)
 {
-    std::string text;
+    // One buffer for all connections of the thread: the answer leaves it before the next is made.
+    thread_local std::string text;
+    text.clear();
     text.reserve(64 + _defaultHeaders.size() + response.body.size());
     text += "HTTP/1.1 ";
     text += std::to_string(response.status);
@@ -256,7 +265,9 @@ void HttpConnection::_respond(const HttpResponse& response, bool keepAlive)
     text += reasonPhrase(response.status);
     text += "\r\n";
     text += _defaultHeaders;
-    text += "content-length: " + std::to_string(response.body.size()) + "\r\n";
+    text += "content-length: ";
+    text += std::to_string(response.body.size());
+    text += "\r\n";
     if (!keepAlive)
         text += "connection: close\r\n";
     text += "\r\n";
@@ -299,7 +310,7 @@ void HttpConnection::_lingeringClose()
     // answer: send it, stop writing, and drop what still arrives for a short while.
     _closing = true;
     _pending.clear();
-    _parser.reset();
+    _parser->request.reset();
     _idleTimer.stop();
     auto shutdownWhenSent = [this] {
         if (_socket->bytesToWrite() > 0)

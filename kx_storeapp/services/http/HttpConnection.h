@@ -76,6 +76,7 @@ private:
     Limits _limits;
     const std::string& _defaultHeaders;
     std::unique_ptr<Parser> _parser;
+    HttpRequest _request; // the one being read
     std::string _pending; // received bytes the parser has not taken yet
     struct Held
     {

@@ -5,6 +5,7 @@
 #include "customer_display_payloads/CustomerDisplayMessage.h"
 #include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
+#include "logging/Logging.h"
 #include "transaction/TransactionStartRequest.h"
 #include "transaction/TransactionStartResponse.h"
 #include "transaction/TransactionStatusRequest.h"
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -53,6 +56,15 @@ std::optional<std::string_view> plainOperation(std::string_view target)
     return path.substr(slash + 1);
 }
 
+// The device and operation of a "/<device>/<operation>" path without escapes, viewed in the target.
+std::optional<std::pair<std::string_view, std::string_view>> plainSegments(std::string_view target)
+{
+    const std::optional<std::string_view> operation = plainOperation(target);
+    if (!operation)
+        return std::nullopt;
+    return std::pair(target.substr(1, static_cast<std::size_t>(operation->data() - target.data()) - 2), *operation);
+}
+
 // The path's segments, percent-decoded; the query is ignored. "/a/b/" has three segments, "/" none.
 std::vector<std::string> pathSegments(const std::string& target)
 {
@@ -80,17 +92,10 @@ std::vector<std::string> pathSegments(const std::string& target)
     return segments;
 }
 
-// A debug line of this service, handed to the message handler as it stands: a line for every call,
-// so neither a format string nor a text stream is worth its cost here.
-void debugLine(const char* operation, const std::string& text)
+// A line for every call: straight to the log, without a format string or a text stream.
+void debugLine(std::string_view operation, std::string_view text)
 {
-    if (!lcHttp().isDebugEnabled())
-        return;
-    std::string line(operation);
-    line += text;
-    const QMessageLogContext context(nullptr, 0, nullptr, lcHttp().categoryName());
-    qt_message_output(QtDebugMsg, context,
-                      QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    kx::logging::debugLine(lcHttp(), operation, text);
 }
 
 // Start and status bodies are read one character per byte.
@@ -379,13 +384,22 @@ std::optional<HttpResponse> HttpService::decideAtHeader(const HttpRequest& reque
 HttpResponse HttpService::handle(const HttpRequest& request)
 {
     debugLine("_httpRequestHandler(): ", request.target);
-    const std::vector<std::string> segments = pathSegments(request.target);
     const bool post = isMethod(request.method, "post");
-    if (segments.size() != 2 || (!post && !isMethod(request.method, "options")))
+    if (!post && !isMethod(request.method, "options"))
         return notAcceptable();
+    std::string_view first;
+    std::string_view operation;
+    std::vector<std::string> decoded;
+    if (const auto plain = plainSegments(request.target)) {
+        std::tie(first, operation) = *plain;
+    } else {
+        decoded = pathSegments(request.target);
+        if (decoded.size() != 2)
+            return notAcceptable();
+        first = decoded[0];
+        operation = decoded[1];
+    }
 
-    const std::string& first = segments[0];
-    const std::string& operation = segments[1];
     if (operation == "transaction_start") {
         if (!post) {
             qCDebug(lcHttp) << "_httpRequestHandler(): Transaction-START OPTIONS";
@@ -412,12 +426,12 @@ HttpResponse HttpService::handle(const HttpRequest& request)
     return notAcceptable();
 }
 
-HttpResponse HttpService::_startCall(const std::string& deviceId, const std::string& body)
+HttpResponse HttpService::_startCall(std::string_view deviceId, const std::string& body)
 {
     if (body.empty())
         return notAcceptable();
     Json object = requestToJson(latin1ToUtf8(body));
-    object["terminalId"] = deviceId;
+    object["terminalId"] = std::string(deviceId);
     const TransactionStartRequest request = TransactionStartRequest::fromJson(object);
     debugLine("_httpRequestHandler(): Transaction-START request: ", request.toString());
     if (!request.valid())
@@ -425,16 +439,27 @@ HttpResponse HttpService::_startCall(const std::string& deviceId, const std::str
     return {200, _handlers.queueNewTransaction(request).toJson().dump()};
 }
 
-HttpResponse HttpService::_statusCall(const std::string& deviceId, const std::string& body)
+HttpResponse HttpService::_statusCall(std::string_view deviceId, const std::string& body)
 {
     if (body.empty())
         return notAcceptable();
-    const Json object = requestToJson(latin1ToUtf8(body));
-    const TransactionStatusRequest request = TransactionStatusRequest::fromJson(object, deviceId);
-    debugLine("_httpRequestHandler(): Transaction-STATUS request: ", request.toString());
-    if (!request.valid())
-        return notAcceptable();
-    return {200, _handlers.transactionStatusAnswer(request)};
+    // A POS asks about one payment with the same body until it has its result: the last valid body's
+    // request is kept, and the same body again is not decoded again.
+    DecodedStatusCall& last = _lastStatusCall;
+    if (!last.request.valid() || last.body != body || last.deviceId != deviceId) {
+        const Json object = requestToJson(latin1ToUtf8(body));
+        TransactionStatusRequest request = TransactionStatusRequest::fromJson(object, std::string(deviceId));
+        if (!request.valid()) {
+            debugLine("_httpRequestHandler(): Transaction-STATUS request: ", request.toString());
+            return notAcceptable();
+        }
+        last.deviceId = deviceId;
+        last.body = body;
+        last.text = request.toString();
+        last.request = std::move(request);
+    }
+    debugLine("_httpRequestHandler(): Transaction-STATUS request: ", last.text);
+    return {200, _handlers.transactionStatusAnswer(last.request)};
 }
 
 HttpResponse HttpService::_basketCall(const std::string& body)

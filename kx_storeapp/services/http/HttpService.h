@@ -2,6 +2,7 @@
 
 #include "services/http/HttpConnection.h"
 #include "services/http/HttpListener.h"
+#include "transaction/TransactionStatusRequest.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -11,12 +12,12 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 class CustomerDisplayMessage;
 class KxStorageRepository;
 class TransactionStartRequest;
 class TransactionStartResponse;
-class TransactionStatusRequest;
 class TransactionStatusResponse;
 
 // The POS's local HTTP interface: start and status calls for transactions, basket updates for the
@@ -95,8 +96,8 @@ private:
     void _onNewConnection();
     void _serve(QAbstractSocket* socket);
     std::unique_ptr<HttpListener> _makeListener();
-    HttpResponse _startCall(const std::string& deviceId, const std::string& body);
-    HttpResponse _statusCall(const std::string& deviceId, const std::string& body);
+    HttpResponse _startCall(std::string_view deviceId, const std::string& body);
+    HttpResponse _statusCall(std::string_view deviceId, const std::string& body);
     HttpResponse _basketCall(const std::string& body);
     void _notePosCall(const HttpRequest& request, const HttpResponse& response);
 
@@ -111,4 +112,13 @@ private:
     bool _transactionCallsHeld = false;
     std::optional<PosCall> _lastPosCall;
     std::string _lastOriginSent;
+    // The last status call that named a transaction, decoded; invalid before the first.
+    struct DecodedStatusCall
+    {
+        std::string deviceId;
+        std::string body;
+        TransactionStatusRequest request;
+        std::string text; // as logged
+    };
+    DecodedStatusCall _lastStatusCall;
 };

@@ -46,6 +46,7 @@ private slots:
     void routing();
     void everyAnswerCarriesTheCrossOriginHeaders();
     void startCall_usesThePathsDeviceAndReadsBytesAsLatin1();
+    void statusCalls_askWhatTheirOwnPathAndBodySay();
     void basketCall_sendsTheStateForTheAction_data();
     void basketCall_sendsTheStateForTheAction();
     void basketCall_refusesBrokenPayloads_data();
@@ -204,6 +205,34 @@ void HttpServiceTest::startCall_usesThePathsDeviceAndReadsBytesAsLatin1()
     // Each byte of the UTF-8 "ä" became a character of its own, written back in UTF-8.
     QCOMPARE(_started[0].id, std::string("\xc3\x83\xc2\xa4"));
     QCOMPARE(answer.body, QByteArray("{\"id\":\"\xc3\x83\xc2\xa4\",\"status\":\"success\",\"message\":\"\"}"));
+}
+
+void HttpServiceTest::statusCalls_askWhatTheirOwnPathAndBodySay()
+{
+    const QByteArray first = R"({"id":"A1","type":"payment"})";
+    const QByteArray second = "{\"id\":\"\xc3\xa4\",\"type\":\"refund\",\"transactionId\":812}";
+    const QList<QByteArray> calls{postRequest("/T1/transaction_status", first),
+                                  postRequest("/T1/transaction_status", first),
+                                  postRequest("/T2/transaction_status", first),
+                                  postRequest("/T2/transaction_status", second),
+                                  postRequest("/T2/transaction_status", "{\"id\":"),
+                                  postRequest("/T2/transaction_status", R"({"type":"payment"})"),
+                                  postRequest("/T2/transaction_status", second),
+                                  postRequest("/T%31/transaction_status", first)};
+    QList<int> statuses;
+    for (const QByteArray& call : calls)
+        statuses.append(exchangeHere(_port, call).value(0).status);
+    QCOMPARE(statuses, (QList<int>{200, 200, 200, 200, 406, 406, 200, 200}));
+    const std::vector<TransactionStatusRequest> expected{
+        {"A1", "T1", TransactionType::payment},
+        {"A1", "T1", TransactionType::payment},
+        {"A1", "T2", TransactionType::payment},
+        {"\xc3\x83\xc2\xa4", "T2", TransactionType::refund, 812},
+        {"\xc3\x83\xc2\xa4", "T2", TransactionType::refund, 812},
+        {"A1", "T1", TransactionType::payment}};
+    QCOMPARE(_asked.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        QVERIFY2(_asked[i] == expected[i], _asked[i].toString().c_str());
 }
 
 void HttpServiceTest::basketCall_sendsTheStateForTheAction_data()
