@@ -29,8 +29,9 @@ constexpr unsigned long replacePauseMs = 0;
 #endif
 
 // One write of a temporary file and its rename over the target; `replaceFailed` tells that everything
-// but the rename worked.
-bool writeOnce(const QString& path, const QByteArray& bytes, QString* errorText, bool* replaceFailed)
+// but the rename worked. `write` puts the content into the file and tells whether all of it went in.
+template <typename WriteContent>
+bool writeOnce(const QString& path, const WriteContent& write, QString* errorText, bool* replaceFailed)
 {
     // QSaveFile writes a temporary file, syncs it to disk on commit() and renames it over the target.
     QSaveFile file(path);
@@ -42,7 +43,7 @@ bool writeOnce(const QString& path, const QByteArray& bytes, QString* errorText,
     // QSaveFile keeps a small write in its buffer, and a flush that fails inside commit() does not stop
     // the rename: a full disk would replace the file with a short or empty one. So the buffer is flushed
     // and checked before commit(); a failure here leaves the old file untouched.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!write(file) || !file.flush()) {
         if (errorText)
             *errorText = file.errorString();
         file.cancelWriting();
@@ -74,19 +75,39 @@ bool writeOnce(const QString& path, const QByteArray& bytes, QString* errorText,
 #endif
     return true;
 }
-} // namespace
 
-bool writeDurably(const QString& path, const QByteArray& bytes, QString* errorText)
+template <typename WriteContent> bool writeWithRetries(const QString& path, const WriteContent& write, QString* errorText)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     for (int attempt = 1;; ++attempt) {
         bool replaceFailed = false;
-        if (writeOnce(path, bytes, errorText, &replaceFailed))
+        if (writeOnce(path, write, errorText, &replaceFailed))
             return true;
         if (!replaceFailed || attempt >= replaceAttempts)
             return false;
         QThread::msleep(replacePauseMs);
     }
+}
+} // namespace
+
+bool writeDurably(const QString& path, const QByteArray& bytes, QString* errorText)
+{
+    return writeWithRetries(
+        path, [&bytes](QSaveFile& file) { return file.write(bytes) == bytes.size(); }, errorText);
+}
+
+bool writeDurably(const QString& path, const std::vector<QByteArrayView>& pieces, QString* errorText)
+{
+    return writeWithRetries(
+        path,
+        [&pieces](QSaveFile& file) {
+            for (const QByteArrayView piece : pieces) {
+                if (!piece.isEmpty() && file.write(piece.data(), piece.size()) != piece.size())
+                    return false;
+            }
+            return true;
+        },
+        errorText);
 }
 
 QString moveAside(const QString& path)

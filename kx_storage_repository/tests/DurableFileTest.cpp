@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "support/FileSizeLimit.h"
 
@@ -18,6 +20,7 @@ namespace {
 enum class Writer
 {
     plain,
+    pieces,
     preferences
 };
 
@@ -46,9 +49,19 @@ void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& m
 bool write(Writer writer, const QString& path, const QByteArray& bytes, QByteArray* reason = nullptr)
 {
     bool written = false;
-    if (writer == Writer::plain) {
+    if (writer == Writer::plain || writer == Writer::pieces) {
         QString errorText;
-        written = kx::files::writeDurably(path, bytes, &errorText);
+        if (writer == Writer::plain) {
+            written = kx::files::writeDurably(path, bytes, &errorText);
+        } else {
+            // Pieces of every size, an empty one among them, as a list file is written.
+            std::vector<QByteArrayView> pieces;
+            const QByteArrayView all(bytes);
+            for (qsizetype at = 0, size = 1; at < all.size(); at += size, size = size * 3 + 1)
+                pieces.push_back(all.sliced(at, std::min(size, all.size() - at)));
+            pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(pieces.size() / 2), QByteArrayView());
+            written = kx::files::writeDurably(path, pieces, &errorText);
+        }
         if (reason)
             *reason = errorText.toUtf8();
     } else {
@@ -82,7 +95,8 @@ void DurableFileTest::refusedWriteKeepsOldFile_data()
 
     // Small writes sit in QSaveFile's buffer until commit(); large ones go to the disk at once.
     for (const auto& [writer, name] :
-         {std::pair(Writer::plain, "plain"), std::pair(Writer::preferences, "preferences")}) {
+         {std::pair(Writer::plain, "plain"), std::pair(Writer::pieces, "pieces"),
+          std::pair(Writer::preferences, "preferences")}) {
         const QByteArray prefix = QByteArray(name) + ": ";
         QTest::newRow(prefix + "small write, nothing fits") << writer << qint64(40) << qint64(200) << qint64(0);
         QTest::newRow(prefix + "small write, part fits") << writer << qint64(40) << qint64(200) << qint64(100);
@@ -126,7 +140,7 @@ void DurableFileTest::refusedWriteKeepsOldFile()
 
     // Once writing works again, the same write goes through.
     QVERIFY(write(writer, path, newBytes));
-    QCOMPARE(readFile(path), writer == Writer::plain ? newBytes : preferencesFile(newBytes));
+    QCOMPARE(readFile(path), writer == Writer::preferences ? preferencesFile(newBytes) : newBytes);
 }
 
 QTEST_GUILESS_MAIN(DurableFileTest)

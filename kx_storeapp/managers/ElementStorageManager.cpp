@@ -85,28 +85,28 @@ QByteArray encodeListFile(const Json& list)
 
 using ElementTexts = ElementStorageManagerBase::ElementTexts;
 
-// The same file from elements encoded one by one: a compact array is its elements' texts between commas.
-QByteArray encodeListFile(const ElementTexts& texts, std::size_t begin, std::size_t end)
-{
-    std::size_t size = 10 + (end - begin);
-    for (std::size_t i = begin; i < end; ++i)
-        size += texts[i]->size();
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(size));
-    bytes.append("{\"all\":[");
-    for (std::size_t i = begin; i < end; ++i) {
-        if (i != begin)
-            bytes.append(',');
-        bytes.append(texts[i]->data(), static_cast<qsizetype>(texts[i]->size()));
-    }
-    bytes.append("]}");
-    return bytes;
-}
-
 QString writeFile(const QString& path, const QByteArray& bytes)
 {
     QString error;
     return kx::files::writeDurably(path, bytes, &error) ? QString() : (error.isEmpty() ? QStringLiteral("?") : error);
+}
+
+// The list file from elements encoded one by one: a compact array is its elements' texts between commas.
+// Written piece by piece, the texts are never joined into one buffer: that would be megabytes on every
+// save, in a heap of the worker that keeps them.
+QString writeTextsFile(const QString& path, const ElementTexts& texts, std::size_t begin, std::size_t end)
+{
+    std::vector<QByteArrayView> pieces;
+    pieces.reserve(2 * (end - begin) + 2);
+    pieces.emplace_back("{\"all\":[");
+    for (std::size_t i = begin; i < end; ++i) {
+        if (i != begin)
+            pieces.emplace_back(",");
+        pieces.emplace_back(texts[i]->data(), static_cast<qsizetype>(texts[i]->size()));
+    }
+    pieces.emplace_back("]}");
+    QString error;
+    return kx::files::writeDurably(path, pieces, &error) ? QString() : (error.isEmpty() ? QStringLiteral("?") : error);
 }
 
 // Writes on a worker thread; the caller resumes on the event loop. Empty text means written.
@@ -130,7 +130,7 @@ QFuture<MadeAndWritten> makeAndWriteInBackground(const QString& path, std::funct
         auto texts = std::make_shared<const ElementTexts>(make());
         if (texts->size() >= static_cast<std::size_t>(ElementStorageManagerBase::archiveThreshold))
             return MadeAndWritten{{}, std::move(texts)};
-        return MadeAndWritten{writeFile(path, encodeListFile(*texts, 0, texts->size())), nullptr};
+        return MadeAndWritten{writeTextsFile(path, *texts, 0, texts->size()), nullptr};
     });
 }
 
@@ -138,7 +138,7 @@ QFuture<QString> writeTextsInBackground(const QString& path, std::shared_ptr<con
                                         std::size_t begin, std::size_t end)
 {
     return QtConcurrent::run(
-        [path, texts = std::move(texts), begin, end] { return writeFile(path, encodeListFile(*texts, begin, end)); });
+        [path, texts = std::move(texts), begin, end] { return writeTextsFile(path, *texts, begin, end); });
 }
 
 // Encoding the list is the larger part of a save: it is done on the worker, which also frees it.

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <vector>
 
 namespace kx::files {
 
@@ -9,6 +12,9 @@ namespace kx::files {
 // target: a crash or power loss leaves either the old or the new content, never a torn file.
 // Blocking; call it from a worker thread for large files.
 bool writeDurably(const QString& path, const QByteArray& bytes, QString* errorText = nullptr);
+// The same for content given in pieces, written one after the other: a large file is never joined into
+// one buffer first.
+bool writeDurably(const QString& path, const std::vector<QByteArrayView>& pieces, QString* errorText = nullptr);
 
 // Renames a file that cannot be used to "<path>.unreadable-<yyyy-MM-dd-HH-mm-ss>" (with "-2", "-3" …
 // when taken), so that nothing overwrites it. Returns the new path, or an empty text when the rename failed.
