@@ -451,7 +451,8 @@ void KxEasyzvtTest::updateRegInputValue_writesTheOneValueOverTheRegistryAsItStan
                                    << QStringList{QStringLiteral("setEasyZvtRegValueInt(Typ, 4)")};
     QTest::newRow("a flag") << QStringLiteral("kassedruck") << EasyZvtValue(true)
                             << QStringList{QStringLiteral("setEasyZvtRegValueInt(Kassedruck, 1)")};
-    QTest::newRow("card data, masked") << QStringLiteral("kartennummer") << EasyZvtValue(std::string("4111111111111111"))
+    QTest::newRow("card data, masked") << QStringLiteral("kartennummer")
+                                       << EasyZvtValue(std::string("4111111111111111"))
                                        << QStringList{QStringLiteral("setEasyZvtRegValueString(Kartennummer, ***)")};
     QTest::newRow("what the registry holds") << QStringLiteral("betrag") << EasyZvtValue(std::int64_t{777})
                                              << QStringList{};

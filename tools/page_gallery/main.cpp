@@ -113,8 +113,10 @@ template <typename File> bool easyZvtPictures(AppWidget& window, ServicesFixture
         ok = save(window, file(u"easyzvtconf_output"_s)) && ok;
         tabs->setCurrentIndex(0);
         // The password and a manually entered card, shown as bullets only.
-        const std::pair<const char*, const char*> cardData[] = {
-            {"Passwort", "000000"}, {"Kartennummer", "4111111111111111"}, {"Kartegueltig", "1229"}, {"KarteCVC", "737"}};
+        const std::pair<const char*, const char*> cardData[] = {{"Passwort", "000000"},
+                                                                {"Kartennummer", "4111111111111111"},
+                                                                {"Kartegueltig", "1229"},
+                                                                {"KarteCVC", "737"}};
         for (const auto& [name, value] : cardData)
             kx::easyzvt::setEasyZvtRegValueString(name, value);
         home.easyzvt->readRegInput();

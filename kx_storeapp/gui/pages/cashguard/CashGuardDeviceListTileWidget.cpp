@@ -150,8 +150,8 @@ void CashGuardDeviceListTileWidget::_rebuild()
     const AppLocalizations& texts = _context.texts;
     const CashGuardDeviceStatus status = _last ? _last->status() : CashGuardDeviceStatus::unknown;
     // An ended payment leaves the device ready for the next one.
-    const bool ready = status == CashGuardDeviceStatus::deviceReady || status == CashGuardDeviceStatus::paymentSuccess ||
-                       status == CashGuardDeviceStatus::paymentFail;
+    const bool ready = status == CashGuardDeviceStatus::deviceReady ||
+                       status == CashGuardDeviceStatus::paymentSuccess || status == CashGuardDeviceStatus::paymentFail;
 
     auto* dot = new StatusDot(dotColour(_last), _content);
     dot->setObjectName(QStringLiteral("statusDot"));

@@ -26,8 +26,9 @@ class QVBoxLayout;
 //
 // Every change notification reloads the registry values; the rebuild runs later from the event loop, never
 // inside the notification. While shown, the page also looks at the registry every second, so that a job
-// started or values changed elsewhere show without Update: the activity, the editors' state and the values. The tables stay and show the new values in their rows, so a reload keeps the
-// scroll positions and the keyboard focus.
+// started or values changed elsewhere show without Update: the activity, the editors' state and the values.
+// The tables stay and show the new values in their rows, so a reload keeps the scroll positions and the
+// keyboard focus.
 class EasyZvtConfig : public QWidget, public KxEasyzvtActivityAware
 {
     Q_OBJECT

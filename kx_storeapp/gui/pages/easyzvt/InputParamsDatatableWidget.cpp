@@ -153,7 +153,10 @@ template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* v
         editor = field;
     } else if constexpr (std::is_same_v<T, bool>) {
         auto* field = new EditableBinaryField({.value = _input.*member,
-                                               .onChanged = [this, &descriptor, member](bool value) { _commit(descriptor, member, value); },
+                                               .onChanged =
+                                                   [this, &descriptor, member](bool value) {
+                                                       _commit(descriptor, member, value);
+                                                   },
                                                .enabled = _editable,
                                                .accessibleName = name});
         _showers.push_back([field, member](const EasyZvtRegInput& input) {

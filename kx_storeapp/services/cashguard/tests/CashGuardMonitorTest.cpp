@@ -119,7 +119,8 @@ void CashGuardMonitorTest::endedPayment_pollsEvery2500ms_data()
     QTest::addColumn<CashGuardDeviceStatus>("status");
     QTest::newRow("succeeded") << QByteArray(R"({"devices": {"CG1": "paymentSuccess"}})")
                                << CashGuardDeviceStatus::paymentSuccess;
-    QTest::newRow("failed") << QByteArray(R"({"devices": {"CG1": "paymentFail"}})") << CashGuardDeviceStatus::paymentFail;
+    QTest::newRow("failed") << QByteArray(R"({"devices": {"CG1": "paymentFail"}})")
+                            << CashGuardDeviceStatus::paymentFail;
 }
 
 void CashGuardMonitorTest::endedPayment_pollsEvery2500ms()
