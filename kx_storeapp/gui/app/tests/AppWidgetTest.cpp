@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -495,6 +496,43 @@ void AppWidgetTest::everyPage_everyControlHasAnAccessibleName()
                                                            QString::fromLatin1(control->metaObject()->className()) +
                                                            QStringLiteral(" ") + control->objectName()));
         }
+    }
+
+    // A keyboard-only walk: from the menu button, Tab reaches every control of every page and never stays
+    // on a table for a second press (it leaves the table rather than moving from cell to cell).
+    window->scaffold()->drawer()->close();
+    for (AppRoute route : allAppRoutes) {
+        if (!window->hasPage(route))
+            continue;
+        window->navigate(route);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QSet<QWidget*> expected;
+        for (QWidget* control : window->currentPage()->findChildren<QWidget*>()) {
+            if ((control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && control->isEnabled() &&
+                control->isVisibleTo(window.get()) && !control->focusProxy())
+                expected.insert(control);
+        }
+        QWidget* menu = window->scaffold()->menuButton();
+        menu->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), menu);
+        QSet<QWidget*> reached;
+        QWidget* previous = menu;
+        const int presses = int(expected.size()) + 20;
+        for (int press = 0; press < presses; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY2(focused, qPrintable(routePath(route)));
+            if (focused == menu)
+                break;
+            QVERIFY2(!(focused == previous && qobject_cast<QAbstractItemView*>(focused)),
+                     qPrintable(routePath(route) + QStringLiteral(": Tab stays in ") + focused->objectName()));
+            reached.insert(focused);
+            previous = focused;
+        }
+        for (QWidget* control : expected)
+            QVERIFY2(reached.contains(control), qPrintable(routePath(route) + QStringLiteral(": not reached: ") +
+                                                           QString::fromLatin1(control->metaObject()->className()) +
+                                                           QStringLiteral(" ") + control->objectName()));
     }
 }
 
