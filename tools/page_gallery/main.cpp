@@ -8,6 +8,7 @@
 #include "config/AppLanguage.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "services/display/CustomerDisplayService.h"
+#include "services/terminal/EcTerminalService.h"
 #include "kx_easyzvt/easyzvt_registry.h"
 #include "kx_json/kx_json.h"
 #include "services/cashguard/CashGuardService.h"
@@ -206,6 +207,75 @@ bool cashGuardPictures(AppWidget& window, ServicesFixture& home, const std::func
     return ok;
 }
 
+// ---- Every page at the window's smallest size, with a terminal and a cash device of 120-character names:
+// nothing may be cut off there.
+bool minimumSizePictures(AppWidget& window, ServicesFixture& home, const std::function<QString(const QString&)>& file)
+{
+    const std::string longName =
+        "Kasse im Erdgeschoss neben dem Haupteingang, links vom Aufzug, gegenüber der Information und dem Kundendienst";
+    std::string name = longName;
+    while (QString::fromStdString(name).size() < 120)
+        name += " 1";
+    EcTerminal terminal = home.terminals->createNewTerminal(name);
+    terminal.ip = "192.0.2.120";
+    terminal.kasseNr = 7;
+    home.terminals->saveTerminal(terminal);
+    CashGuardDevice device = home.cashGuard->createNewDevice(name);
+    device.cId = "C120";
+    home.cashGuard->saveDevice(device);
+
+    window.resize(AppWidget::minimumWindowSize());
+    settle();
+    bool ok = true;
+    for (AppRoute route : allAppRoutes) {
+        if (!window.hasPage(route))
+            continue;
+        window.navigate(route);
+        settle();
+        ok = save(window, file(routePath(route).mid(1) + u"_minimum"_s)) && ok;
+    }
+    window.scaffold()->drawer()->open();
+    settle();
+    ok = save(window, file(u"drawer_minimum"_s)) && ok;
+    window.scaffold()->drawer()->close();
+
+    window.navigate(AppRoute::terminals);
+    settle();
+    // The list's end, where the long name is.
+    if (auto* list = window.findChild<QScrollArea*>(u"terminalList"_s)) {
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        settle();
+        ok = save(window, file(u"terminals_long_name_minimum"_s)) && ok;
+    }
+    if (auto* entry = window.findChild<QWidget*>(u"terminalEntry_"_s + QString::fromStdString(terminal.terminalId)))
+        ok = click(*entry, u"editButton"_s) && ok;
+    if (QWidget* dialog = openDialog("terminalForm")) {
+        ok = save(*dialog, file(u"terminal_form_long_name"_s)) && ok;
+        dialog->close();
+    }
+    ok = click(window, u"setPortButton"_s) && ok;
+    if (QWidget* dialog = openDialog("portDialog")) {
+        ok = save(*dialog, file(u"port_dialog_minimum"_s)) && ok;
+        dialog->close();
+    }
+    window.navigate(AppRoute::cashguard);
+    settle();
+    if (auto* list = window.findChild<QScrollArea*>(u"cgDeviceList"_s)) {
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        settle();
+        ok = save(window, file(u"cashguard_long_name_minimum"_s)) && ok;
+    }
+    if (auto* entry = window.findChild<QWidget*>(u"cgDeviceEntry_"_s + QString::fromStdString(device.id)))
+        ok = click(*entry, u"editButton"_s) && ok;
+    if (QWidget* dialog = openDialog("cgDeviceForm")) {
+        ok = save(*dialog, file(u"cashguard_device_form_long_name"_s)) && ok;
+        dialog->close();
+    }
+    window.navigate(AppRoute::dashboard);
+    settle();
+    return ok;
+}
+
 bool picturesIn(AppLanguage language, const QDir& out)
 {
     const QByteArray preferences = R"("cashguard_sim_mode": true, "lang_code": ")" +
@@ -290,6 +360,7 @@ bool picturesIn(AppLanguage language, const QDir& out)
         ok = save(window, file(routePath(AppRoute::customerDisplayConfig).mid(1) + u"_connected"_s)) && ok;
     }
     ok = cashGuardPictures(window, home, file) && ok;
+    ok = minimumSizePictures(window, home, file) && ok;
     return ok;
 }
 } // namespace

@@ -79,6 +79,7 @@ AppWidget::AppWidget(Fields fields) : _fields(std::move(fields))
     setObjectName(QStringLiteral("appWidget"));
     setWindowTitle(title());
     resize(1100, 760);
+    setMinimumSize(minimumWindowSize());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

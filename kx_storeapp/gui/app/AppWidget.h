@@ -7,6 +7,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <chrono>
@@ -45,6 +46,8 @@ public:
     ~AppWidget() override;
 
     static QString title() { return QStringLiteral("Tallowmere Store App"); }
+    // The smallest window in which every page and dialog can be used: no button cut off, no line clipped.
+    static QSize minimumWindowSize() { return {800, 600}; }
     // The pages the program has.
     static Pages appPages();
 

@@ -7,6 +7,7 @@
 #include "services/cashguard/CashGuardService.h"
 #include "services/http/HttpService.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/EntryList.h"
 #include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
@@ -156,16 +157,16 @@ void CashGuardDeviceListTileWidget::_rebuild()
     auto* dot = new StatusDot(dotColour(_last), _content);
     dot->setObjectName(QStringLiteral("statusDot"));
 
-    auto* title = new QLabel(QStringLiteral("<b>%1</b> [%2]")
-                                 .arg(QString::fromStdString(_device.name).toHtmlEscaped(),
-                                      QString::fromStdString(_device.cId).toHtmlEscaped()),
-                             _content);
+    // A long name gives way: the buttons beside the link stay in the entry.
+    auto* title = new ElidedLabel({.text = QString::fromStdString(_device.name),
+                                   .suffix = QStringLiteral(" [%1]").arg(QString::fromStdString(_device.cId)),
+                                   .bold = true},
+                                  _content);
     title->setObjectName(QStringLiteral("titleText"));
-    title->setTextFormat(Qt::RichText);
     title->setFont(TextStyles::body());
 
     const bool serving = _context.services.http.isRunning();
-    auto* linkText = new QLabel(link(), _content);
+    auto* linkText = new ElidedLabel({.text = link()}, _content);
     linkText->setObjectName(QStringLiteral("linkText"));
     linkText->setFont(TextStyles::body());
     linkText->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -6,7 +6,9 @@
 #include "widgets/ContentCard.h"
 #include "widgets/TextStyles.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,10 +49,26 @@ ImpressumWidget::ImpressumWidget(PageContext& context, QWidget* parent) : QWidge
     // The VAT heading is a sentence of its own rather than a caption, so it is set like the lines.
     blocks->addWidget(_block({texts.imprintVat(), false}, {OperatorData::vatId()}));
 
+    // On a low window the card scrolls rather than squeezing its lines into each other.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("imprintScroll"));
+    // It takes the focus, so that the keyboard scrolls it too.
+    scroll->setAccessibleName(texts.imprint());
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* inner = new QWidget;
+    inner->setAutoFillBackground(false);
+    auto* cardColumn = new QVBoxLayout(inner);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->addWidget(new ContentCard({.title = texts.imprint(), .content = content}, inner));
+    cardColumn->addStretch();
+    scroll->setWidget(inner);
+
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new ContentCard({.title = texts.imprint(), .content = content}, this));
-    column->addStretch();
+    column->addWidget(scroll);
 }
 
 QWidget* ImpressumWidget::_block(Heading heading, const QStringList& lines)

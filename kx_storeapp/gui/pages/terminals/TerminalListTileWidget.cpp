@@ -6,6 +6,7 @@
 #include "services/http/HttpService.h"
 #include "services/transaction/TransactionService.h"
 #include "widgets/ButtonWidget.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/EntryList.h"
 #include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
@@ -38,11 +39,17 @@ TerminalListTileWidget::TerminalListTileWidget(PageContext& context, Fields fiel
     setObjectName(QStringLiteral("terminalEntry_") + terminalId);
     _icon->setObjectName(QStringLiteral("statusIcon"));
 
-    const QString title =
-        QString::fromStdString(_terminal.name) + QStringLiteral(" | Kassen-Nr. ") + QString::number(_terminal.kasseNr);
-    auto* titleText = line(title, QStringLiteral("titleText"), TextStyles::mediumTitle(), this);
+    // A long name gives way: the buttons below stay in the entry.
+    auto* titleText = new ElidedLabel({.text = QString::fromStdString(_terminal.name),
+                                       .suffix = QStringLiteral(" | Kassen-Nr. ") + QString::number(_terminal.kasseNr)},
+                                      this);
+    titleText->setObjectName(QStringLiteral("titleText"));
+    titleText->setFont(TextStyles::mediumTitle());
 
-    _linkText = line(QString(), QStringLiteral("linkText"), TextStyles::body(), this);
+    _linkText = new ElidedLabel({}, this);
+    _linkText->setObjectName(QStringLiteral("linkText"));
+    _linkText->setFont(TextStyles::body());
+    _linkText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     _copy = new QToolButton(this);
     _copy->setObjectName(QStringLiteral("copyLinkButton"));
     _copy->setIcon(EntryList::copyIcon());
@@ -121,10 +128,10 @@ QString TerminalListTileWidget::link() const
 void TerminalListTileWidget::_showLink()
 {
     const QString shown = link();
-    if (shown == _shownLink && !_linkText->text().isEmpty())
+    if (shown == _shownLink && !_linkText->fullText().isEmpty())
         return;
     _shownLink = shown;
-    _linkText->setText(shown);
+    _linkText->setFullText(shown);
     _copy->setAccessibleName(shown);
     _copy->setToolTip(shown);
     // Without the service there is no link a POS could call.

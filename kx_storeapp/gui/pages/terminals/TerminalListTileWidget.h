@@ -8,7 +8,7 @@
 #include <functional>
 
 struct PageContext;
-class QLabel;
+class ElidedLabel;
 class QToolButton;
 class TerminalStatusIcon;
 
@@ -44,7 +44,7 @@ private:
     PageContext& _context;
     const EcTerminal _terminal;
     TerminalStatusIcon* _icon;
-    QLabel* _linkText = nullptr;
+    ElidedLabel* _linkText = nullptr;
     QToolButton* _copy = nullptr;
     QString _shownLink;
     CoalescedRebuild _paymentLater;

@@ -6,6 +6,8 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -66,6 +68,7 @@ private slots:
     void blocks_sixteenApartInOneTitledCard();
     void operatorData_sameInEveryLanguage();
     void text_selectableForCopying();
+    void lowWindow_scrollsWithoutSqueezingALine();
 };
 
 void ImpressumWidgetTest::blocks_translatedHeadingsOverTheOperatorsData_data()
@@ -172,6 +175,28 @@ void ImpressumWidgetTest::text_selectableForCopying()
                  qPrintable(label->text()));
         QCOMPARE(label->textFormat(), Qt::PlainText);
     }
+}
+
+void ImpressumWidgetTest::lowWindow_scrollsWithoutSqueezingALine()
+{
+    Imprint imprint(u"de");
+    // Lower than the card: the page in a window of the smallest size leaves it about 440.
+    imprint.page.resize(800, 300);
+    QVERIFY(QTest::qWaitForWindowExposed(&imprint.page));
+    QCoreApplication::processEvents();
+    auto* scroll = imprint.page.findChild<QScrollArea*>(QStringLiteral("imprintScroll"));
+    QVERIFY(scroll);
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    for (const QLabel* lines : imprint.page.findChildren<QLabel*>(QStringLiteral("imprintLines")))
+        QVERIFY2(lines->height() >= lines->heightForWidth(lines->width()), qPrintable(lines->text()));
+    // The last line can be brought into view.
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QList<Block> blocks = imprint.blocks();
+    QVERIFY(!blocks.isEmpty());
+    const QWidget* last = imprint.page.findChildren<QWidget*>(QStringLiteral("imprintBlock")).last();
+    const QRect inViewport(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    QVERIFY(scroll->viewport()->rect().contains(inViewport));
 }
 
 QTEST_MAIN(ImpressumWidgetTest)

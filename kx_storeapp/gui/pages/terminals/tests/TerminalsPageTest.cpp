@@ -167,6 +167,8 @@ private slots:
     void testPayment_refused_showsTheRefusal();
     void listNotRead_createEditDeleteWait();
     void edit_opensEveryTimeWhileThePosPolls();
+    void longName_elidedAndTheButtonsStayInTheEntry_data();
+    void longName_elidedAndTheButtonsStayInTheEntry();
     void setPort_movesTheServiceOrTellsWhyNot_data();
     void setPort_movesTheServiceOrTellsWhyNot();
     void create_saysWhenThePasswordLastsOnlyThisSession_data();
@@ -434,6 +436,45 @@ void TerminalsPageTest::edit_opensEveryTimeWhileThePosPolls()
         QTRY_VERIFY(!test.page->findChild<QDialog*>(u"terminalForm"_s));
     }
     QVERIFY2(pos.answered() >= 10, qPrintable(QString::number(pos.answered())));
+}
+
+void TerminalsPageTest::longName_elidedAndTheButtonsStayInTheEntry_data()
+{
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("short name") << 5 << false;
+    QTest::newRow("120 characters") << 120 << true;
+    QTest::newRow("272 characters") << 272 << true;
+}
+
+void TerminalsPageTest::longName_elidedAndTheButtonsStayInTheEntry()
+{
+    QFETCH(int, nameLength);
+    QFETCH(bool, elided);
+    const QByteArray name = QByteArray("Kasse am Eingang ").repeated(20).left(nameLength);
+    PageUnderTest test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, name)})}}});
+    QVERIFY(test.listRead());
+    // The window's smallest size.
+    test.window.resize(800, 600);
+    test.page->resize(test.window.size());
+    QTRY_VERIFY(test.entry("T1"));
+    QWidget* entry = test.entry("T1");
+    QTRY_VERIFY(entry->isVisible());
+    QCoreApplication::processEvents();
+
+    auto* title = test.in<QLabel>("T1", u"titleText"_s);
+    const QString full = QString::fromLatin1(name) + u" | Kassen-Nr. 1"_s;
+    QCOMPARE(title->text() != full, elided);
+    QCOMPARE(title->toolTip(), elided ? full : QString());
+    QVERIFY(title->text().endsWith(u" | Kassen-Nr. 1"_s));
+    QVERIFY(title->geometry().right() <= entry->width());
+    const QRect shown = entry->rect().intersected(entry->visibleRegion().boundingRect());
+    for (const QString& button : {u"testButton"_s, u"editButton"_s, u"deleteButton"_s}) {
+        auto* widget = test.in(("T1"), button);
+        QVERIFY(widget);
+        const QRect where(widget->mapTo(entry, QPoint(0, 0)), widget->size());
+        QVERIFY2(shown.contains(where), qPrintable(button));
+    }
 }
 
 void TerminalsPageTest::listNotRead_createEditDeleteWait()
