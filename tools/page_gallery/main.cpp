@@ -11,6 +11,8 @@
 #include "services/terminal/EcTerminalService.h"
 #include "kx_easyzvt/easyzvt_registry.h"
 #include "kx_json/kx_json.h"
+#include "kx_storage_repository/KxStorageRepository.h"
+#include "kx_storage_repository/SettingKeys.h"
 #include "services/cashguard/CashGuardService.h"
 #include "services/cashguard/tests/StandinProcess.h"
 #include "services/transaction/TransactionService.h"
@@ -188,6 +190,9 @@ bool cashGuardPictures(AppWidget& window, ServicesFixture& home, const std::func
         ok = save(*dialog, file(u"cashguard_device_form"_s)) && ok;
         dialog->close();
     }
+    // A real device, not a simulated one: only then does a payout ask first.
+    (void)home.storage->set(settings::cashGuardSimulation, false);
+    settle();
     if (auto* entry = window.findChild<QWidget*>(u"cgDeviceEntry_CG-7"_s))
         ok = click(*entry, u"testButton"_s) && ok;
     if (QWidget* dialog = openDialog("cgTestDialog")) {

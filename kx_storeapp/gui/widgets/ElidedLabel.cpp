@@ -31,7 +31,8 @@ QFont ElidedLabel::_textFont() const
 QSize ElidedLabel::sizeHint() const
 {
     const int whole = QFontMetrics(_textFont()).horizontalAdvance(_text) + fontMetrics().horizontalAdvance(_suffix);
-    return {whole + contentsMargins().left() + contentsMargins().right(), QLabel::sizeHint().height()};
+    // A little room to spare: the text's advance is rounded, and a hint to the pixel could elide it.
+    return {whole + contentsMargins().left() + contentsMargins().right() + 2, QLabel::sizeHint().height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const
@@ -49,11 +50,11 @@ void ElidedLabel::resizeEvent(QResizeEvent* event)
 
 void ElidedLabel::_show()
 {
+    const QFontMetrics textMetrics(_textFont());
     const int room = contentsRect().width() - fontMetrics().horizontalAdvance(_suffix);
     // Before the first layout the label has no width of its own yet: shown whole until it has one.
-    const QString shown = testAttribute(Qt::WA_Resized)
-                              ? QFontMetrics(_textFont()).elidedText(_text, Qt::ElideRight, qMax(0, room))
-                              : _text;
+    const bool fits = !testAttribute(Qt::WA_Resized) || textMetrics.horizontalAdvance(_text) <= room;
+    const QString shown = fits ? _text : textMetrics.elidedText(_text, Qt::ElideRight, qMax(0, room));
     _elided = shown != _text;
     setToolTip(_elided ? _text + _suffix : QString());
     if (_bold)

@@ -3,6 +3,7 @@
 #include "app/PageContext.h"
 #include "async/Guarded.h"
 #include "l10n/AppLocalizations.h"
+#include "pages/cashguard/CentsText.h"
 #include "pages/dashboard/StatusColours.h"
 #include "services/cashguard/CashGuardService.h"
 #include "services/http/HttpService.h"
@@ -48,13 +49,6 @@ private:
 };
 
 // Cents as a number with exactly two decimals, without sign: 2173 is "21.73".
-QString amountText(std::int64_t cents)
-{
-    const std::uint64_t magnitude =
-        cents < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    return QString::number(static_cast<qulonglong>(magnitude / 100)) + u'.' +
-           QStringLiteral("%1").arg(static_cast<qulonglong>(magnitude % 100), 2, 10, QLatin1Char('0'));
-}
 } // namespace
 
 CashGuardDeviceListTileWidget::CashGuardDeviceListTileWidget(PageContext& context, Fields fields, QWidget* parent)
@@ -138,8 +132,10 @@ QString CashGuardDeviceListTileWidget::_stateText() const
         break;
     }
     if (_last->deviceIsOnline() && _last->response) {
-        text += QStringLiteral(" | +") + amountText(_last->response->insertedAmount) + QStringLiteral(" | -") +
-                amountText(_last->response->changeDispensed);
+        // In the language's number format, as the test dialog and the payout question write amounts.
+        const QString locale = texts.localeName();
+        text += QStringLiteral(" | +") + centsText(_last->response->insertedAmount, locale) +
+                QStringLiteral(" | -") + centsText(_last->response->changeDispensed, locale);
     }
     return text;
 }

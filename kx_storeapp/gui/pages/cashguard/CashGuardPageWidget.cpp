@@ -10,6 +10,7 @@
 #include "pages/cashguard/CashGuardDeviceFormDialogWidget.h"
 #include "pages/cashguard/CashGuardDeviceListTileWidget.h"
 #include "pages/cashguard/CashGuardTestDialogWidget.h"
+#include "pages/cashguard/CentsText.h"
 #include "pages/terminals/ConfirmDialogWidget.h"
 #include "services/cashguard/CashGuardService.h"
 #include "services/http/HttpService.h"
@@ -26,7 +27,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -48,16 +48,6 @@ QFrame* divider(QWidget* parent)
     colours.setColor(QPalette::Window, QColor::fromRgba(ThemeColors::lightGrey));
     frame->setPalette(colours);
     return frame;
-}
-
-// A payout's amount: cents with two decimals, without sign, with the language's decimal mark as the test
-// dialog writes it ("21,73" in German).
-QString payoutText(std::int64_t cents, const QString& localeName)
-{
-    const std::uint64_t magnitude =
-        cents < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    return QString::number(static_cast<qulonglong>(magnitude / 100)) + QLocale(localeName).decimalPoint() +
-           QStringLiteral("%1").arg(static_cast<qulonglong>(magnitude % 100), 2, 10, QLatin1Char('0'));
 }
 } // namespace
 
@@ -346,7 +336,8 @@ void CashGuardPageWidget::_openTest(const CashGuardDevice& device)
             _context.showSnackbarMessage(_context.texts.cgSnackbarZeroAmount(), {});
             return;
         }
-        if (cents < 0) {
+        // Only a real payout takes cash out of the machine; a simulated one moves none.
+        if (cents < 0 && !_context.services.storage.initAndGet(settings::cashGuardSimulation)) {
             _confirmPayout(device, cents);
             return;
         }
@@ -359,7 +350,7 @@ void CashGuardPageWidget::_confirmPayout(const CashGuardDevice& device, std::int
 {
     // A negative amount takes cash out of the machine: asked once more, with the sum.
     const AppLocalizations& texts = _context.texts;
-    auto* dialog = new ConfirmDialogWidget({.title = texts.cgConfirmPayout(payoutText(cents, texts.localeName())),
+    auto* dialog = new ConfirmDialogWidget({.title = texts.cgConfirmPayout(centsText(cents, texts.localeName())),
                                             .lines = {texts.terminalsTerminal(toQString(device.name))},
                                             .yes = {texts.buttonProceed(), ThemeColors::danger},
                                             .no = {texts.buttonCancel(), ThemeColors::accent}},

@@ -34,9 +34,9 @@ namespace {
 // The page in a window over real services, in English. Snack bars are kept open until closeSnackBar().
 struct PageUnderTest
 {
-    explicit PageUnderTest(ServicesFixture::Options options = {})
+    explicit PageUnderTest(ServicesFixture::Options options = {}, QStringView language = u"en")
         : fixture(std::move(options)),
-          texts(lookupAppLocalizations(u"en")), context{fixture.services(), *texts,
+          texts(lookupAppLocalizations(language)), context{fixture.services(), *texts,
                                                         [this](const QString& message, std::function<void()> onClosed) {
                                                             closeSnackBar();
                                                             messages << message;
@@ -174,6 +174,8 @@ private slots:
     void testPayment_data();
     void testPayment();
     void posPolling_rebuildsNothing();
+    void entry_amountsInTheLanguagesNumberFormat_data();
+    void entry_amountsInTheLanguagesNumberFormat();
 };
 
 void CashGuardPageTest::configure_cancel_changesNothing_andEnablesConfigureAgain()
@@ -623,23 +625,29 @@ void CashGuardPageTest::testPayment_data()
     QTest::addColumn<qint64>("queued");    // 0: nothing queued
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("deviceGone"); // deleted while the dialog is open
+    QTest::addColumn<bool>("simulation"); // else a ready device of the server stand-in
 
     const QString done = u"Test payment triggered. Terminal: Kasse"_s;
-    QTest::newRow("as proposed") << QString() << QString() << false << qint64(2173) << done << false;
+    QTest::newRow("as proposed") << QString() << QString() << false << qint64(2173) << done << false << true;
+    // A payout takes cash out of a real machine only: asked first there, not in simulation.
     QTest::newRow("payout confirmed") << u"-500"_s << u"Pay out 5.00 from the CashGuard device?"_s << true
-                                      << qint64(-500) << done << false;
+                                      << qint64(-500) << done << false << false;
     QTest::newRow("payout declined") << u"-123456"_s << u"Pay out 1234.56 from the CashGuard device?"_s << false
-                                     << qint64(0) << QString() << false;
-    QTest::newRow("empty") << u"\t"_s << QString() << false << qint64(0) << u"Amount cannot be empty."_s << false;
-    QTest::newRow("zero") << u"0"_s << QString() << false << qint64(0) << u"The amount cannot be 0."_s << false;
-    QTest::newRow("minus zero") << u"-0"_s << QString() << false << qint64(0) << u"The amount cannot be 0."_s << false;
-    QTest::newRow("lone minus") << u"-"_s << QString() << false << qint64(0) << QString() << false;
+                                     << qint64(0) << QString() << false << false;
+    QTest::newRow("simulated payout asks nothing")
+        << u"-500"_s << QString() << false << qint64(-500) << done << false << true;
+    QTest::newRow("empty") << u"\t"_s << QString() << false << qint64(0) << u"Amount cannot be empty."_s << false
+                           << true;
+    QTest::newRow("zero") << u"0"_s << QString() << false << qint64(0) << u"The amount cannot be 0."_s << false << true;
+    QTest::newRow("minus zero") << u"-0"_s << QString() << false << qint64(0) << u"The amount cannot be 0."_s << false
+                                << true;
+    QTest::newRow("lone minus") << u"-"_s << QString() << false << qint64(0) << QString() << false << true;
     QTest::newRow("too many digits") << u"99999999999999999999"_s << QString() << false << qint64(0) << QString()
-                                     << false;
-    QTest::newRow("letters refused") << u"12a3"_s << QString() << false << qint64(123) << done << false;
+                                     << false << true;
+    QTest::newRow("letters refused") << u"12a3"_s << QString() << false << qint64(123) << done << false << true;
     QTest::newRow("refused by the queue")
         << QString() << QString() << false << qint64(0)
-        << lookupAppLocalizations(u"en")->transactionServiceTerminalNotFound() << true;
+        << lookupAppLocalizations(u"en")->transactionServiceTerminalNotFound() << true << true;
 }
 
 void CashGuardPageTest::testPayment()
@@ -650,11 +658,19 @@ void CashGuardPageTest::testPayment()
     QFETCH(qint64, queued);
     QFETCH(QString, message);
     QFETCH(bool, deviceGone);
+    QFETCH(bool, simulation);
 
-    PageUnderTest page({.preferences = R"("cashguard_sim_mode": true)",
+    StandinProcess standin({u"--logged-in"_s});
+    PageUnderTest page({.preferences = simulation ? QByteArray(R"("cashguard_sim_mode": true)") : QByteArray(),
                         .documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "C1"}})}}});
+    if (!simulation) {
+        QVERIFY(standin.isRunning());
+        page.useStandin(standin);
+    }
     QVERIFY(page.open());
     QTRY_VERIFY(page.fixture.transactions->isLoaded());
+    // Without simulation the device must be ready for a test.
+    QTRY_VERIFY_WITH_TIMEOUT(page.enabled(u"D1"_s, u"testButton"_s), 10000);
     click(page.in(u"D1"_s, u"testButton"_s));
     QDialog* dialog = page.dialog(u"cgTestDialog"_s);
     QVERIFY(dialog);
@@ -687,6 +703,32 @@ void CashGuardPageTest::testPayment()
     // Taken from the queue at once: the simulated cash payment is under way.
     QTRY_COMPARE(ofTheDevice().size(), std::size_t(1));
     QCOMPARE(ofTheDevice().front()->startRequest.price, queued);
+}
+
+void CashGuardPageTest::entry_amountsInTheLanguagesNumberFormat_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("amounts");
+    QTest::newRow("English") << u"en"_s << u" | +21.73 | -0.27"_s;
+    QTest::newRow("German") << u"de"_s << u" | +21,73 | -0,27"_s;
+    QTest::newRow("French") << u"fr"_s << u" | +21,73 | -0,27"_s;
+}
+
+void CashGuardPageTest::entry_amountsInTheLanguagesNumberFormat()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, amounts);
+    StandinProcess standin;
+    QVERIFY(standin.isRunning());
+    const QByteArray control =
+        R"({"devices": {"C1": "ready"}, "answers": {"/isAvailableCG": {"status": 200, "body": "true"},)"
+        R"( "/askStatusCG": {"status": 200, "body": "{\"webStatus\":0,\"externalStatus\":1,\"changeDispensed\":27,)"
+        R"(\"insertedAmount\":2173,\"errorCode\":0,\"tID\":\"\"}"}}})";
+    QVERIFY(!standin.control(Json::parse(control.toStdString())).is_null());
+    PageUnderTest page({.documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "C1"}})}}}, language);
+    page.useStandin(standin);
+    QVERIFY(page.open());
+    QTRY_COMPARE_WITH_TIMEOUT(page.statusOf(u"D1"_s), page.texts->cgStatusAvailable() + amounts, 10000);
 }
 
 void CashGuardPageTest::posPolling_rebuildsNothing()
