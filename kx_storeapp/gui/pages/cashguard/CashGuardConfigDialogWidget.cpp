@@ -108,22 +108,10 @@ CashGuardConfigDialogWidget::CashGuardConfigDialogWidget(Fields fields, QWidget*
     }
     column->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    auto* cancel = new ButtonWidget({.text = _texts.buttonCancel(), .action = [this] { reject(); }}, this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    DialogParts::keepFromDefault(cancel);
-    buttons->addWidget(cancel);
-    _apply = new ButtonWidget(
-        {.text = _texts.buttonApply(), .action = [this] { accept(); }, .background = ThemeColors::green}, this);
-    _apply->setObjectName(QStringLiteral("applyButton"));
-    DialogParts::keepFromDefault(_apply);
-    buttons->addWidget(_apply);
-    column->addSpacing(8);
-    column->addLayout(buttons);
-    setTabOrder(previous, cancel);
-    setTabOrder(cancel, _apply);
+    const DialogParts::Buttons buttons =
+        DialogParts::addButtons(this, column, _texts.buttonCancel(), _texts.buttonApply(), QStringLiteral("applyButton"));
+    _apply = buttons.confirm;
+    setTabOrder(previous, buttons.cancel);
     setMinimumWidth(560);
     _showEndpoint();
     _showApply();

@@ -62,23 +62,11 @@ CashGuardDeviceFormDialogWidget::CashGuardDeviceFormDialogWidget(Fields fields, 
     }
     column->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    auto* cancel = new ButtonWidget({.text = texts.buttonCancel(), .action = [this] { reject(); }}, this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    DialogParts::keepFromDefault(cancel);
-    buttons->addWidget(cancel);
-    _confirm = new ButtonWidget(
-        {.text = fields.confirmText, .action = [this] { accept(); }, .background = ThemeColors::green}, this);
-    _confirm->setObjectName(QStringLiteral("confirmButton"));
-    DialogParts::keepFromDefault(_confirm);
-    buttons->addWidget(_confirm);
-    column->addSpacing(8);
-    column->addLayout(buttons);
+    const DialogParts::Buttons buttons =
+        DialogParts::addButtons(this, column, texts.buttonCancel(), fields.confirmText, QStringLiteral("confirmButton"));
+    _confirm = buttons.confirm;
     setTabOrder(_name, _cId);
-    setTabOrder(_cId, cancel);
-    setTabOrder(cancel, _confirm);
+    setTabOrder(_cId, buttons.cancel);
     setMinimumWidth(480);
     _showConfirm();
 }

@@ -5,7 +5,9 @@
 #include "widgets/ThemeColors.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace DialogParts {
 
@@ -40,6 +42,27 @@ void keepFromDefault(ButtonWidget* button)
 {
     button->setAutoDefault(false);
     button->setDefault(false);
+}
+
+Buttons addButtons(QDialog* dialog, QVBoxLayout* column, const QString& cancelText, const QString& confirmText,
+                   const QString& confirmName)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addStretch();
+    auto* cancel = new ButtonWidget({.text = cancelText, .action = [dialog] { dialog->reject(); }}, dialog);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    auto* confirm = new ButtonWidget(
+        {.text = confirmText, .action = [dialog] { dialog->accept(); }, .background = ThemeColors::green}, dialog);
+    confirm->setObjectName(confirmName);
+    for (ButtonWidget* button : {cancel, confirm}) {
+        keepFromDefault(button);
+        row->addWidget(button);
+    }
+    column->addSpacing(8);
+    column->addLayout(row);
+    QWidget::setTabOrder(cancel, confirm);
+    return {cancel, confirm};
 }
 
 } // namespace DialogParts

@@ -4,6 +4,7 @@
 
 class ButtonWidget;
 class QDialog;
+class QVBoxLayout;
 class QLabel;
 class QWidget;
 
@@ -16,4 +17,15 @@ QLabel* title(const QString& text, QWidget* parent);
 QLabel* text(const QString& text, QWidget* parent);
 // A dialog's button: Enter on another control of the dialog must not press it.
 void keepFromDefault(ButtonWidget* button);
+
+struct Buttons
+{
+    ButtonWidget* cancel;
+    ButtonWidget* confirm;
+};
+// The row at the foot of a form, right-aligned: Cancel ("cancelButton", rejects) and the green confirm button
+// (named `confirmName`, accepts), Cancel first in the tab order. The confirm button stays for the dialog's
+// life: the form enables and disables it.
+Buttons addButtons(QDialog* dialog, QVBoxLayout* column, const QString& cancelText, const QString& confirmText,
+                   const QString& confirmName);
 } // namespace DialogParts

@@ -97,20 +97,10 @@ EcTerminalFormDialogWidget::EcTerminalFormDialogWidget(Fields fields, QWidget* p
     }
     column->addLayout(_grid);
 
-    _buttons = new QHBoxLayout;
-    _buttons->setSpacing(8);
-    _buttons->addStretch();
-    _cancel = new ButtonWidget({.text = _texts.buttonCancel(), .action = [this] { reject(); }}, this);
-    _cancel->setObjectName(QStringLiteral("cancelButton"));
-    DialogParts::keepFromDefault(_cancel);
-    _buttons->addWidget(_cancel);
-    _confirm = new ButtonWidget(
-        {.text = _confirmText, .action = [this] { accept(); }, .background = ThemeColors::green}, this);
-    _confirm->setObjectName(QStringLiteral("confirmButton"));
-    DialogParts::keepFromDefault(_confirm);
-    _buttons->addWidget(_confirm);
-    column->addSpacing(8);
-    column->addLayout(_buttons);
+    const DialogParts::Buttons buttons =
+        DialogParts::addButtons(this, column, _texts.buttonCancel(), _confirmText, QStringLiteral("confirmButton"));
+    _cancel = buttons.cancel;
+    _confirm = buttons.confirm;
     setMinimumWidth(560);
     _orderTabs();
     _showTerminal();

@@ -11,7 +11,6 @@
 class AppLocalizations;
 class ButtonWidget;
 class QGridLayout;
-class QHBoxLayout;
 
 // The settings of one card terminal ("terminalForm"), edited on the dialog's own copy: ten rows, each
 // committed edit goes into the copy at once. The confirm button accepts and is offered only while the copy
@@ -68,7 +67,6 @@ private:
     const std::size_t _openedHash;
     QGridLayout* _grid = nullptr;
     QList<QWidget*> _editors;
-    QHBoxLayout* _buttons = nullptr;
     ButtonWidget* _cancel = nullptr;
     ButtonWidget* _confirm = nullptr;
 };

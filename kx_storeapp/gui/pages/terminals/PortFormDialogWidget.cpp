@@ -73,20 +73,9 @@ PortFormDialogWidget::PortFormDialogWidget(Fields fields, QWidget* parent)
     othersWarning->setFixedWidth(450);
     column->addWidget(othersWarning);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    auto* cancel = new ButtonWidget({.text = _texts.buttonCancel(), .action = [this] { reject(); }}, this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    DialogParts::keepFromDefault(cancel);
-    buttons->addWidget(cancel);
-    _apply = new ButtonWidget(
-        {.text = _texts.buttonApply(), .action = [this] { accept(); }, .background = ThemeColors::green}, this);
-    _apply->setObjectName(QStringLiteral("applyButton"));
-    DialogParts::keepFromDefault(_apply);
-    buttons->addWidget(_apply);
-    column->addSpacing(8);
-    column->addLayout(buttons);
+    _apply = DialogParts::addButtons(this, column, _texts.buttonCancel(), _texts.buttonApply(),
+                                     QStringLiteral("applyButton"))
+                 .confirm;
     _showApply(_port);
 }
 
