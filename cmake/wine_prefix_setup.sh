@@ -7,7 +7,8 @@ prefix=$1
 tests=$2
 shift 2
 unset KX_WINE_TEST
-rm -rf "$tests"
+# Made afresh: the tests' prefixes are copies of it, and nothing of an earlier run may be in them.
+rm -rf "$tests" "$prefix"
 "$@" wineboot --init
 WINEPREFIX="$prefix" wineserver --wait
 test -f "$prefix/system.reg"

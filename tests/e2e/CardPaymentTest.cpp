@@ -62,16 +62,10 @@ void CardPaymentTest::paymentThenRefund_throughTheStandin()
     QCOMPARE(refundStarted.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
     const QJsonObject refunded = waitForFinalStatus(port, "/T1/transaction_status", R"({"id":"P1","type":"refund"})");
     QCOMPARE(refunded.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
-    // easyZVT was told to cancel receipt 812.
-    const QJsonObject registry =
-        QJsonDocument::fromJson(readAllFrom(app.path("data/kx_registry/registry.json"))).object();
-    QJsonObject key;
-    const QJsonObject hive = registry.value(QStringLiteral("HKEY_CURRENT_USER")).toObject();
-    for (auto it = hive.begin(); it != hive.end(); ++it)
-        if (it.key().compare(QStringLiteral("SOFTWARE\\Gub\\Zvt"), Qt::CaseInsensitive) == 0)
-            key = it.value().toObject();
-    QCOMPARE(key.value(QStringLiteral("StornoBelegNr")).toObject().value(QStringLiteral("data")).toInt(), 812);
-    QCOMPARE(key.value(QStringLiteral("Funktion")).toObject().value(QStringLiteral("data")).toInt(), 3);
+    // easyZVT was told to cancel receipt 812 (in the registry file, or under Windows the registry).
+    const QString zvt = QStringLiteral("SOFTWARE\\Gub\\Zvt");
+    QCOMPARE(app.registryValue(zvt, QStringLiteral("StornoBelegNr")).toInt(), 812);
+    QCOMPARE(app.registryValue(zvt, QStringLiteral("Funktion")).toInt(), 3);
 
     // A refund of a payment that never succeeded is refused at once.
     const QJsonObject refused =
@@ -172,7 +166,13 @@ void CardPaymentTest::retriedStart_chargesOnce()
     const auto startAnswer = [&](const QByteArray& body) {
         return post(app.port(), "/T1/transaction_start", body).value(QStringLiteral("status")).toString();
     };
+#ifdef Q_OS_WIN
+    // Started through the shell, the stand-in writes to no one's standard error: each job is seen as
+    // the controller's watch starting.
+    const auto jobs = [&] { return app.log().count("KxEasyzvt: notifyWhenInactive(): timer initiated"); };
+#else
     const auto jobs = [&] { return app.log().count("easyzvt_standin: job "); };
+#endif
     const auto storedStarts = [&] {
         QList<QJsonObject> starts;
         const QJsonArray all = QJsonDocument::fromJson(readAllFrom(app.path("Documents/transactions.json")))
@@ -234,7 +234,13 @@ void CardPaymentTest::retriedStart_chargesOnce()
                  .toString(),
              QStringLiteral("success"));
     QCOMPARE(storedStarts().size(), 4);
+#ifdef Q_OS_WIN
+    // The last job, as easyZVT's values tell it: a refund (StornoEC) of 12.50.
+    QCOMPARE(app.registryValue(QStringLiteral("SOFTWARE\\Gub\\Zvt"), QStringLiteral("Funktion")).toInt(), 3);
+    QCOMPARE(app.registryValue(QStringLiteral("SOFTWARE\\Gub\\Zvt"), QStringLiteral("Betrag")).toInt(), 1250);
+#else
     QVERIFY(app.log().contains("easyzvt_standin: job StornoEC, amount 1250"));
+#endif
 }
 
 QTEST_GUILESS_MAIN(CardPaymentTest)

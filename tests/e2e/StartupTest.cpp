@@ -2,6 +2,7 @@
 #include "support/RunningApp.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -28,6 +29,22 @@ void StartupTest::firstStart_storesAutostartAndRegistersTheExecutable()
     QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument::fromJson(readAllFrom(preferences)).object().value(QStringLiteral("autostart")) ==
                                  QJsonValue(true),
                              5000);
+#ifdef Q_OS_WIN
+    // The per-user Run value, named after the application, holds the executable's path.
+    const QString run = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+    const QString executable = QFileInfo(QStringLiteral(KX_STOREAPP_BINARY)).absoluteFilePath();
+    const auto registered = [&] {
+        return QDir::fromNativeSeparators(app.registryValue(run, QStringLiteral("kx_storeapp")).toString())
+                   .compare(executable, Qt::CaseInsensitive) == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(registered(), 5000);
+    // Switched off in the settings, the next start removes it.
+    app.stop();
+    QVERIFY(app.writePreferences(R"("autostart": false)"));
+    QVERIFY2(app.start(), qPrintable(app.lastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(app.registryValue(run, QStringLiteral("kx_storeapp")).isNull(), 5000);
+    return;
+#endif
     const QString entry = app.path("config/autostart/kx_storeapp.desktop");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(entry), 5000);
     const QByteArray desktop = readAllFrom(entry);
@@ -84,6 +101,9 @@ void StartupTest::afterAKill_theNextStartRunsAsTheOnlyInstance()
 // the stored result, never "Transaction not found" or "pending".
 void StartupTest::callsAtOnceAfterStart_probeIsAnsweredAndStatusWaitsForTheStoredList()
 {
+#ifndef KX_MAKE_TRANSACTIONS_BINARY
+    QSKIP("the list maker is one of the Linux benchmark tools");
+#else
     RunningApp app;
     const quint16 port = app.port();
     QVERIFY(app.writePreferences());
@@ -109,6 +129,7 @@ void StartupTest::callsAtOnceAfterStart_probeIsAnsweredAndStatusWaitsForTheStore
     QCOMPARE(answer.value(QStringLiteral("id")).toString(), storedId);
     QCOMPARE(answer.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
     QCOMPARE(exchange(port, postRequest("/x/server_status", {})).body, QByteArray("server ok"));
+#endif
 }
 
 QTEST_GUILESS_MAIN(StartupTest)

@@ -5,12 +5,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <wincred.h>
+#endif
 
 // A terminal password found in the user's own "ec_terminals.json" (an older file, a hand edit). Every start
 // of the real binary must come up and hand easyZVT that password. Without a secret service the password
 // stays in the file, so that the next start still has it; a start with a secret service (a real
 // gnome-keyring: this test also runs under scripts/with-keyring.sh) moves it there and out of the file.
+// Under Windows the secret service is the Credential Manager, there at every start.
 class TerminalPasswordTest : public QObject
 {
     Q_OBJECT
@@ -47,6 +54,13 @@ QJsonValue TerminalPasswordTest::filePassword(const RunningApp& app, const QStri
 // Sets easyZVT's "Passwort" while nothing runs, so that each payment shows what it handed over itself.
 bool TerminalPasswordTest::setRegistryPassword(const RunningApp& app, const QString& value)
 {
+#ifdef Q_OS_WIN
+    Q_UNUSED(app);
+    QSettings key(u"HKEY_CURRENT_USER\\"_s + zvtKey, QSettings::NativeFormat);
+    key.setValue(QStringLiteral("Passwort"), value);
+    key.sync();
+    return key.status() == QSettings::NoError;
+#endif
     const QString path = app.path("data/kx_registry/registry.json");
     QJsonObject root = QJsonDocument::fromJson(readAllFrom(path)).object();
     QJsonObject hive = root.value(QStringLiteral("HKEY_CURRENT_USER")).toObject();
@@ -62,6 +76,10 @@ bool TerminalPasswordTest::setRegistryPassword(const RunningApp& app, const QStr
 void TerminalPasswordTest::plainTextPassword_reachesEasyZvtOnEveryStart_data()
 {
     QTest::addColumn<QList<bool>>("secretServiceAtStart");
+#ifdef Q_OS_WIN
+    QTest::newRow("Credential Manager") << QList<bool>{true, true, true};
+    return;
+#endif
     if (qEnvironmentVariableIntValue("KX_SECRET_SERVICE") == 1)
         QTest::newRow("keyring from the second start") << QList<bool>{false, true, true};
     else
@@ -107,6 +125,15 @@ void TerminalPasswordTest::plainTextPassword_reachesEasyZvtOnEveryStart()
         const QJsonValue inFile = keptBySecretService ? QJsonValue(QString()) : QJsonValue(QLatin1String(password));
         QTRY_COMPARE_WITH_TIMEOUT(filePassword(app, QStringLiteral("T1")), inFile, 5000);
         QVERIFY(filePassword(app, QStringLiteral("T2")).toString().isEmpty());
+#ifdef Q_OS_WIN
+        // The Credential Manager holds it, under the terminal's identifier.
+        PCREDENTIALW credential = nullptr;
+        QVERIFY(CredReadW(L"T1", CRED_TYPE_GENERIC, 0, &credential));
+        const QByteArray blob(reinterpret_cast<const char*>(credential->CredentialBlob),
+                              qsizetype(credential->CredentialBlobSize));
+        CredFree(credential);
+        QCOMPARE(blob, QByteArray(password));
+#endif
 
         QCOMPARE(app.process().state(), QProcess::Running);
         app.process().kill();

@@ -7,11 +7,50 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <wincred.h>
+#endif
+
+namespace {
+#ifdef Q_OS_WIN
+// Under Windows the application keeps its things in the user's own folders, registry and Credential
+// Manager, which no variable moves. Each Wine test program has a prefix of its own, so those stand for
+// the private home; each fixture starts with them emptied of everything the application keeps.
+void forgetWhatTheApplicationKept()
+{
+    for (const char* variable : {"LOCALAPPDATA", "APPDATA"})
+        QDir(QDir(qEnvironmentVariable(variable)).filePath(QStringLiteral("kx_storeapp"))).removeRecursively();
+    QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    for (const QString& name : documents.entryList(QDir::Files))
+        documents.remove(name);
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Gub\\Zvt");
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\kx_storeapp");
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"kx_storeapp");
+    DWORD count = 0;
+    PCREDENTIALW* credentials = nullptr;
+    // The secret store names its entries by their keys alone ("cashguard_password", a terminal's id);
+    // the prefix is the test's own, so every generic entry is one of the application's.
+    if (CredEnumerateW(nullptr, 0, &count, &credentials)) {
+        for (DWORD i = 0; i < count; ++i)
+            if (credentials[i]->Type == CRED_TYPE_GENERIC)
+                CredDeleteW(credentials[i]->TargetName, credentials[i]->Type, 0);
+        CredFree(credentials);
+    }
+}
+#endif
+} // namespace
+
 RunningApp::RunningApp() : _port(freePort())
 {
+#ifdef Q_OS_WIN
+    forgetWhatTheApplicationKept();
+#endif
     for (const char* folder : {"config", "data", "runtime", "Documents"})
         QDir().mkpath(path(folder));
     QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -24,6 +63,18 @@ RunningApp::~RunningApp()
 
 QString RunningApp::path(const QString& relative) const
 {
+#ifdef Q_OS_WIN
+    // The Windows folders of the same kinds: settings in the local application data, the log in the
+    // roaming one, the lists in the user's documents.
+    const QString first = relative.section(QLatin1Char('/'), 0, 0);
+    const QString rest = relative.section(QLatin1Char('/'), 1);
+    if (first == u"config")
+        return QDir(qEnvironmentVariable("LOCALAPPDATA")).filePath(rest);
+    if (first == u"data")
+        return QDir(qEnvironmentVariable("APPDATA")).filePath(rest);
+    if (first == u"Documents")
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(rest);
+#endif
     return _home.filePath(relative);
 }
 
@@ -92,6 +143,10 @@ bool RunningApp::installEasyZvtStandin()
 
 QJsonValue RunningApp::registryValue(const QString& keyPath, const QString& name) const
 {
+#ifdef Q_OS_WIN
+    const QSettings key(QStringLiteral("HKEY_CURRENT_USER\\") + keyPath, QSettings::NativeFormat);
+    return key.contains(name) ? QJsonValue::fromVariant(key.value(name)) : QJsonValue();
+#endif
     const QJsonObject hive = QJsonDocument::fromJson(readAllFrom(path("data/kx_registry/registry.json")))
                                  .object()
                                  .value(QStringLiteral("HKEY_CURRENT_USER"))
@@ -113,6 +168,9 @@ bool RunningApp::launch(const QStringList& arguments)
     _log.clear();
     _lastError.clear();
     _process.setProcessEnvironment(environment());
+#ifdef Q_OS_WIN
+    _appLogStart = QFileInfo(path("data/kx_storeapp/logs/kx_storeapp.log")).size();
+#endif
     if (_logToFile) {
         _process.setStandardOutputFile(QProcess::nullDevice());
         _process.setStandardErrorFile(logFilePath());
@@ -170,8 +228,20 @@ void RunningApp::stop()
     readLog();
 }
 
+#ifdef Q_OS_WIN
+constexpr bool windows = true;
+#else
+constexpr bool windows = false;
+#endif
+
 void RunningApp::readLog()
 {
+#ifdef Q_OS_WIN
+    // A window program started by another has no standard error under Wine: its own log file has the
+    // same lines.
+    _log = readAllFrom(path("data/kx_storeapp/logs/kx_storeapp.log")).mid(_appLogStart);
+    return;
+#endif
     if (_logToFile) {
         _log = readAllFrom(logFilePath());
         return;
@@ -193,7 +263,7 @@ bool RunningApp::waitForLog(const QByteArray& needle, int timeoutMs)
     timer.start();
     readLog();
     while (!_log.contains(needle) && timer.elapsed() < timeoutMs) {
-        if (_logToFile || _process.state() == QProcess::NotRunning)
+        if (_logToFile || _process.state() == QProcess::NotRunning || windows)
             QThread::msleep(50);
         else
             _process.waitForReadyRead(100);
@@ -207,7 +277,7 @@ void RunningApp::runFor(int ms)
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms) {
-        if (_logToFile || _process.state() == QProcess::NotRunning)
+        if (_logToFile || _process.state() == QProcess::NotRunning || windows)
             QThread::msleep(50);
         else
             _process.waitForReadyRead(50);

@@ -89,4 +89,5 @@ private:
     QByteArray _log;
     QString _lastError;
     bool _logToFile = false;
+    qint64 _appLogStart = 0; // Windows: where the current run's lines begin in the application's log file
 };
