@@ -207,9 +207,8 @@ void CashGuardPaymentTest::failure_data()
                                          << QByteArray("Payment process could not be started.") << true;
     QTest::newRow("payment fails on the device") << QByteArray("F6") << QByteArray(R"({"paymentOutcome":"fail"})")
                                                  << QByteArray("CashGuard processing error: paymentFail") << true;
-    QTest::newRow("status answers break off") << QByteArray("F7")
-                                              << QByteArray(R"({"fault":"reset","faultEndpoint":"/askStatusCG"})")
-                                              << QByteArray("CashGuard processing error: deviceFail") << true;
+    // Status answers that break off say nothing of the money: the robustness test's CashGuard faults show that
+    // the payment goes on through them, and ends as of unknown outcome only after a long silence.
 }
 
 void CashGuardPaymentTest::failure()

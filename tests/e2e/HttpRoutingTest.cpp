@@ -93,7 +93,9 @@ void HttpRoutingTest::call_data()
     QTest::newRow("start, no type") << postRequest("/T1/transaction_start", R"({"id":"P1","price":1250})") << 406
                                     << QByteArray();
     QTest::newRow("start, payment of 0") << postRequest("/T1/transaction_start", R"({"id":"P1","price":0,"type":"payment"})")
-                                         << 406 << QByteArray();
+                                         << 200
+                                         << QByteArray(R"({"id":"P1","status":"error","message":"The amount must be )"
+                                                       R"(between 1 and 2147483647 cents."})");
     QTest::newRow("start, unknown device")
         << postRequest("/NOPE/transaction_start", payment) << 200
         << QByteArray(R"({"id":"P1","status":"error","message":"Terminal not found. Please create one."})");

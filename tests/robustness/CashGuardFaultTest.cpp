@@ -97,75 +97,136 @@ QJsonObject startOnceDevicesAreKnown(quint16 port, const QByteArray& path, const
     }
     return answer;
 }
+
+// The application with two cash devices of the stand-in; P1 is being collected on the first one.
+struct CollectingApp
+{
+    QTemporaryDir folder;
+    std::unique_ptr<Standin> standin;
+    RunningApp app;
+
+    bool startCollecting()
+    {
+        standin = std::make_unique<Standin>(folder.filePath(QStringLiteral("standin.log")));
+        if (standin->port() == 0)
+            return false;
+        const QJsonObject config{{QStringLiteral("server"), QStringLiteral("127.0.0.1")},
+                                 {QStringLiteral("port"), standin->port()},
+                                 {QStringLiteral("path"), QStringLiteral("/CashGuardWebAPI")},
+                                 {QStringLiteral("username"), QStringLiteral("user")}};
+        const QJsonObject preferences{{QStringLiteral("cashguard_config"),
+                                       QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact))}};
+        const QByteArray members = QJsonDocument(preferences).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+        // Two devices of one server: the second payment does not wait for the first device to be free.
+        if (!prepare(app, members + ", " + RunningApp::englishTexts) ||
+            !app.writeDocument(
+                QStringLiteral("cg_devices.json"),
+                R"({"all":[{"id":"CG1","name":"Kasse 1","cId":"C1"},{"id":"CG2","name":"Kasse 2","cId":"C2"}]})") ||
+            !app.start())
+            return false;
+        if (statusOf(startOnceDevicesAreKnown(app.port(), "/CG1/transaction_start",
+                                              R"({"id":"P1","price":2500,"type":"payment"})")) != u"success" ||
+            statusOf(post(app.port(), "/CG2/transaction_start", R"({"id":"P2","price":700,"type":"payment"})")) !=
+                u"success")
+            return false;
+        // The balance due has been accepted and the status is being polled: the payment is under way.
+        QElapsedTimer timer;
+        timer.start();
+        while (standin->statusRequestsFor(QStringLiteral("C1")) < 2 && timer.elapsed() < 15000)
+            QThread::msleep(50);
+        return statusOf(post(app.port(), "/CG1/transaction_status", firstStatus)) == u"pending";
+    }
+
+    static constexpr const char* firstStatus = R"({"id":"P1","type":"payment"})";
+};
+
+// Polls until the status is final, for up to `timeoutMs`.
+QJsonObject finalStatusWithin(quint16 port, const QByteArray& path, const QByteArray& body, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QJsonObject answer = post(port, path, body);
+    while (statusOf(answer) == QLatin1String("pending") && timer.elapsed() < timeoutMs) {
+        QThread::msleep(200);
+        answer = post(port, path, body);
+    }
+    return answer;
+}
 } // namespace
 
 class CashGuardFaultTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void serverFailsWhileThePaymentIsPolled_data();
-    void serverFailsWhileThePaymentIsPolled();
+    void serverFailsForASecondWhileThePaymentIsPolled_data();
+    void serverFailsForASecondWhileThePaymentIsPolled();
+    void serverSilentForLong_outcomeIsUnknown();
 };
 
-void CashGuardFaultTest::serverFailsWhileThePaymentIsPolled_data()
+void CashGuardFaultTest::serverFailsForASecondWhileThePaymentIsPolled_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("server stops answering") << QStringLiteral("hang");
-    QTest::newRow("connection reset mid-answer") << QStringLiteral("reset");
-    QTest::newRow("401 Unauthorized") << QStringLiteral("unauthorized");
-    QTest::newRow("body neither UTF-8 nor JSON") << QStringLiteral("garbage");
+    QTest::addColumn<QString>("endpoint");
+    QTest::newRow("server stops answering") << QStringLiteral("hang") << QStringLiteral("/askStatusCG");
+    QTest::newRow("connection reset mid-answer") << QStringLiteral("reset") << QStringLiteral("/askStatusCG");
+    QTest::newRow("401 Unauthorized") << QStringLiteral("unauthorized") << QStringLiteral("/askStatusCG");
+    QTest::newRow("body neither UTF-8 nor JSON") << QStringLiteral("garbage") << QStringLiteral("/askStatusCG");
+    QTest::newRow("connections refused") << QStringLiteral("refuse") << QString();
+    QTest::newRow("availability answered with garbage") << QStringLiteral("garbage") << QStringLiteral("/isAvailableCG");
 }
 
-void CashGuardFaultTest::serverFailsWhileThePaymentIsPolled()
+// A hiccup of the server says nothing about the money: the payment goes on and ends as the device says.
+void CashGuardFaultTest::serverFailsForASecondWhileThePaymentIsPolled()
 {
     QFETCH(QString, fault);
+    QFETCH(QString, endpoint);
+    CollectingApp till;
+    QVERIFY2(till.startCollecting(), qPrintable(till.app.lastError()));
+    Standin& standin = *till.standin;
+    const quint16 port = till.app.port();
 
-    QTemporaryDir folder;
-    Standin standin(folder.filePath(QStringLiteral("standin.log")));
-    QVERIFY(standin.port() != 0);
-    const QJsonObject config{{QStringLiteral("server"), QStringLiteral("127.0.0.1")},
-                             {QStringLiteral("port"), standin.port()},
-                             {QStringLiteral("path"), QStringLiteral("/CashGuardWebAPI")},
-                             {QStringLiteral("username"), QStringLiteral("user")}};
-    const QJsonObject preferences{{QStringLiteral("cashguard_config"),
-                                   QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact))}};
-    const QByteArray members = QJsonDocument(preferences).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-    RunningApp app;
-    QVERIFY(prepare(app, members));
-    // Two devices of one server: the second payment does not wait for the first device to be free.
-    QVERIFY(app.writeDocument(
-        QStringLiteral("cg_devices.json"),
-        R"({"all":[{"id":"CG1","name":"Kasse 1","cId":"C1"},{"id":"CG2","name":"Kasse 2","cId":"C2"}]})"));
-    QVERIFY2(app.start(), qPrintable(app.lastError()));
-
-    QCOMPARE(statusOf(startOnceDevicesAreKnown(app.port(), "/CG1/transaction_start",
-                                               R"({"id":"P1","price":500,"type":"payment"})")),
-             QStringLiteral("success"));
-    QCOMPARE(statusOf(post(app.port(), "/CG2/transaction_start", R"({"id":"P2","price":700,"type":"payment"})")),
-             QStringLiteral("success"));
-
-    // The balance due has been accepted and the status is being polled: the payment is under way.
-    QTRY_VERIFY_WITH_TIMEOUT(standin.statusRequestsFor(QStringLiteral("C1")) >= 2, 15000);
-    const QByteArray firstStatus = R"({"id":"P1","type":"payment"})";
-    QCOMPARE(statusOf(post(app.port(), "/CG1/transaction_status", firstStatus)), QStringLiteral("pending"));
-
-    // Only the status requests: the next payment's start goes through whenever it comes. A payment's
-    // length is fixed when it starts, and the queue may start the second one before this test has seen
-    // the first one's result: it is made short now.
-    QVERIFY(standin.control({{QStringLiteral("fault"), fault},
-                             {QStringLiteral("faultEndpoint"), QStringLiteral("/askStatusCG")},
-                             {QStringLiteral("paymentMs"), 300}}));
-    const QJsonObject first = waitForFinalStatus(app.port(), "/CG1/transaction_status", firstStatus);
-    QCOMPARE(statusOf(first), QStringLiteral("error"));
-    QCOMPARE(first.value(QStringLiteral("message")).toString(), QStringLiteral("CashGuard processing error: deviceFail"));
+    QVERIFY(standin.control({{QStringLiteral("fault"), fault}, {QStringLiteral("faultEndpoint"), endpoint}}));
+    QTest::qWait(1000);
+    QCOMPARE(statusOf(post(port, "/CG1/transaction_status", CollectingApp::firstStatus)), QStringLiteral("pending"));
+    // The server is back, and the customer has paid; the next payment is short.
+    QVERIFY(standin.control({{QStringLiteral("fault"), QStringLiteral("none")},
+                             {QStringLiteral("paymentMs"), 300},
+                             {QStringLiteral("devices"), QJsonObject{{QStringLiteral("C1"), QStringLiteral("paymentSuccess")}}}}));
+    const QJsonObject first = finalStatusWithin(port, "/CG1/transaction_status", CollectingApp::firstStatus, 30000);
+    QCOMPARE(statusOf(first), QStringLiteral("success"));
     QCOMPARE(first.value(QStringLiteral("canPrint")).toBool(true), false);
 
-    // The server recovers; the queue has moved on to the second payment, which now completes.
+    // The queue has moved on to the second payment, which completes.
+    const QJsonObject second =
+        finalStatusWithin(port, "/CG2/transaction_status", R"({"id":"P2","type":"payment"})", 30000);
+    QCOMPARE(statusOf(second), QStringLiteral("success"));
+    QVERIFY(till.app.running());
+}
+
+// A minute without one valid answer: the POS is told that nobody knows whether the customer paid.
+void CashGuardFaultTest::serverSilentForLong_outcomeIsUnknown()
+{
+    CollectingApp till;
+    QVERIFY2(till.startCollecting(), qPrintable(till.app.lastError()));
+    Standin& standin = *till.standin;
+    const quint16 port = till.app.port();
+    QElapsedTimer silence;
+    QVERIFY(standin.control({{QStringLiteral("fault"), QStringLiteral("reset")},
+                             {QStringLiteral("faultEndpoint"), QStringLiteral("/askStatusCG")},
+                             {QStringLiteral("paymentMs"), 300}}));
+    silence.start();
+    const QJsonObject first = finalStatusWithin(port, "/CG1/transaction_status", CollectingApp::firstStatus, 90000);
+    QCOMPARE(statusOf(first), QStringLiteral("error"));
+    QVERIFY2(silence.elapsed() >= 59000, qPrintable(QString::number(silence.elapsed())));
+    QCOMPARE(first.value(QStringLiteral("message")).toString(),
+             QStringLiteral("The CashGuard server gave no valid answer for too long: the outcome of the payment is "
+                            "unknown. Please check the device."));
+    QVERIFY(readAllFrom(till.app.logFilePath()).contains("no valid status answer for"));
+
     QVERIFY(standin.control({{QStringLiteral("fault"), QStringLiteral("none")}}));
     const QJsonObject second =
-        waitForFinalStatus(app.port(), "/CG2/transaction_status", R"({"id":"P2","type":"payment"})");
+        finalStatusWithin(port, "/CG2/transaction_status", R"({"id":"P2","type":"payment"})", 30000);
     QCOMPARE(statusOf(second), QStringLiteral("success"));
-    QVERIFY(app.running());
 }
 
 QTEST_GUILESS_MAIN(CashGuardFaultTest)

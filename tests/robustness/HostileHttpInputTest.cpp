@@ -183,8 +183,10 @@ void HostileHttpInputTest::hostileInput_data()
     refusedKeptOpen("body: basket with a UTF-8-encoded surrogate",
                     postRequest("/customer_display/updateBasket", basket(skeletonPayload, "\"\xed\xa0\x80\"")));
     refusedKeptOpen("body: price 1e400", postRequest("/T1/transaction_start", R"({"id":"R1","price":1e400,"type":"payment"})"));
-    refusedKeptOpen("body: price 2^64", postRequest("/T1/transaction_start",
-                                                    R"({"id":"R1","price":18446744073709551616,"type":"payment"})"));
+    // Read as no amount: answered with the reason, and nothing is queued.
+    QTest::newRow("body: price 2^64")
+        << postRequest("/T1/transaction_start", R"({"id":"R1","price":18446744073709551616,"type":"payment"})")
+        << false << QList<int>{200} << false << QByteArray(R"("status":"error")");
     refusedKeptOpen("body: members of the wrong types",
                     postRequest("/T1/transaction_start", R"({"id":[1],"price":{"x":1},"type":5,"cashPoint":"x"})"));
     refusedKeptOpen("body: status id an object", postRequest("/T1/transaction_status", R"({"id":{"a":1},"type":"payment"})"));

@@ -59,11 +59,26 @@ kx::json::Json EcTerminal::toFileJson() const
 
 bool EcTerminal::valid() const
 {
-    if (kasseNr <= 0)
-        return false;
-    if (com == EasyZvtCom::LAN)
-        return !ip.empty() && port > 0;
-    return comSpeed > 0;
+    return !faultySetting();
+}
+
+std::optional<std::string> EcTerminal::faultySetting() const
+{
+    constexpr std::int64_t largestDword = 4294967295;
+    if (kasseNr <= 0 || kasseNr > largestDword)
+        return "Kassen-Nr.";
+    if (com == EasyZvtCom::LAN) {
+        if (ip.empty())
+            return "IP-Adresse";
+        if (port <= 0 || port > 65535)
+            return "Port";
+        return std::nullopt;
+    }
+    if (comSpeed <= 0 || comSpeed > largestDword)
+        return "ComSpeed";
+    if (comStop < 0 || comStop > largestDword)
+        return "ComStop";
+    return std::nullopt;
 }
 
 bool EcTerminal::operator==(const EcTerminal& other) const

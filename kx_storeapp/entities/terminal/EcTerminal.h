@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class EcTerminal : public kx::json::KxJsonEncodable
@@ -24,6 +25,10 @@ public:
     kx::json::Json toFileJson() const;
 
     bool valid() const;
+    // The first setting that keeps easyZVT from working with the terminal, by its label in the terminal
+    // form ("IP-Adresse", "Port", "ComSpeed", "ComStop", "Kassen-Nr."); nothing when it is valid. Numbers
+    // go into easyZVT's 32-bit registry values and must fit them uncut.
+    std::optional<std::string> faultySetting() const;
 
     // Identity is the terminalId alone.
     bool operator==(const EcTerminal& other) const;

@@ -52,6 +52,27 @@ bool TransactionStartRequest::valid() const
     return false;
 }
 
+bool TransactionStartRequest::wellFormed() const
+{
+    switch (type) {
+    case TransactionType::payment:
+        return !id.empty() && !terminalId.empty();
+    case TransactionType::refund:
+        return !id.empty();
+    case TransactionType::reprint:
+        return cashPoint > 0;
+    case TransactionType::unknown:
+        break;
+    }
+    return false;
+}
+
+bool TransactionStartRequest::priceOutOfRange() const
+{
+    const bool hasPrice = type == TransactionType::payment || type == TransactionType::refund;
+    return hasPrice && (price < lowestPrice || price > highestPrice);
+}
+
 bool TransactionStartRequest::operator==(const TransactionStartRequest& other) const
 {
     return id == other.id && terminalId == other.terminalId && price == other.price && type == other.type &&

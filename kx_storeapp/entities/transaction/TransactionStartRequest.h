@@ -20,6 +20,14 @@ public:
     kx::json::Json toJson() const override;
 
     bool valid() const;
+    // Everything but the amount as a valid request has it: a request that is well-formed but not valid
+    // is answered with the reason instead of being refused unread.
+    bool wellFormed() const;
+    // Amounts go into 32-bit registry values and the cash server's fields: 1 cent up to 2^31 - 1.
+    static constexpr std::int64_t lowestPrice = 1;
+    static constexpr std::int64_t highestPrice = 2147483647;
+    // A payment or refund whose amount lies outside; other types have none.
+    bool priceOutOfRange() const;
     bool operator==(const TransactionStartRequest& other) const;
     std::size_t hash() const;
     std::string toString() const;

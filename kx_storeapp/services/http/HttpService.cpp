@@ -434,7 +434,8 @@ HttpResponse HttpService::_startCall(std::string_view deviceId, const std::strin
     object["terminalId"] = std::string(deviceId);
     const TransactionStartRequest request = TransactionStartRequest::fromJson(object);
     debugLine("_httpRequestHandler(): Transaction-START request: ", request.toString());
-    if (!request.valid())
+    // An amount out of range is answered by the queue, with the reason.
+    if (!request.wellFormed())
         return notAcceptable();
     return {200, _handlers.queueNewTransaction(request).toJson().dump()};
 }

@@ -5,6 +5,8 @@
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "services/cashguard/CashGuardService.h"
 #include "services/transaction/TransactionRecords.h"
+#include "services/transaction/TransactionTexts.h"
+#include "l10n/AppLocalizations.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -19,10 +21,62 @@ bool simulationMode(KxStorageRepository& storage)
 } // namespace
 
 CashJobRunner::CashJobRunner(CashGuardService& cashGuard, KxStorageRepository& settings, TransactionRecords& records,
-                             Timings timings, Clock now, QObject* parent)
-    : QObject(parent), _cashGuard(cashGuard), _settings(settings), _records(records), _timings(timings),
-      _now(std::move(now))
+                             const TransactionTexts& texts, Timings timings, Clock now, QObject* parent)
+    : QObject(parent), _cashGuard(cashGuard), _settings(settings), _records(records), _texts(texts),
+      _timings(timings), _now(std::move(now))
 {
+}
+
+void CashJobRunner::_beginJob(const std::string& transactionId)
+{
+    _jobId = transactionId;
+    _lastValidAnswer = std::chrono::steady_clock::now();
+}
+
+void CashJobRunner::resume(Transaction transaction, QString cancelMessage)
+{
+    _beginJob(transaction.transactionId);
+    _resuming = true;
+    _cancelMessage = std::move(cancelMessage);
+    _pollLater(std::chrono::milliseconds(0), transaction.transactionId);
+}
+
+bool CashJobRunner::_resumeWith(const Transaction& pending, const CashGuardDeviceStatusData& status)
+{
+    const CashGuardDeviceStatusResponse& response = *status.response;
+    // A server that names the payment it handles tells whether it is this one; one that names none is
+    // taken at its word that a payment runs.
+    const bool named = !response.tID.empty();
+    const bool ours = response.tID == pending.transactionId;
+    switch (status.status()) {
+    case CashGuardDeviceStatus::paymentOngoing:
+        if (!named || ours) {
+            qCDebug(lcTransactions).noquote()
+                << "resume(): the device still collects transaction " + QString::fromStdString(pending.transactionId);
+            _resuming = false;
+            return true;
+        }
+        break;
+    case CashGuardDeviceStatus::paymentSuccess:
+    case CashGuardDeviceStatus::paymentFail:
+        if (ours) {
+            finish(pending, status.status() == CashGuardDeviceStatus::paymentSuccess,
+                   QStringLiteral("CashGuard processing error: ") + QString::fromStdString(status.toString()));
+            return false;
+        }
+        break;
+    default:
+        break;
+    }
+    qCDebug(lcTransactions).noquote() << "_storageDidLoad(): the device has no payment of the pending transaction (" +
+                                             QString::fromStdString(status.toString()) + "). Cancelling it.";
+    _resuming = false;
+    const TransactionStatusRequest internal = TransactionRecords::internalStatusRequest(pending);
+    _records.setFinalResult(pending.transactionId,
+                            TransactionStatusResponse::error(internal, -1, _cancelMessage.toStdString()));
+    _records.save();
+    emit ended();
+    return false;
 }
 
 QCoro::Task<bool> CashJobRunner::start(CashGuardDevice device, Transaction transaction)
@@ -63,6 +117,8 @@ QCoro::Task<bool> CashJobRunner::start(CashGuardDevice device, Transaction trans
             finish(transaction, false, QStringLiteral("Payment process could not be started."));
             co_return false;
         }
+        _beginJob(transaction.transactionId);
+        _resuming = false;
         _pollLater(_timings.firstPoll, transaction.transactionId);
         co_return true;
     }
@@ -84,9 +140,25 @@ QCoro::Task<> CashJobRunner::_poll(std::string transactionId)
 {
     // Polls only while its transaction is the pending one: a finished one has nothing left to ask.
     const Transaction* current = _records.pending();
-    if (!current || current->transactionId != transactionId || !current->valid() || !current->cashGuardDevice)
+    if (!current || current->transactionId != transactionId || !current->valid() || !current->cashGuardDevice) {
+        // Ended elsewhere (cancelled, or gone with its list): the queue must not wait for it for ever.
+        if (transactionId == _jobId) {
+            _jobId.clear();
+            emit ended();
+        }
         co_return;
+    }
     const Transaction pending = *current;
+    if (_resuming && simulationMode(_settings)) {
+        // A simulated payment has no device that could still be collecting it.
+        _resuming = false;
+        const TransactionStatusRequest internal = TransactionRecords::internalStatusRequest(pending);
+        _records.setFinalResult(pending.transactionId,
+                                TransactionStatusResponse::error(internal, -1, _cancelMessage.toStdString()));
+        _records.save();
+        emit ended();
+        co_return;
+    }
     if (simulationMode(_settings)) {
         finish(pending, _simulationSucceeds, QStringLiteral("CashGuard processing error (simulation mode)."));
         _simulationSucceeds = !_simulationSucceeds;
@@ -101,6 +173,31 @@ QCoro::Task<> CashJobRunner::_poll(std::string transactionId)
     if (!answered)
         co_return;
     const CashGuardDeviceStatusData& status = *answered;
+    const bool valid = status.response && status.response->externalStatus != CashGuardDeviceExternalStatus::unknown;
+    if (!valid) {
+        // A hiccup of the server or the network says nothing about the money: ask again, until the silence
+        // itself is the answer.
+        const auto silence = std::chrono::steady_clock::now() - _lastValidAnswer;
+        if (silence < _timings.noAnswerLimit) {
+            qCDebug(lcTransactions).noquote()
+                << "_processPendingCashGuardTransaction(): no valid status answer (" +
+                       QString::fromStdString(status.toString()) + "); asking again";
+            _pollLater(_timings.poll, transactionId);
+            co_return;
+        }
+        qCWarning(lcTransactions).noquote()
+            << QStringLiteral("_processPendingCashGuardTransaction(): no valid status answer for %1 s; the outcome "
+                              "is unknown")
+                   .arg(std::chrono::duration_cast<std::chrono::seconds>(silence).count());
+        finish(pending, false, _texts.text(&AppLocalizations::transactionServiceCashOutcomeUnknown));
+        co_return;
+    }
+    _lastValidAnswer = std::chrono::steady_clock::now();
+    if (_resuming) {
+        if (_resumeWith(pending, status))
+            _pollLater(_timings.poll, transactionId);
+        co_return;
+    }
     switch (status.status()) {
     case CashGuardDeviceStatus::paymentOngoing:
         _pollLater(_timings.poll, transactionId);
@@ -118,6 +215,8 @@ QCoro::Task<> CashJobRunner::_poll(std::string transactionId)
 
 void CashJobRunner::finish(const Transaction& transaction, bool success, const QString& errorMessage)
 {
+    if (transaction.transactionId == _jobId)
+        _jobId.clear();
     qCDebug(lcTransactions).noquote() << QStringLiteral("_finalizePendingCashGuardTransaction(): success=") +
                                              (success ? QStringLiteral("true")
                                                       : QStringLiteral("false, errorMessage=") + errorMessage);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cashguard/CashGuardDevice.h"
+#include "cashguard/CashGuardDeviceStatusData.h"
 #include "transaction/Transaction.h"
 
 #include <QCoroTask>
@@ -16,9 +17,12 @@
 class CashGuardService;
 class KxStorageRepository;
 class TransactionRecords;
+class TransactionTexts;
 
 // The cash path of the queue: availability, balance due, then the device's status until the payment has
-// ended; or, in simulation mode, alternating success and failure. The result goes into the records.
+// ended; or, in simulation mode, alternating success and failure. The result goes into the records. A
+// status request that fails (refused, reset, timed out, garbage, refused credentials) is asked again: only
+// the device ends a payment, or a long silence, which ends it as of unknown outcome.
 class CashJobRunner : public QObject
 {
     Q_OBJECT
@@ -29,14 +33,20 @@ public:
     {
         std::chrono::milliseconds firstPoll{2000};
         std::chrono::milliseconds poll{200};
+        // Without one valid status answer for this long, whether the customer paid is not known.
+        std::chrono::milliseconds noAnswerLimit{60'000};
     };
 
     CashJobRunner(CashGuardService& cashGuard, KxStorageRepository& settings, TransactionRecords& records,
-                  Timings timings, Clock now, QObject* parent = nullptr);
+                  const TransactionTexts& texts, Timings timings, Clock now, QObject* parent = nullptr);
 
     // Asks the device and starts its payment. True when the device collects (its status is polled until
     // `ended`); false when the transaction has its final result already, or the runner is gone.
     QCoro::Task<bool> start(CashGuardDevice device, Transaction transaction);
+    // A transaction that was collecting when the application stopped: while the device still collects it
+    // (or a payment it does not name), polling goes on to the device's outcome; when the device has no
+    // payment of it, it ends with `cancelMessage`, as a transaction the application cancelled.
+    void resume(Transaction transaction, QString cancelMessage);
     // Ends the transaction with its final result.
     void finish(const Transaction& transaction, bool success, const QString& errorMessage = {});
 
@@ -50,12 +60,22 @@ signals:
 private:
     QCoro::Task<> _poll(std::string transactionId);
     void _pollLater(std::chrono::milliseconds delay, const std::string& transactionId);
+    void _beginJob(const std::string& transactionId);
+    // After a restart: what the device's valid answer says of the transaction; true when polling goes on.
+    bool _resumeWith(const Transaction& pending, const CashGuardDeviceStatusData& status);
 
     CashGuardService& _cashGuard;
     KxStorageRepository& _settings;
     TransactionRecords& _records;
+    const TransactionTexts& _texts;
     Timings _timings;
     Clock _now;
     // The simulation's next outcome.
     bool _simulationSucceeds = true;
+    // The job being polled, and when its device last answered validly.
+    std::string _jobId;
+    std::chrono::steady_clock::time_point _lastValidAnswer;
+    // Set while a job taken over after a restart has not been recognised on its device yet.
+    bool _resuming = false;
+    QString _cancelMessage;
 };

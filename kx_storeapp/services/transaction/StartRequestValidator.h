@@ -27,14 +27,23 @@ public:
 
     // The answer when the request is not to be queued, or nothing when it is. A refund to be queued gets
     // the receipt number of its payment.
+    // A payment started by the staff in the window may be a payout (a negative amount, confirmed there);
+    // the POS's may not.
+    enum class Origin { pos, window };
     std::optional<TransactionStartResponse> check(TransactionStartRequest& request,
-                                                  const std::deque<TransactionStartRequest>& queue) const;
+                                                  const std::deque<TransactionStartRequest>& queue,
+                                                  Origin origin = Origin::pos) const;
 
     std::optional<TransactionDevice> device(const std::string& id) const;
     bool hasDevice(const std::string& id) const;
     bool isTerminal(const std::string& id) const;
 
 private:
+    // A refund reverses a successful payment of its id on the same payment terminal (card) or on a CashGuard
+    // device (cash), for no more than the payment less its refunds that succeeded or are under way. The
+    // answer when it does not; otherwise the request gets the payment's receipt number.
+    std::optional<TransactionStartResponse> _checkRefund(TransactionStartRequest& request, bool onPaymentTerminal,
+                                                         const std::deque<TransactionStartRequest>& queue) const;
     // The same start is already waiting in the queue or running on its device.
     bool _isQueuedOrPending(const TransactionStartRequest& request, bool onPaymentTerminal,
                             const std::deque<TransactionStartRequest>& queue) const;

@@ -17,15 +17,19 @@ TransactionRecords::TransactionRecords(QString documentsFolder, Timings timings,
     : QObject(parent), _timings(timings),
       _storageManager(QStringLiteral("transactions.json"), std::move(documentsFolder),
                       {
-                          // Newest first, so that an archive carries away the oldest transactions, never the
-                          // current one.
+                          // Unfinished first, then newest first: an archive carries away the tail, so the
+                          // oldest finished transactions, and never one in progress, whatever its time stamp
+                          // (a clock that ran ahead leaves finished ones stamped later than it).
                           .makeList =
                               [this] {
                                   _suppliedChangeCount = _changeCount;
                                   std::vector<SharedTransaction> list;
                                   list.reserve(_transactions.size());
+                                  for (const OrderKey& key : _unfinished)
+                                      list.push_back(_transactions.at(key));
                                   for (const auto& [key, transaction] : _transactions)
-                                      list.push_back(transaction);
+                                      if (!_unfinished.contains(key))
+                                          list.push_back(transaction);
                                   return [list = std::move(list), texts = _savedTexts] { return texts->textsOf(list); };
                               },
                           .reader = [this](const Json& element) { _replace(Transaction::fromJson(element)); },
@@ -100,15 +104,31 @@ const Transaction* TransactionRecords::pending() const
 
 const Transaction* TransactionRecords::newestFinished(const std::string& requestId) const
 {
+    return newestFinished(requestId, [](const Transaction&) { return true; });
+}
+
+const Transaction* TransactionRecords::newestFinished(const std::string& requestId,
+                                                      const std::function<bool(const Transaction&)>& matches) const
+{
     const auto found = _keysByRequestId.find(requestId);
     if (found == _keysByRequestId.end())
         return nullptr;
     for (const OrderKey& key : found->second) {
         const Transaction& transaction = *_transactionsById.at(key.second);
-        if (transaction.finalStatusResponse)
+        if (transaction.finalStatusResponse && matches(transaction))
             return &transaction;
     }
     return nullptr;
+}
+
+std::vector<const Transaction*> TransactionRecords::withRequestId(const std::string& requestId) const
+{
+    std::vector<const Transaction*> list;
+    if (const auto found = _keysByRequestId.find(requestId); found != _keysByRequestId.end())
+        for (const OrderKey& key : found->second)
+            if (const auto it = _transactionsById.find(key.second); it != _transactionsById.end())
+                list.push_back(it->second.get());
+    return list;
 }
 
 TransactionRecords::SharedTransaction TransactionRecords::transaction(const std::string& transactionId) const
@@ -148,6 +168,10 @@ void TransactionRecords::save()
 
 void TransactionRecords::_onSaveFinished(bool written)
 {
+    if (_storageFailing != !written) {
+        _storageFailing = !written;
+        emit storageFailingChanged();
+    }
     if (written) {
         _storedChangeCount = _suppliedChangeCount;
         std::erase_if(_unstoredChanges, [this](const auto& entry) { return entry.second <= _storedChangeCount; });
@@ -175,6 +199,24 @@ QCoro::Task<> TransactionRecords::storeDurably()
         if (!written)
             co_return;
     }
+}
+
+QCoro::Task<bool> TransactionRecords::storeDurably(std::chrono::milliseconds limit)
+{
+    const std::uint64_t wanted = _changeCount;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    _storageManager.save();
+    while (_storedChangeCount < wanted) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            co_return false;
+        auto finished = guarded(this, qCoro(&_storageManager, &ElementStorageManagerBase::saveFinished, left));
+        const auto written = co_await finished;
+        if (!written)
+            co_return false;
+    }
+    co_return true;
 }
 
 const std::string& TransactionRecords::finalAnswerText(const Transaction& finished)

@@ -57,6 +57,11 @@ public:
     const Transaction* pending() const;
     // The newest transaction of the request id that has a final result, or null.
     const Transaction* newestFinished(const std::string& requestId) const;
+    // The same among the transactions that match.
+    const Transaction* newestFinished(const std::string& requestId,
+                                      const std::function<bool(const Transaction&)>& matches) const;
+    // Every transaction of the request id, newest first.
+    std::vector<const Transaction*> withRequestId(const std::string& requestId) const;
     // The one transaction, or null.
     SharedTransaction transaction(const std::string& transactionId) const;
     // The transactions that match, in the queue's order.
@@ -71,11 +76,19 @@ public:
     void save();
     // Saves, and waits until every change up to now is on disk (or the records are gone).
     QCoro::Task<> storeDurably();
+    // The same for at most `limit`: true when every change up to now is on disk.
+    QCoro::Task<bool> storeDurably(std::chrono::milliseconds limit);
+    // The transaction's result is answered although it may not be on disk: it says itself that it could
+    // not be stored.
+    void answerWithoutDisk(const std::string& transactionId) { _unstoredChanges.erase(transactionId); }
+    // The last save of the list file failed.
+    bool storageFailing() const { return _storageFailing; }
 
     // The JSON text of a finished transaction's stored answer, made once while it stays unchanged.
     const std::string& finalAnswerText(const Transaction& finished);
 
     ElementStorageManagerBase& storage() { return _storageManager; }
+    const ElementStorageManagerBase& storage() const { return _storageManager; }
 
     // The status request a result is made for before the POS has asked: its id is "".
     static TransactionStatusRequest internalStatusRequest(const Transaction& transaction);
@@ -87,6 +100,7 @@ signals:
     void reloadFinished();
     // One listed transaction got its result (or the POS's id in it).
     void transactionChanged(const std::string& transactionId);
+    void storageFailingChanged();
 
 private:
     void _replace(Transaction transaction);
@@ -109,6 +123,7 @@ private:
     std::uint64_t _storedChangeCount = 0;
     std::unordered_map<std::string, std::uint64_t> _unstoredChanges; // transactionId -> change count
     bool _retryScheduled = false;
+    bool _storageFailing = false;
     bool _loaded = false;
     // A finished payment's stored result is asked for many times a second while the POS polls, and its
     // answer is the same text every time. Dropped whenever the transaction changes; bounded.

@@ -9,6 +9,7 @@
 #include "services/terminal/EcTerminalService.h"
 
 #include <QCoroTimer>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <algorithm>
 
@@ -18,16 +19,28 @@ using kx::async::guarded;
 using kx::json::Json;
 using State = TransactionQueueState;
 
+namespace {
+// A status query asks about the transaction of its id on the device of its path, and of its type: a payment
+// on another terminal, or the payment of a refund asked about, is not what the POS wants to know.
+bool asksAbout(const TransactionStatusRequest& query, const TransactionStartRequest& start)
+{
+    return start.id == query.id && start.terminalId == query.terminalId && start.type == query.type;
+}
+} // namespace
+
 TransactionService::TransactionService(Collaborators c, QObject* parent)
     : QObject(parent), _easyzvt(c.easyzvt), _uuid(c.uuid), _texts(std::move(c.texts)), _timings(c.timings),
       _now(std::move(c.now)),
       _records(c.documentsFolder, {.saveRetry = _timings.saveRetry, .writeMutexRetry = _timings.writeMutexRetry}),
       _validator(c.terminals, c.cashGuard, _records, _texts), _card(c.easyzvt, _records),
-      _cash(c.cashGuard, c.storage, _records, {.firstPoll = _timings.cashFirstPoll, .poll = _timings.cashPoll}, _now)
+      _cash(c.cashGuard, c.storage, _records, _texts,
+            {.firstPoll = _timings.cashFirstPoll, .poll = _timings.cashPoll, .noAnswerLimit = _timings.cashNoAnswerLimit},
+            _now)
 {
     connect(&_records, &TransactionRecords::transactionChanged, this, &TransactionService::transactionChanged);
     connect(&_records, &TransactionRecords::firstLoadFinished, this, &TransactionService::_firstLoadFinished);
     connect(&_records, &TransactionRecords::reloadFinished, this, &TransactionService::changed);
+    connect(&_records, &TransactionRecords::storageFailingChanged, this, &TransactionService::changed);
     connect(&_cash, &CashJobRunner::ended, this, &TransactionService::_cashJobEnded);
     if (_easyzvt.active())
         _state = State::easyzvtBusy;
@@ -44,15 +57,21 @@ void TransactionService::_firstLoadFinished()
 {
     const Transaction* pending = _records.pending();
     if (pending && pending->valid()) {
+        const QString message = _texts.hasCatalogue()
+                                    ? _texts.text(&AppLocalizations::transactionServiceCancelledByMorvaApp)
+                                    : QStringLiteral("Cancelled by MORVA app.");
         if (pending->terminal && _state == State::easyzvtBusy) {
             // easyZVT still works on it: watch for its end, whose result then completes this transaction.
             _state = State::cardJob;
             _easyzvt.notifyWhenInactive();
+        } else if (pending->cashGuardDevice && _state == State::idle) {
+            // The customer may still be paying: the device tells whether it collects this transaction.
+            qCDebug(lcTransactions)
+                << "_storageDidLoad(): we have a pending cash transaction. Asking the device whether it still collects it.";
+            _state = State::cashCollecting;
+            _cash.resume(*pending, message);
         } else {
             qCDebug(lcTransactions) << "_storageDidLoad(): we have a pending transaction. Cancelling it.";
-            const QString message = _texts.hasCatalogue()
-                                        ? _texts.text(&AppLocalizations::transactionServiceCancelledByMorvaApp)
-                                        : QStringLiteral("Cancelled by MORVA app.");
             _records.setFinalResult(pending->transactionId, TransactionStatusResponse::error(
                                                                 TransactionRecords::internalStatusRequest(*pending), -1,
                                                                 message.toStdString()));
@@ -60,6 +79,11 @@ void TransactionService::_firstLoadFinished()
         }
     }
     emit changed();
+}
+
+QString TransactionService::storageFolder() const
+{
+    return QFileInfo(_records.storage().filePath()).absolutePath();
 }
 
 Transaction TransactionService::pendingTransaction() const
@@ -105,7 +129,12 @@ bool TransactionService::cardJobUnderway() const
 
 TransactionStartResponse TransactionService::queueNewTransaction(TransactionStartRequest request)
 {
-    if (std::optional<TransactionStartResponse> answer = _validator.check(request, _requestQueue))
+    return _queue(std::move(request), StartRequestValidator::Origin::pos);
+}
+
+TransactionStartResponse TransactionService::_queue(TransactionStartRequest request, StartRequestValidator::Origin origin)
+{
+    if (std::optional<TransactionStartResponse> answer = _validator.check(request, _requestQueue, origin))
         return *answer;
     _requestQueue.push_back(request);
     _queueProcessNext();
@@ -143,10 +172,27 @@ QCoro::Task<> TransactionService::_queueProcessNext()
     _records.add(transaction);
     emit changed();
     // On disk before the device starts: a crash must never leave a charged card without a record.
-    auto storing = guarded(this, _records.storeDurably());
-    serviceLives = co_await storing;
-    if (!serviceLives)
+    auto storing = guarded(this, _records.storeDurably(_timings.storeLimit));
+    const std::optional<bool> stored = co_await storing;
+    if (!stored)
         co_return;
+    if (!*stored) {
+        // No device has been touched; the POS is told so rather than left waiting. The result cannot reach
+        // the disk either, so it is answered from memory.
+        qCWarning(lcTransactions).noquote() << "_queueProcessNext(): the transaction could not be stored in " +
+                                                   _records.storage().filePath() + "; not started";
+        _records.setFinalResult(transaction.transactionId,
+                                TransactionStatusResponse::error(TransactionRecords::internalStatusRequest(transaction),
+                                                                 0,
+                                                                 _texts.text(&AppLocalizations::transactionServiceNotStored)
+                                                                     .toStdString()));
+        _records.answerWithoutDisk(transaction.transactionId);
+        _records.save();
+        if (_state == State::starting)
+            _state = State::idle;
+        emit changed();
+        co_return;
+    }
 
     if (transaction.valid()) {
         if (transaction.terminal) {
@@ -163,6 +209,18 @@ QCoro::Task<> TransactionService::_queueProcessNext()
         }
     } else if (transaction.cashGuardDevice) {
         _cash.finish(transaction, false, QStringLiteral("Transaction is not valid."));
+    } else {
+        // A terminal whose settings easyZVT cannot work with (a hand-edited file), or a device deleted while
+        // the request waited: the transaction ends with the reason, and nothing is started.
+        const std::optional<std::string> fault = transaction.terminal ? transaction.terminal->faultySetting() : std::nullopt;
+        const QString message =
+            fault ? _texts.text(&AppLocalizations::transactionServiceTerminalSettingInvalid, QString::fromStdString(*fault))
+                  : _texts.text(&AppLocalizations::transactionServiceTerminalNotFound);
+        qCDebug(lcTransactions).noquote() << "_queueProcessNext(): transaction not started: " + message;
+        _records.setFinalResult(transaction.transactionId,
+                                TransactionStatusResponse::error(TransactionRecords::internalStatusRequest(transaction),
+                                                                 0, message.toStdString()));
+        _records.save();
     }
     if (_state == State::starting)
         _state = State::idle;
@@ -210,10 +268,10 @@ void TransactionService::easyzvtBecameInactive()
     }
 }
 
-bool TransactionService::_isQueued(const std::string& requestId) const
+bool TransactionService::_isQueued(const TransactionStatusRequest& query) const
 {
-    return std::any_of(_requestQueue.begin(), _requestQueue.end(), [&requestId](const TransactionStartRequest& queued) {
-        return queued.id == requestId && queued.valid();
+    return std::any_of(_requestQueue.begin(), _requestQueue.end(), [&query](const TransactionStartRequest& queued) {
+        return asksAbout(query, queued) && queued.valid();
     });
 }
 
@@ -221,14 +279,15 @@ const Transaction* TransactionService::_storedResultFor(const TransactionStatusR
                                                         bool* stillPending) const
 {
     // Until the stored transactions are back, "not found" could be a lie about a booked payment.
-    *stillPending = !isLoaded() || _isQueued(request.id);
+    *stillPending = !isLoaded() || _isQueued(request);
     if (*stillPending)
         return nullptr;
     const Transaction* pending = _records.pending();
-    *stillPending = pending && pending->valid() && pending->startRequest.id == request.id;
+    *stillPending = pending && pending->valid() && asksAbout(request, pending->startRequest);
     if (*stillPending)
         return nullptr;
-    const Transaction* found = _records.newestFinished(request.id);
+    const Transaction* found = _records.newestFinished(
+        request.id, [&request](const Transaction& transaction) { return asksAbout(request, transaction.startRequest); });
     if (!found || !found->valid())
         return nullptr;
     // A result that is not on disk yet could still be lost; the POS asks again shortly.
@@ -269,9 +328,10 @@ TransactionStartResponse TransactionService::queueTestTransaction(const std::str
     const std::int64_t cashPoint =
         device && std::holds_alternative<EcTerminal>(*device) ? std::get<EcTerminal>(*device).kasseNr : 1;
     // An unknown device is refused there, with the message the POS would get.
-    return queueNewTransaction(TransactionStartRequest::fromJson(Json{{"id", _uuid.v1().toStdString()},
-                                                                      {"terminalId", deviceId},
-                                                                      {"price", price},
-                                                                      {"type", "payment"},
-                                                                      {"cashPoint", cashPoint}}));
+    return _queue(TransactionStartRequest::fromJson(Json{{"id", _uuid.v1().toStdString()},
+                                                         {"terminalId", deviceId},
+                                                         {"price", price},
+                                                         {"type", "payment"},
+                                                         {"cashPoint", cashPoint}}),
+                  StartRequestValidator::Origin::window);
 }

@@ -48,6 +48,10 @@ public:
         std::chrono::milliseconds queuePass{1500};
         std::chrono::milliseconds cashFirstPoll{2000};
         std::chrono::milliseconds cashPoll{200};
+        // A cash payment without one valid status answer for this long ends as of unknown outcome.
+        std::chrono::milliseconds cashNoAnswerLimit{60'000};
+        // A new transaction that cannot be stored for this long ends before any device is touched.
+        std::chrono::milliseconds storeLimit{30'000};
         std::chrono::milliseconds saveRetry{1000};
         // A save that meets the list file's running write.
         std::chrono::milliseconds writeMutexRetry{200};
@@ -111,6 +115,9 @@ public:
     // belongs to the queue until its job has ended.
     bool cardJobUnderway() const;
     bool isLoaded() const { return _records.isLoaded(); }
+    // "transactions.json" cannot be written at the moment; where it lies.
+    bool storageFailing() const { return _records.storageFailing(); }
+    QString storageFolder() const;
 
     void easyzvtBecameActive() override;
     void easyzvtBecameInactive() override;
@@ -126,7 +133,8 @@ signals:
     void transactionChanged(const std::string& transactionId);
 
 private:
-    bool _isQueued(const std::string& requestId) const;
+    TransactionStartResponse _queue(TransactionStartRequest request, StartRequestValidator::Origin origin);
+    bool _isQueued(const TransactionStatusRequest& query) const;
     // The finished transaction whose stored result answers a status request, or none while the
     // request is queued or running, unknown, or its result not yet on disk.
     const Transaction* _storedResultFor(const TransactionStatusRequest& request, bool* stillPending) const;

@@ -16,6 +16,12 @@ QString TransactionTexts::text(QString (AppLocalizations::*key)() const) const
     return ((texts ? *texts : englishTexts()).*key)();
 }
 
+QString TransactionTexts::text(QString (AppLocalizations::*key)(const QString&) const, const QString& argument) const
+{
+    const std::shared_ptr<const AppLocalizations> texts = _source ? _source() : nullptr;
+    return ((texts ? *texts : englishTexts()).*key)(argument);
+}
+
 bool TransactionTexts::hasCatalogue() const
 {
     return _source && _source();

@@ -17,6 +17,7 @@ public:
     explicit TransactionTexts(Source source) : _source(std::move(source)) {}
 
     QString text(QString (AppLocalizations::*key)() const) const;
+    QString text(QString (AppLocalizations::*key)(const QString&) const, const QString& argument) const;
     // A window with its catalogue exists.
     bool hasCatalogue() const;
 

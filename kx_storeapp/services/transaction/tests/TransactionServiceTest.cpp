@@ -13,9 +13,18 @@ TransactionStartRequest startRequest(const QByteArray& json)
     return TransactionStartRequest::fromJson(Json::parse(json.toStdString()));
 }
 
+// A status query for the payment of the id, on the device it was started on (T1 until it is known).
 TransactionStatusResponse statusOf(TransactionService& service, const std::string& id)
 {
-    return service.queryTransactionStatus(TransactionStatusRequest::fromJson(Json{{"id", id}, {"type", "payment"}}, "T1"));
+    std::string device = "T1";
+    const TransactionStartRequest queued = service.findQueuedStartRequest(id);
+    const TransactionService::TransactionList made = service.transactionsWhere(
+        [&id](const Transaction& transaction) { return transaction.startRequest.id == id; });
+    if (queued.valid())
+        device = queued.terminalId;
+    else if (!made.empty())
+        device = made.front()->startRequest.terminalId;
+    return service.queryTransactionStatus(TransactionStatusRequest::fromJson(Json{{"id", id}, {"type", "payment"}}, device));
 }
 
 QString statusName(const TransactionStatusResponse& response)
@@ -310,7 +319,8 @@ void TransactionServiceTest::pendingAfterRestart_isCancelled()
     QueueFixture::writeFile(fixture.listFile(QStringLiteral("transactions.json")), QByteArray::fromStdString(list.dump()));
     QVERIFY(fixture.start());
 
-    QVERIFY(!fixture.service->hasPendingTransaction());
+    // A simulated cash payment has no device that could still collect it; the card has no easyZVT.
+    QTRY_VERIFY(!fixture.service->hasPendingTransaction());
     const TransactionStatusResponse answer = finalStatusOf(*fixture.service, "X1");
     QCOMPARE(statusName(answer), QStringLiteral("error"));
     QCOMPARE(answer.transactionId, -1);
@@ -349,7 +359,7 @@ void TransactionServiceTest::statusAnswer_isTheAnswersTextThroughout()
     QueueFixture fixture;
     QVERIFY(fixture.start());
     TransactionService& service = *fixture.service;
-    const TransactionStatusRequest request = TransactionStatusRequest::fromJson(Json{{"id", "S"}, {"type", "payment"}}, "T1");
+    const TransactionStatusRequest request = TransactionStatusRequest::fromJson(Json{{"id", "S"}, {"type", "payment"}}, "CG1");
     const auto answerText = [&] { return QString::fromStdString(service.transactionStatusAnswer(request)); };
     const auto expectedText = [&] {
         return QString::fromStdString(service.queryTransactionStatus(request).toJson().dump());
