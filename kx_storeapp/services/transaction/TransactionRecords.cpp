@@ -30,6 +30,11 @@ TransactionRecords::TransactionRecords(QString documentsFolder, Timings timings,
                                   for (const auto& [key, transaction] : _transactions)
                                       if (!_unfinished.contains(key))
                                           list.push_back(transaction);
+                                  _archivedIds.clear();
+                                  const auto keep = static_cast<std::size_t>(ElementStorageManagerBase::keepCount);
+                                  if (list.size() >= static_cast<std::size_t>(ElementStorageManagerBase::archiveThreshold))
+                                      for (std::size_t i = keep; i < list.size(); ++i)
+                                          _archivedIds.insert(list[i]->transactionId);
                                   return [list = std::move(list), texts = _savedTexts] { return texts->textsOf(list); };
                               },
                           .reader = [this](const Json& element) { _replace(Transaction::fromJson(element)); },
@@ -233,14 +238,14 @@ const std::string& TransactionRecords::finalAnswerText(const Transaction& finish
 void TransactionRecords::_storageDidLoad()
 {
     if (!_beforeReload.empty()) {
-        // The reload after an archive: what memory holds from the oldest kept transaction on is newer
-        // than the file (a result set or a transaction created meanwhile) and stays. Nothing is cancelled.
+        // The reload after an archive: what memory holds of everything but the archived transactions is as
+        // new as the file or newer (a result set, or a transaction created meanwhile) and stays. Nothing is
+        // cancelled, and the archive never took an unfinished one.
         const std::unordered_map<std::string, SharedTransaction> before = std::exchange(_beforeReload, {});
-        const std::optional<OrderKey> oldestKept =
-            _transactions.empty() ? std::nullopt : std::optional<OrderKey>(_transactions.rbegin()->first);
         for (const auto& [id, transaction] : before)
-            if (!oldestKept || transaction->orderKey() <= *oldestKept)
+            if (!_archivedIds.contains(id))
                 _replace(*transaction);
+        _archivedIds.clear();
         emit reloadFinished();
         return;
     }

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Every transaction with its final result, as "transactions.json" stores it: by id, in the queue's order
@@ -130,6 +131,8 @@ private:
     std::unordered_map<std::string, std::string> _finalAnswerTexts; // transactionId -> JSON text
     // What memory held when a reload after an archive began: the reload must not lose newer state.
     std::unordered_map<std::string, SharedTransaction> _beforeReload;
+    // The transactions the last save of a long list handed to an archive: the reload after it leaves them out.
+    std::unordered_set<std::string> _archivedIds;
     // Shared with the writer's thread, which may still be saving when the records go.
     std::shared_ptr<TransactionTextCache> _savedTexts = std::make_shared<TransactionTextCache>();
     ElementStorageManagerBase _storageManager;

@@ -288,7 +288,8 @@ const Transaction* TransactionService::_storedResultFor(const TransactionStatusR
         return nullptr;
     const Transaction* found = _records.newestFinished(
         request.id, [&request](const Transaction& transaction) { return asksAbout(request, transaction.startRequest); });
-    if (!found || !found->valid())
+    // A transaction that could not start (a faulty terminal copy) has its result all the same.
+    if (!found)
         return nullptr;
     // A result that is not on disk yet could still be lost; the POS asks again shortly.
     *stillPending = !_records.isStored(found->transactionId);
