@@ -12,6 +12,7 @@
 #include <QTimer>
 
 using kx::async::guarded;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 bool simulationMode(KxStorageRepository& storage)
@@ -52,7 +53,7 @@ bool CashJobRunner::_resumeWith(const Transaction& pending, const CashGuardDevic
     case CashGuardDeviceStatus::paymentOngoing:
         if (!named || ours) {
             qCDebug(lcTransactions).noquote()
-                << "resume(): the device still collects transaction " + QString::fromStdString(pending.transactionId);
+                << u"resume(): the device still collects transaction "_s + QString::fromStdString(pending.transactionId);
             _resuming = false;
             return true;
         }
@@ -68,8 +69,8 @@ bool CashJobRunner::_resumeWith(const Transaction& pending, const CashGuardDevic
     default:
         break;
     }
-    qCDebug(lcTransactions).noquote() << "_storageDidLoad(): the device has no payment of the pending transaction (" +
-                                             QString::fromStdString(status.toString()) + "). Cancelling it.";
+    qCDebug(lcTransactions).noquote() << u"_storageDidLoad(): the device has no payment of the pending transaction ("_s +
+                                             QString::fromStdString(status.toString()) + u"). Cancelling it."_s;
     _resuming = false;
     const TransactionStatusRequest internal = TransactionRecords::internalStatusRequest(pending);
     _records.setFinalResult(pending.transactionId,
@@ -180,8 +181,8 @@ QCoro::Task<> CashJobRunner::_poll(std::string transactionId)
         const auto silence = std::chrono::steady_clock::now() - _lastValidAnswer;
         if (silence < _timings.noAnswerLimit) {
             qCDebug(lcTransactions).noquote()
-                << "_processPendingCashGuardTransaction(): no valid status answer (" +
-                       QString::fromStdString(status.toString()) + "); asking again";
+                << u"_processPendingCashGuardTransaction(): no valid status answer ("_s +
+                       QString::fromStdString(status.toString()) + u"); asking again"_s;
             _pollLater(_timings.poll, transactionId);
             co_return;
         }

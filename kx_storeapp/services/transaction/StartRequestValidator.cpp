@@ -81,7 +81,7 @@ StartRequestValidator::check(TransactionStartRequest& request, const std::deque<
                         -request.price >= TransactionStartRequest::lowestPrice &&
                         -request.price <= TransactionStartRequest::highestPrice;
     if (request.priceOutOfRange() && !payout) {
-        qCDebug(lcTransactions).noquote() << "queueNewTransaction(): price out of range; start-request: " + requestText;
+        qCDebug(lcTransactions).noquote() << u"queueNewTransaction(): price out of range; start-request: "_s + requestText;
         return TransactionStartResponse::error(
             request.id, _texts.text(&AppLocalizations::transactionServicePriceOutOfRange).toStdString());
     }

@@ -179,8 +179,8 @@ QCoro::Task<> TransactionService::_queueProcessNext()
     if (!*stored) {
         // No device has been touched; the POS is told so rather than left waiting. The result cannot reach
         // the disk either, so it is answered from memory.
-        qCWarning(lcTransactions).noquote() << "_queueProcessNext(): the transaction could not be stored in " +
-                                                   _records.storage().filePath() + "; not started";
+        qCWarning(lcTransactions).noquote() << QStringLiteral("_queueProcessNext(): the transaction could not be stored in ") +
+                                                   _records.storage().filePath() + QStringLiteral("; not started");
         _records.setFinalResult(transaction.transactionId,
                                 TransactionStatusResponse::error(TransactionRecords::internalStatusRequest(transaction),
                                                                  0,
@@ -216,7 +216,7 @@ QCoro::Task<> TransactionService::_queueProcessNext()
         const QString message =
             fault ? _texts.text(&AppLocalizations::transactionServiceTerminalSettingInvalid, QString::fromStdString(*fault))
                   : _texts.text(&AppLocalizations::transactionServiceTerminalNotFound);
-        qCDebug(lcTransactions).noquote() << "_queueProcessNext(): transaction not started: " + message;
+        qCDebug(lcTransactions).noquote() << QStringLiteral("_queueProcessNext(): transaction not started: ") + message;
         _records.setFinalResult(transaction.transactionId,
                                 TransactionStatusResponse::error(TransactionRecords::internalStatusRequest(transaction),
                                                                  0, message.toStdString()));
