@@ -19,6 +19,7 @@
 #include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -344,6 +345,9 @@ void DashboardWidget::_refreshPosText()
     } else {
         text += texts.posNoCallSinceStart();
     }
+    // New transactions end unstarted while the list cannot be written: the staff must see where.
+    if (services.transactions.storageFailing())
+        text += u'\n' + texts.dashboardTransactionsNotStored(QDir::toNativeSeparators(services.transactions.storageFolder()));
     _posText->setText(text);
 }
 
