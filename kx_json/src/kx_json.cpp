@@ -216,4 +216,29 @@ std::optional<Json> parseLimited(std::string_view text, int maxDepth)
     }
 }
 
+std::shared_ptr<const Json> unknownMembers(const Json& object, std::initializer_list<std::string_view> known)
+{
+    if (!object.is_object())
+        return nullptr;
+    std::shared_ptr<Json> unknown;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string& key = it.key();
+        if (std::find(known.begin(), known.end(), key) != known.end())
+            continue;
+        if (!unknown)
+            unknown = std::make_shared<Json>(Json::object());
+        (*unknown)[key] = it.value();
+    }
+    return unknown;
+}
+
+void appendUnknownMembers(Json& json, const std::shared_ptr<const Json>& unknown)
+{
+    if (!unknown || !json.is_object())
+        return;
+    for (auto it = unknown->begin(); it != unknown->end(); ++it)
+        if (!json.contains(it.key()))
+            json[it.key()] = it.value();
+}
+
 } // namespace kx::json

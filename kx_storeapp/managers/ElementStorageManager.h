@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Keeps one list of records in one JSON file {"all": [...]} in the documents folder. The owner holds
@@ -69,6 +70,9 @@ private:
     // Writes the elements after the first keepCount through `write`, which is given the archive's path.
     QCoro::Task<bool> _writeArchive(std::function<QFuture<QString>(QString)> write, std::size_t count);
     QString _uniqueArchivePath() const;
+    // Writes elements that could not be read, with their positions, to a file beside the list file; its
+    // path, or "" when it could not be written.
+    QString _keepUnreadable(const std::vector<std::pair<std::size_t, std::string>>& elements);
 
     ElementReader _reader;
     QString _fileName;
@@ -82,6 +86,8 @@ private:
     int _loadsRunning = 0;
     // Set when a file could not be read nor moved aside: saving would destroy what is still in it.
     bool _refuseWrites = false;
+    // The file's members besides "all", as read (another version's), written back after the list.
+    std::string _fileTail;
 };
 
 // The typed face of the manager: the supplier hands out the owner's records, which write themselves.

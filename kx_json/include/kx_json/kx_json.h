@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,5 +132,11 @@ std::optional<std::vector<T>> listOrNullFromJson(const Json& object, std::string
 // errors all give nothing: deep documents would make later dumps, copies and comparisons recurse
 // without bound.
 std::optional<Json> parseLimited(std::string_view text, int maxDepth = 64);
+
+// The members of an object that a record does not read (another version's), in their order; null when
+// there are none, which is the common case and costs no allocation.
+std::shared_ptr<const Json> unknownMembers(const Json& object, std::initializer_list<std::string_view> known);
+// Writes them after the members `json` has; a name the record wrote itself keeps the record's value.
+void appendUnknownMembers(Json& json, const std::shared_ptr<const Json>& unknown);
 
 } // namespace kx::json

@@ -14,8 +14,10 @@ CashGuardDevice::CashGuardDevice(std::string id, std::string name, std::string c
 
 CashGuardDevice CashGuardDevice::fromJson(const kx::json::Json& json)
 {
-    return CashGuardDevice(kx::json::stringFromJson(json, "id"), kx::json::stringFromJson(json, "name"),
+    CashGuardDevice device(kx::json::stringFromJson(json, "id"), kx::json::stringFromJson(json, "name"),
                            kx::json::stringFromJson(json, "cId"));
+    device.unknownMembers = kx::json::unknownMembers(json, {"id", "name", "cId"});
+    return device;
 }
 
 kx::json::Json CashGuardDevice::toJson() const
@@ -24,6 +26,7 @@ kx::json::Json CashGuardDevice::toJson() const
     json["id"] = id;
     json["name"] = name;
     json["cId"] = cId;
+    kx::json::appendUnknownMembers(json, unknownMembers);
     return json;
 }
 

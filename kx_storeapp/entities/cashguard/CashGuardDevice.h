@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 class CashGuardDevice : public kx::json::KxJsonEncodable
@@ -35,6 +36,8 @@ public:
     // All three fields; the device dialog compares it to see whether anything was edited.
     std::size_t dataHashCode() const;
     std::string toString() const;
+    // Members of another version, written back after the known ones.
+    std::shared_ptr<const kx::json::Json> unknownMembers;
 };
 
 template <>

@@ -30,6 +30,8 @@ EcTerminal EcTerminal::fromJson(const kx::json::Json& json)
     terminal.password = stringFromJson(json, "password");
     terminal.kasseNr = intFromJson(json, "kasseNr", 1);
     terminal.kasseDruck = boolFromJson(json, "kasseDruck", false);
+    terminal.unknownMembers = kx::json::unknownMembers(json, {"terminalId", "name", "com", "comSpeed", "comStop", "ip",
+                                                              "port", "typ", "password", "kasseNr", "kasseDruck"});
     return terminal;
 }
 
@@ -47,6 +49,7 @@ kx::json::Json EcTerminal::toJson() const
     json["password"] = password;
     json["kasseNr"] = kasseNr;
     json["kasseDruck"] = kasseDruck;
+    kx::json::appendUnknownMembers(json, unknownMembers);
     return json;
 }
 

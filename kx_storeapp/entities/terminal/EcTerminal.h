@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,8 @@ public:
     std::string password;
     std::int64_t kasseNr = 1;
     bool kasseDruck = false;
+    // Members of another version, written back after the known ones.
+    std::shared_ptr<const kx::json::Json> unknownMembers;
 };
 
 template <> struct std::hash<EcTerminal>

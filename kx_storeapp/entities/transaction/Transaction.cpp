@@ -66,6 +66,8 @@ Transaction Transaction::fromJson(const kx::json::Json& json)
         transaction.startRequest = TransactionStartRequest::fromJson(*request);
     if (const kx::json::Json* response = objectMember(json, "finalStatusResponse"))
         transaction.finalStatusResponse = TransactionStatusResponse::fromJson(*response);
+    transaction.unknownMembers = kx::json::unknownMembers(
+        json, {"transactionId", "timeCreated", "startRequest", "terminal", "cashGuardDevice", "finalStatusResponse"});
     return transaction;
 }
 
@@ -79,6 +81,7 @@ kx::json::Json Transaction::toJson() const
     json["cashGuardDevice"] = cashGuardDevice ? cashGuardDevice->toJson() : kx::json::Json(nullptr);
     if (finalStatusResponse)
         json["finalStatusResponse"] = finalStatusResponse->toJson();
+    kx::json::appendUnknownMembers(json, unknownMembers);
     return json;
 }
 

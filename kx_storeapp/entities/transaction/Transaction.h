@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -59,6 +60,8 @@ public:
     std::optional<CashGuardDevice> cashGuardDevice;
     TransactionStartRequest startRequest;
     std::optional<TransactionStatusResponse> finalStatusResponse;
+    // Members of another version, written back after the known ones.
+    std::shared_ptr<const kx::json::Json> unknownMembers;
 };
 
 template <> struct std::hash<Transaction>

@@ -20,9 +20,12 @@ TransactionStartRequest::TransactionStartRequest(std::string id, std::string ter
 TransactionStartRequest TransactionStartRequest::fromJson(const kx::json::Json& json)
 {
     using namespace kx::json;
-    return TransactionStartRequest(stringFromJson(json, "id"), stringFromJson(json, "terminalId"),
-                                   intFromJson(json, "price"), transactionTypeFromString(stringFromJson(json, "type")),
-                                   intFromJson(json, "cashPoint"), intFromJson(json, "transactionId"));
+    TransactionStartRequest request(stringFromJson(json, "id"), stringFromJson(json, "terminalId"),
+                                    intFromJson(json, "price"), transactionTypeFromString(stringFromJson(json, "type")),
+                                    intFromJson(json, "cashPoint"), intFromJson(json, "transactionId"));
+    request.unknownMembers =
+        kx::json::unknownMembers(json, {"id", "terminalId", "price", "type", "cashPoint", "transactionId"});
+    return request;
 }
 
 kx::json::Json TransactionStartRequest::toJson() const
@@ -34,6 +37,7 @@ kx::json::Json TransactionStartRequest::toJson() const
     json["type"] = name(type);
     json["cashPoint"] = cashPoint;
     json["transactionId"] = transactionId;
+    kx::json::appendUnknownMembers(json, unknownMembers);
     return json;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 // What the POS posts to begin a payment, refund or reprint.
@@ -39,6 +40,8 @@ public:
     std::int64_t cashPoint = 0;
     // For a refund the queue puts the receipt number of the refunded payment here.
     std::int64_t transactionId = 0;
+    // Members of another version, written back after the known ones.
+    std::shared_ptr<const kx::json::Json> unknownMembers;
 };
 
 template <> struct std::hash<TransactionStartRequest>

@@ -44,6 +44,8 @@ TransactionStatusResponse TransactionStatusResponse::fromJson(const kx::json::Js
     response.drucktext = stringFromJson(json, "drucktext");
     response.drucktext2 = stringFromJson(json, "drucktext2");
     response.haendlerbeleg = stringFromJson(json, "haendlerbeleg");
+    response.unknownMembers = kx::json::unknownMembers(json, {"id", "status", "transactionId", "message", "kasseDruck",
+                                                              "canPrint", "drucktext", "drucktext2", "haendlerbeleg"});
     return response;
 }
 
@@ -59,6 +61,7 @@ kx::json::Json TransactionStatusResponse::toJson() const
     json["drucktext"] = drucktext;
     json["drucktext2"] = drucktext2;
     json["haendlerbeleg"] = haendlerbeleg;
+    kx::json::appendUnknownMembers(json, unknownMembers);
     return json;
 }
 

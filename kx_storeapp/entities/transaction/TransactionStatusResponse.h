@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class TransactionStatusRequest;
@@ -41,6 +42,9 @@ public:
     std::string drucktext;
     std::string drucktext2;
     std::string haendlerbeleg;
+
+    // Members of another version, written back after the known ones.
+    std::shared_ptr<const kx::json::Json> unknownMembers;
 
 private:
     TransactionStatusResponse(std::string id, TransactionStatus status, std::int64_t transactionId,

@@ -95,6 +95,8 @@ private slots:
     void quickSaves_hitTheMutexAndWriteTheLatestList();
     void unreadableFile_isMovedAsideAndNeverOverwritten_data();
     void unreadableFile_isMovedAsideAndNeverOverwritten();
+    void unreadableElement_isSetAsideAndTheRestRead_data();
+    void unreadableElement_isSetAsideAndTheRestRead();
     void failedWrite_clearsTheMutex();
     void saveDuringLoad_keepsTheLoadedElements();
     void ownerGoneDuringFileWork_finishesTheFileAndTouchesNothing_data();
@@ -247,7 +249,52 @@ void ElementStorageManagerTest::unreadableFile_isMovedAsideAndNeverOverwritten_d
     QTest::newRow("broken JSON") << QByteArray(R"({"all": [{"transactionId": "a"})");
     QTest::newRow("not an object") << QByteArray(R"([{"transactionId": "a"}])");
     QTest::newRow("list is no list") << QByteArray(R"({"all": {"transactionId": "a"}})");
-    QTest::newRow("invalid UTF-8") << QByteArray("{\"all\": [{\"transactionId\": \"\xff\"}]}");
+    // Outside the list's elements: the file itself is broken (inside one, only that element is set aside).
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"all\": [{\"transactionId\": \"a\"}], \"\xff\": 1}");
+    QTest::newRow("list cut short") << QByteArray(R"({"all": [{"transactionId": "a"}, {"transactionId": "b")");
+}
+
+void ElementStorageManagerTest::unreadableElement_isSetAsideAndTheRestRead_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QString>("member"); // how the side file holds it
+    QTest::addColumn<QByteArray>("kept");
+    const QByteArray deep = "{\"transactionId\":" + QByteArray(100, '[') + QByteArray(100, ']') + "}";
+    QTest::newRow("nested beyond the parser's limit") << deep << QStringLiteral("text") << deep;
+    QTest::newRow("not UTF-8") << QByteArray("{\"transactionId\": \"\xff\"}") << QStringLiteral("base64")
+                               << QByteArray("{\"transactionId\": \"\xff\"}").toBase64();
+    QTest::newRow("no object") << QByteArray("[1, 2]") << QStringLiteral("text") << QByteArray("[1,2]");
+}
+
+// One element that cannot be read: the others are used, it is kept beside the file with its position, and
+// the file's members of another version stay when the list is written again.
+void ElementStorageManagerTest::unreadableElement_isSetAsideAndTheRestRead()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(QString, member);
+    QFETCH(QByteArray, kept);
+    writeRaw("{\"all\": [{\"transactionId\": \"a\"}, " + element + ", {\"transactionId\": \"b\"}], \"version\": 3}");
+    Owner owner(folder());
+    QVERIFY(owner.loadAndWait());
+    QCOMPARE(owner.items.size(), std::size_t(2));
+    QCOMPARE(owner.items[0].id, std::string("a"));
+    QCOMPARE(owner.items[1].id, std::string("b"));
+
+    QVERIFY(QDir(folder()).entryList({QStringLiteral("items.json.unreadable-2*")}, QDir::Files).isEmpty());
+    const QStringList sides = QDir(folder()).entryList({QStringLiteral("items.json.unreadable-elements-*")}, QDir::Files);
+    QCOMPARE(sides.size(), 1);
+    const Json side = readJson(QDir(folder()).filePath(sides.first()));
+    QCOMPARE(side["file"].get<std::string>(), std::string("items.json"));
+    QCOMPARE(side["elements"].size(), std::size_t(1));
+    QCOMPARE(side["elements"][0]["position"].get<int>(), 1);
+    QCOMPARE(QByteArray::fromStdString(side["elements"][0][member.toStdString()].get<std::string>()), kept);
+
+    owner.fill(3);
+    QVERIFY(owner.saveAndWait());
+    const Json written = readJson(path());
+    QCOMPARE(written["all"].size(), std::size_t(3));
+    QCOMPARE(written["version"].get<int>(), 3);
+    QCOMPARE(written.begin().key(), std::string("all"));
 }
 
 void ElementStorageManagerTest::unreadableFile_isMovedAsideAndNeverOverwritten()

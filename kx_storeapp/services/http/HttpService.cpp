@@ -432,7 +432,9 @@ HttpResponse HttpService::_startCall(std::string_view deviceId, const std::strin
         return notAcceptable();
     Json object = requestToJson(latin1ToUtf8(body));
     object["terminalId"] = std::string(deviceId);
-    const TransactionStartRequest request = TransactionStartRequest::fromJson(object);
+    TransactionStartRequest request = TransactionStartRequest::fromJson(object);
+    // Members of its own are the POS's business; they are not stored with the transaction.
+    request.unknownMembers.reset();
     debugLine("_httpRequestHandler(): Transaction-START request: ", request.toString());
     // An amount out of range is answered by the queue, with the reason.
     if (!request.wellFormed())

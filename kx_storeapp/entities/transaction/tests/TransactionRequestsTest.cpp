@@ -106,9 +106,11 @@ void TransactionRequestsTest::startRequest_decodesLeniently_data()
                R"({"id":"pos-1","terminalId":"t1","price":1250,"type":"payment","cashPoint":3,"transactionId":0})")
         << QByteArray(
                R"({"id":"pos-1","terminalId":"t1","price":1250,"type":"payment","cashPoint":3,"transactionId":0})");
+    // A member of another version stays, after the known ones.
     QTest::newRow("members reordered, extra member")
         << QByteArray(R"({"extra":true,"type":"refund","price":500,"id":"pos-2","transactionId":77})")
-        << QByteArray(R"({"id":"pos-2","terminalId":"","price":500,"type":"refund","cashPoint":0,"transactionId":77})");
+        << QByteArray(
+               R"({"id":"pos-2","terminalId":"","price":500,"type":"refund","cashPoint":0,"transactionId":77,"extra":true})");
     QTest::newRow("no type")
         << QByteArray(R"({"id":"pos-1","terminalId":"t1","price":1250})")
         << QByteArray(
