@@ -457,23 +457,25 @@ QCoro::Task<> ElementStorageManagerBase::save()
     }
 
     const QString path = filePath();
+    // A copy: the list is written after the archive even when the owner is gone by then.
+    const std::string tail = _fileTail;
     std::optional<QString> outcome;
     bool archived = false;
     // The archive is written before the shortened list: if it cannot be written, the elements stay in the
     // list file rather than being lost. Only locals are touched until the list is written.
     if (_makeList) {
-        auto making = guarded(owner, makeAndWriteInBackground(path, _makeList(), _fileTail));
+        auto making = guarded(owner, makeAndWriteInBackground(path, _makeList(), tail));
         std::optional<MadeAndWritten> made = co_await making;
         if (!made)
             co_return;
         if (std::shared_ptr<const ElementTexts> texts = std::move(made->longList)) {
             QCoro::Task<bool> archiving = _writeArchive(
-                [texts, tail = _fileTail](QString archivePath) {
+                [texts, tail](QString archivePath) {
                     return writeTextsInBackground(archivePath, texts, keepCount, texts->size(), tail);
                 },
                 texts->size() - keepCount);
             archived = co_await archiving;
-            auto writing = guarded(owner, writeTextsInBackground(path, texts, 0, archived ? keepCount : texts->size(), _fileTail));
+            auto writing = guarded(owner, writeTextsInBackground(path, texts, 0, archived ? keepCount : texts->size(), tail));
             outcome = co_await writing;
         } else {
             outcome = std::move(made->error);
@@ -484,12 +486,12 @@ QCoro::Task<> ElementStorageManagerBase::save()
             auto rest = std::make_shared<Json>(list.begin() + keepCount, list.end());
             const std::size_t count = rest->size();
             QCoro::Task<bool> archiving = _writeArchive(
-                [rest, tail = _fileTail](QString archivePath) { return writeListInBackground(archivePath, std::move(*rest), tail); }, count);
+                [rest, tail](QString archivePath) { return writeListInBackground(archivePath, std::move(*rest), tail); }, count);
             archived = co_await archiving;
             if (archived)
                 list.erase(list.begin() + keepCount, list.end());
         }
-        auto writing = guarded(owner, writeListInBackground(path, std::move(list), _fileTail));
+        auto writing = guarded(owner, writeListInBackground(path, std::move(list), tail));
         outcome = co_await writing;
     }
     if (!outcome)
