@@ -31,6 +31,7 @@ CashJobRunner::CashJobRunner(CashGuardService& cashGuard, KxStorageRepository& s
 void CashJobRunner::_beginJob(const std::string& transactionId)
 {
     _jobId = transactionId;
+    _answerMissing = false;
     _lastValidAnswer = std::chrono::steady_clock::now();
 }
 
@@ -180,9 +181,12 @@ QCoro::Task<> CashJobRunner::_poll(std::string transactionId)
         // itself is the answer.
         const auto silence = std::chrono::steady_clock::now() - _lastValidAnswer;
         if (silence < _timings.noAnswerLimit) {
-            qCDebug(lcTransactions).noquote()
-                << u"_processPendingCashGuardTransaction(): no valid status answer ("_s +
-                       QString::fromStdString(status.toString()) + u"); asking again"_s;
+            // Once per spell of silence, not for every poll of it.
+            if (!_answerMissing)
+                qCDebug(lcTransactions).noquote()
+                    << u"_processPendingCashGuardTransaction(): no valid status answer ("_s +
+                           QString::fromStdString(status.toString()) + u"); asking again"_s;
+            _answerMissing = true;
             _pollLater(_timings.poll, transactionId);
             co_return;
         }
@@ -194,6 +198,9 @@ QCoro::Task<> CashJobRunner::_poll(std::string transactionId)
         co_return;
     }
     _lastValidAnswer = std::chrono::steady_clock::now();
+    if (_answerMissing)
+        qCDebug(lcTransactions) << "_processPendingCashGuardTransaction(): the device answers again";
+    _answerMissing = false;
     if (_resuming) {
         if (_resumeWith(pending, status))
             _pollLater(_timings.poll, transactionId);

@@ -75,6 +75,7 @@ private:
     // The job being polled, and when its device last answered validly.
     std::string _jobId;
     std::chrono::steady_clock::time_point _lastValidAnswer;
+    bool _answerMissing = false;
     // Set while a job taken over after a restart has not been recognised on its device yet.
     bool _resuming = false;
     QString _cancelMessage;
