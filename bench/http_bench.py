@@ -31,6 +31,15 @@ PAYING_STORED = STATUS_COUNT - PAYMENT_LIMIT
 STANDIN_WORK_MS = 300
 
 
+# CPU lists (taskset's form, e.g. "3" or "2,3") for the servers and for wrk; empty: no pinning.
+PINNED = {"server": "", "client": ""}
+
+
+def pinned(command, role):
+    """The command under taskset when its role is pinned to CPUs."""
+    return ["taskset", "-c", PINNED[role]] + command if PINNED[role] else command
+
+
 def log(text):
     print(text, file=sys.stderr, flush=True)
 
@@ -134,7 +143,7 @@ class AppHome:
 def start_app(binary, home, headless=False):
     # The log file in the private data folder keeps every line; standard error goes nowhere, as for a
     # desktop program started without a terminal.
-    return subprocess.Popen([binary] + (["--headless"] if headless else []), env=home.env(),
+    return subprocess.Popen(pinned([binary] + (["--headless"] if headless else []), "server"), env=home.env(),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
@@ -144,7 +153,8 @@ FIRST_FRAME = b"AppWidget: paintEvent(): first frame drawn"
 def start_app_watching_window(binary, home):
     """Starts the application with its window; returns the process and an event set once the window's first
     frame is drawn. Standard error is read to its end, so the application never waits on a full pipe."""
-    process = subprocess.Popen([binary], env=home.env(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    process = subprocess.Popen(pinned([binary], "server"), env=home.env(), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE)
     shown = threading.Event()
     shown.at = None
 
@@ -298,8 +308,8 @@ def run_wrk(args, port, path, body, seconds, close=False, server_pids=()):
     """One wrk run; with the server's processes also the CPU time they spent per request."""
     env = dict(os.environ, BENCH_BODY=body.decode("latin-1"), BENCH_CLOSE="1" if close else "0")
     cpu_before = cpu_of(server_pids)
-    command = ["wrk", f"-t{args.threads}", f"-c{args.connections}", f"-d{seconds}s", "--timeout", "5s",
-               "-s", os.path.join(HERE, "post.lua"), f"http://127.0.0.1:{port}{path}"]
+    command = pinned(["wrk", f"-t{args.threads}", f"-c{args.connections}", f"-d{seconds}s", "--timeout", "5s",
+                      "-s", os.path.join(HERE, "post.lua"), f"http://127.0.0.1:{port}{path}"], "client")
     output = subprocess.run(command, env=env, capture_output=True, text=True, check=True).stdout
     cpu = cpu_of(server_pids) - cpu_before
     match = re.search(r"^BENCH (.*)$", output, re.M)
@@ -345,9 +355,13 @@ def main():
     parser.add_argument("--idle-seconds", type=int, default=60)
     parser.add_argument("--requests", type=int, default=1_000_000, help="requests before the second RSS reading")
     parser.add_argument("--storage-repetitions", type=int, default=5)
+    parser.add_argument("--server-cpus", default="",
+                        help="CPUs (taskset list) for the applications and nginx, for steadier figures on a busy machine")
+    parser.add_argument("--client-cpus", default="", help="CPUs (taskset list) for wrk")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folder (logs, configuration)")
     parser.add_argument("--app-binary", help="another build of the application to measure (default: the build's)")
     args = parser.parse_args()
+    PINNED.update(server=args.server_cpus, client=args.client_cpus)
     # Stopped from outside, the clean-up below still runs: no application or nginx is left behind.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
@@ -421,8 +435,8 @@ def main():
         nginx_port = free_port()
         with open(os.path.join(prefix, "nginx.conf"), "w") as f:
             f.write(nginx_config(prefix, nginx_port, app_head, app_status_body.decode("utf-8")))
-        nginx = subprocess.Popen(["nginx", "-p", prefix, "-e", os.path.join(prefix, "error.log"),
-                                  "-c", os.path.join(prefix, "nginx.conf")],
+        nginx = subprocess.Popen(pinned(["nginx", "-p", prefix, "-e", os.path.join(prefix, "error.log"),
+                                         "-c", os.path.join(prefix, "nginx.conf")], "server"),
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         if not wait_for(lambda: server_ok(nginx_port), 10):
             raise SystemExit("http_bench: nginx does not answer; see " + os.path.join(prefix, "error.log"))
@@ -626,7 +640,10 @@ def main():
 
     print(f"kx_storeapp vs nginx: {args.rounds} alternating rounds of {args.seconds} s each, wrk -t{args.threads} "
           f"-c{args.connections}, medians of the rounds")
-    print(f"machine: {os.cpu_count()} cores, load average {load_before} before, {load_after} after")
+    pins = (f", servers on CPU {args.server_cpus}" if args.server_cpus else "") + \
+        (f", wrk on CPU {args.client_cpus}" if args.client_cpus else "")
+    print(f"machine: {os.cpu_count()} cores ({len(os.sched_getaffinity(0))} usable by this run{pins}), "
+          f"load average {load_before} before, {load_after} after")
     header = ("measure", "ours", "nginx", "ours/nginx", "goal", "")
     widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
     for row in [header, tuple("-" * w for w in widths)] + rows:
