@@ -2,6 +2,7 @@
 
 #include "kx_easyzvt/easyzvt_fields.h"
 #include "kx_easyzvt/easyzvt_registry.h"
+#include "kx_easyzvt/program_processes.h"
 #include "kx_easyzvt/windows_registry.h"
 #include "kx_easyzvt/windows_shell.h"
 #include "kx_easyzvt_plugin/kx_easyzvt_plugin.h"
@@ -161,15 +162,56 @@ bool KxEasyzvt::active() const
     return _startPending || getEasyZvtRegValueBool("Aktiv", false);
 }
 
-void KxEasyzvt::start()
+KxEasyzvtStart KxEasyzvt::start()
 {
+    KxEasyzvtStart result;
+    result.path = QString::fromStdString(_regOutput->startUpdate);
+    if (!easyZvtInstalled()) {
+        result.outcome = KxEasyzvtStart::Outcome::simulated;
+    } else if (launchedProgramRunning()) {
+        // A second easyZVT would run the same registry job at the same time as the first.
+        qCWarning(lc).noquote() << "start(): the easyZVT started before is still running; not starting another";
+        result.outcome = KxEasyzvtStart::Outcome::alreadyRunning;
+        return result;
+    } else {
+        kx::easyzvt::LaunchResult launch = launchProgram(_regOutput->startUpdate);
+        if (!launch.started) {
+            result.error = QString::fromStdString(launch.errorText);
+            qCWarning(lc).noquote() << "start(): easyZVT could not be started: " + result.path + ": " + result.error;
+            return result;
+        }
+        result.outcome = KxEasyzvtStart::Outcome::launched;
+        _program = std::move(launch.program);
+    }
     _startPending = true;
+    _seenActive = false;
+    _overdue.reset();
+    _simulatedJob = result.outcome == KxEasyzvtStart::Outcome::simulated;
+    _lastJobSimulated = _simulatedJob;
+    _simulationTicks = 0;
     _outputAtStart = _readRegOutput();
     _startedAt = std::chrono::steady_clock::now();
-    if (easyZvtInstalled())
-        runWindowsExecutable(_regOutput->startUpdate);
     notifyWhenInactive();
     _tellActivityListeners([](KxEasyzvtActivityAware* listener) { listener->easyzvtBecameActive(); });
+    return result;
+}
+
+bool KxEasyzvt::launchedProgramRunning() const
+{
+    return _program && _program->running();
+}
+
+std::optional<std::chrono::seconds> KxEasyzvt::overdueStart() const
+{
+    return _startPending ? _overdue : std::nullopt;
+}
+
+void KxEasyzvt::resetActivity()
+{
+    qCInfo(lc).noquote() << "resetActivity(): \"Aktiv\" set to 0 by the operator";
+    setEasyZvtRegValueBoolAsInt("Aktiv", false);
+    _followActivityFlag(false);
+    emit changed();
 }
 
 void KxEasyzvt::notifyWhenInactive()
@@ -180,50 +222,103 @@ void KxEasyzvt::notifyWhenInactive()
     _timer.start();
 }
 
+void KxEasyzvt::_followActivityFlag(bool active)
+{
+    bool stale = false;
+    if (!active) {
+        _activeSince.reset();
+    } else {
+        const auto now = std::chrono::steady_clock::now();
+        if (!_activeSince)
+            _activeSince = now;
+        // Looked for only once the flag has stood long enough: a scan of the processes is not free.
+        stale = now - *_activeSince >= staleActivityAfter && !launchedProgramRunning() &&
+                !programRunning(_regOutput->start) && !programRunning(_regOutput->startUpdate);
+    }
+    if (stale != _activityStale) {
+        _activityStale = stale;
+        if (stale)
+            qCWarning(lc).noquote() << "_notifyInactivity(): \"Aktiv\" stays 1 and no easyZVT program is running";
+        emit changed();
+    }
+}
+
 void KxEasyzvt::_notifyInactivity()
 {
-    bool fallback = false;
-    if (!easyZvtInstalled()) {
-        // Simulation: busy for four polls, finished on the fifth.
-        const int ticks = _simulationTicks++;
-        if (ticks < 4) {
-            fallback = true;
-        } else {
-            _simulationTicks = 0;
-            fallback = false;
+    if (_simulatedJob) {
+        // Simulation: busy for four polls, finished on the fifth, whatever "Aktiv" holds.
+        _startPending = false;
+        if (++_simulationTicks < 5) {
+            qCDebug(lc).noquote() << "_notifyInactivity(): simulated job busy...";
+            return;
         }
+        _simulationTicks = 0;
+        _simulatedJob = false;
+        qCDebug(lc).noquote() << "_notifyInactivity(): not active anymore. Cancelling timer and updating data.";
+        _endJob();
+        return;
     }
 
     // The outputs are read before the flag: a job that set its flag between the two reads is then
     // seen active rather than taken for one that already ended.
-    const bool outputsChanged = _startPending && easyZvtInstalled() && _readRegOutput() != _outputAtStart;
-    if (getEasyZvtRegValueBool("Aktiv", fallback)) {
+    const bool outputsChanged = _startPending && _readRegOutput() != _outputAtStart;
+    const bool flag = getEasyZvtRegValueBool("Aktiv", false);
+    _followActivityFlag(flag);
+    if (flag) {
         _startPending = false;
+        _seenActive = true;
         qCDebug(lc).noquote() << "_notifyInactivity(): activity-flag in the registry set...";
-    } else if (_startPending && easyZvtInstalled() && !outputsChanged &&
-               std::chrono::steady_clock::now() - _startedAt < startTimeout) {
-        qCDebug(lc).noquote() << "_notifyInactivity(): start() called but no activity-flag in the registry yet...";
-    } else if (_startPending && easyZvtInstalled()) {
-        // Finished before any poll saw it active (its results are there), or it never started at all.
-        qCDebug(lc).noquote() << "_notifyInactivity(): the job ended without being seen active. Updating data.";
-        cancelNotifyWhenInactive();
-        readRegOutput();
-        _tellActivityListeners([](KxEasyzvtActivityAware* listener) { listener->easyzvtBecameInactive(); });
-    } else if (_startPending) {
-        qCDebug(lc).noquote() << "_notifyInactivity(): start() called but no activity-flag in the registry yet...";
-    } else {
-        qCDebug(lc).noquote() << "_notifyInactivity(): not active anymore. Cancelling timer and updating data.";
-        cancelNotifyWhenInactive();
-        readRegOutput();
-        _tellActivityListeners([](KxEasyzvtActivityAware* listener) { listener->easyzvtBecameInactive(); });
+        return;
     }
+    if (_startPending && !outputsChanged) {
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - _startedAt);
+        if (launchedProgramRunning()) {
+            // However long it takes (an update first, a slow machine): the job is not over while it runs.
+            if (waited >= startTimeout && _overdue != waited) {
+                _overdue = waited;
+                emit changed();
+            }
+            qCDebug(lc).noquote() << "_notifyInactivity(): start() called but no activity-flag in the registry yet...";
+            return;
+        }
+        if (!_program && waited < startTimeout) {
+            // Handed to the shell without a process to follow: only time can tell.
+            qCDebug(lc).noquote() << "_notifyInactivity(): start() called but no activity-flag in the registry yet...";
+            return;
+        }
+        qCWarning(lc).noquote() << "_notifyInactivity(): easyZVT ended without taking up the job.";
+        _endJob();
+        return;
+    }
+    if (_startPending) {
+        // Finished before any poll saw it active: its results are there.
+        qCDebug(lc).noquote() << "_notifyInactivity(): the job ended without being seen active. Updating data.";
+        _endJob();
+        return;
+    }
+    qCDebug(lc).noquote() << "_notifyInactivity(): not active anymore. Cancelling timer and updating data.";
+    _endJob();
+}
+
+void KxEasyzvt::_endJob()
+{
+    _timer.stop();
+    _startPending = false;
+    _overdue.reset();
+    emit changed();
+    readRegOutput();
+    _tellActivityListeners([](KxEasyzvtActivityAware* listener) { listener->easyzvtBecameInactive(); });
 }
 
 void KxEasyzvt::cancelNotifyWhenInactive()
 {
     _startPending = false;
+    _simulatedJob = false;
+    _overdue.reset();
     _timer.stop();
     emit changed();
+    emit watchCancelled();
 }
 
 void KxEasyzvt::addActivityAwareListener(KxEasyzvtActivityAware* listener)

@@ -136,6 +136,10 @@ private slots:
     void updateRegInputValue_writesTheOneValueOverTheRegistryAsItStands_data();
     void updateRegInputValue_writesTheOneValueOverTheRegistryAsItStands();
     void cancelWhileWaiting_noEndIsReported();
+    void start_programThatCannotRun_startsNoJob_data();
+    void start_programThatCannotRun_startsNoJob();
+    void launchedProgramEndsWithoutTheJob_endIsReported();
+    void staleFlag_toldAndReset();
     void notifyWhenInactive_fromIdleEndsOnTheFirstPoll();
     void readRegOutput_falseWhenNothingChanged();
     void easyZvtInstalled_needsBothPaths_data();
@@ -194,11 +198,12 @@ void KxEasyzvtTest::simulatedJob_activeAtOnceInactiveOnTheFifthPoll_data()
     QTest::addColumn<int>("expectedPolls");
 
     QTest::newRow("fresh counter") << 0 << 5;
-    // The counter goes on where the abandoned job left it.
-    QTest::newRow("two polls left over") << 2 << 3;
-    // The counter ends its run on the new job's first poll, while the start is still pending, so a whole
-    // further run of five follows.
-    QTest::newRow("four polls left over") << 4 << 6;
+    // Every simulated job takes its own five polls, whatever an abandoned one counted.
+    QTest::newRow("two polls left over") << 2 << 5;
+    QTest::newRow("four polls left over") << 4 << 5;
+    // Whatever "Aktiv" holds: an earlier run leaves it at 0.
+    QTest::newRow("Aktiv stored as 0") << -1 << 5;
+    QTest::newRow("Aktiv stored as 1") << -2 << 5;
 }
 
 void KxEasyzvtTest::simulatedJob_activeAtOnceInactiveOnTheFifthPoll()
@@ -210,6 +215,8 @@ void KxEasyzvtTest::simulatedJob_activeAtOnceInactiveOnTheFifthPoll()
     easyzvt.readRegOutput();
     QVERIFY(!easyzvt.easyZvtInstalled());
 
+    if (cancelAfterPolls < 0)
+        plantNumber("Aktiv", cancelAfterPolls == -1 ? 0 : 1);
     if (cancelAfterPolls > 0) {
         afterPoll(easyzvt, cancelAfterPolls, [&easyzvt] { easyzvt.cancelNotifyWhenInactive(); });
         easyzvt.start();
@@ -229,8 +236,9 @@ void KxEasyzvtTest::simulatedJob_activeAtOnceInactiveOnTheFifthPoll()
     QTRY_COMPARE_WITH_TIMEOUT(listener.events.size(), 2, jobTimeoutMs);
     QCOMPARE(listener.events.at(1), QStringLiteral("inactive@%1").arg(expectedPolls));
     QCOMPARE(countLines(notActive), 1);
-    // No "Aktiv" is stored: once the pending start is cleared, the controller is not active.
-    QVERIFY(!easyzvt.active());
+    // Once the pending start is cleared, the registry flag alone tells.
+    QCOMPARE(easyzvt.active(), cancelAfterPolls == -2);
+    QVERIFY(easyzvt.jobSimulated());
     // The end read the outputs again: an empty key reads as the fallbacks.
     QCOMPARE(easyzvt.regOutput()->ergebnis, -1);
     QVERIFY(changed.count() >= 1);
@@ -497,15 +505,17 @@ void KxEasyzvtTest::updateRegInputValue_writesTheOneValueOverTheRegistryAsItStan
 
 void KxEasyzvtTest::cancelWhileWaiting_noEndIsReported()
 {
-    // Installed, but the program cannot be opened: the watch waits for "Aktiv" without end.
-    plantText("START", "/nonexistent/easyZVT");
-    plantText("START_UPDATE", "/nonexistent/easyZVT");
+    // Started, but the program never takes the job up: the watch waits for "Aktiv" while it runs.
+    plantText("START", KX_EASYZVT_STANDIN_PATH);
+    plantText("START_UPDATE", KX_EASYZVT_STANDIN_PATH);
+    qputenv("KX_STANDIN_OUTCOME", "idle");
+    qputenv("KX_STANDIN_WORK_MS", "3000");
     KxEasyzvt easyzvt(testPoll, nullptr);
     easyzvt.readRegOutput();
     Listener listener;
     easyzvt.addActivityAwareListener(&listener);
 
-    easyzvt.start();
+    QVERIFY(easyzvt.start().outcome == KxEasyzvtStart::Outcome::launched);
     QTRY_VERIFY_WITH_TIMEOUT(countLines(noFlagYet) >= 3, jobTimeoutMs);
     QVERIFY(easyzvt.active());
     QCOMPARE(countLines(flagSet) + countLines(notActive), 0);
@@ -521,6 +531,90 @@ void KxEasyzvtTest::cancelWhileWaiting_noEndIsReported()
     plantNumber("Aktiv", 1);
     QVERIFY(easyzvt.active());
     plantNumber("Aktiv", 2);
+    QVERIFY(!easyzvt.active());
+    easyzvt.removeActivityAwareListener(&listener);
+    // The one we started still runs: no second one is started beside it.
+    QVERIFY(easyzvt.launchedProgramRunning());
+    QVERIFY(easyzvt.start().outcome == KxEasyzvtStart::Outcome::alreadyRunning);
+    QTRY_VERIFY_WITH_TIMEOUT(!easyzvt.launchedProgramRunning(), jobTimeoutMs);
+}
+
+void KxEasyzvtTest::start_programThatCannotRun_startsNoJob_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("missing") << QStringLiteral("missing");
+    QTest::newRow("not executable") << QStringLiteral("plain file");
+}
+
+void KxEasyzvtTest::start_programThatCannotRun_startsNoJob()
+{
+    QFETCH(QString, program);
+    const QString path = _home->filePath(program);
+    if (program == QLatin1String("plain file")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a program");
+    }
+    plantText("START", path.toStdString());
+    plantText("START_UPDATE", path.toStdString());
+    KxEasyzvt easyzvt(testPoll, nullptr);
+    easyzvt.readRegOutput();
+    Listener listener;
+    easyzvt.addActivityAwareListener(&listener);
+
+    const KxEasyzvtStart started = easyzvt.start();
+    QVERIFY(started.outcome == KxEasyzvtStart::Outcome::failed);
+    QCOMPARE(started.path, path);
+    QVERIFY(!started.error.isEmpty());
+    QVERIFY(listener.events.isEmpty());
+    QVERIFY(!easyzvt.active());
+    QVERIFY(!easyzvt.findChild<QTimer*>()->isActive());
+    easyzvt.removeActivityAwareListener(&listener);
+}
+
+void KxEasyzvtTest::launchedProgramEndsWithoutTheJob_endIsReported()
+{
+    // A program that exits without ever setting "Aktiv" and leaves the outputs alone: the job is over
+    // when it is gone, long before the start limit, and it was never seen active.
+    plantText("START", KX_EASYZVT_STANDIN_PATH);
+    plantText("START_UPDATE", KX_EASYZVT_STANDIN_PATH);
+    qputenv("KX_STANDIN_OUTCOME", "idle");
+    qputenv("KX_STANDIN_WORK_MS", "600");
+    KxEasyzvt easyzvt(testPoll, nullptr);
+    easyzvt.readRegOutput();
+    Listener listener;
+    easyzvt.addActivityAwareListener(&listener);
+
+    QVERIFY(easyzvt.start().outcome == KxEasyzvtStart::Outcome::launched);
+    QTRY_VERIFY_WITH_TIMEOUT(easyzvt.launchedProgramRunning(), jobTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(listener.events.size(), 2, jobTimeoutMs);
+    QVERIFY(!easyzvt.launchedProgramRunning());
+    QVERIFY(!easyzvt.jobSeenActive());
+    QVERIFY(!easyzvt.jobSimulated());
+    QCOMPARE(countLines(flagSet), 0);
+    easyzvt.removeActivityAwareListener(&listener);
+}
+
+void KxEasyzvtTest::staleFlag_toldAndReset()
+{
+    // "Aktiv" left at 1 by a program that is gone: after a while the controller says so, and a reset ends
+    // the watch.
+    plantText("START", KX_EASYZVT_STANDIN_PATH);
+    plantText("START_UPDATE", KX_EASYZVT_STANDIN_PATH);
+    plantNumber("Aktiv", 1);
+    KxEasyzvt easyzvt(testPoll, nullptr);
+    easyzvt.readRegOutput();
+    Listener listener;
+    easyzvt.addActivityAwareListener(&listener);
+    easyzvt.notifyWhenInactive();
+    QTest::qWait(1000);
+    QVERIFY(!easyzvt.activityStale());
+    QTRY_VERIFY_WITH_TIMEOUT(easyzvt.activityStale(), 15000);
+    QVERIFY(listener.events.isEmpty());
+
+    easyzvt.resetActivity();
+    QVERIFY(!easyzvt.activityStale());
+    QTRY_COMPARE_WITH_TIMEOUT(listener.events.size(), 1, jobTimeoutMs);
     QVERIFY(!easyzvt.active());
     easyzvt.removeActivityAwareListener(&listener);
 }

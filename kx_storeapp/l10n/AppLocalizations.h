@@ -230,6 +230,17 @@ public:
     // Told by a screen reader for the drawer's entry of the page on screen.
     virtual QString drawerCurrentPage() const = 0;
 
+    // Card job outcomes
+    virtual QString transactionServiceCardJobNotCarriedOut() const = 0;
+    virtual QString transactionServiceCardJobWithoutResult() const = 0;
+    virtual QString transactionServiceCardJobSimulated() const = 0;
+    virtual QString transactionServiceEasyZvtNotStarted(const QString& path) const = 0;
+    virtual QString dashboardEasyZvtStartOverdue(qint64 seconds) const = 0;
+    virtual QString dashboardEasyZvtActivityStale() const = 0;
+    virtual QString dashboardEasyZvtResetState() const = 0;
+    virtual QString dashboardEasyZvtResetConfirmTitle() const = 0;
+    virtual QString dashboardEasyZvtResetConfirmText() const = 0;
+
 protected:
     explicit AppLocalizations(QString localeName);
 

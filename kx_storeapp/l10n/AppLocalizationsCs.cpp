@@ -319,6 +319,44 @@ public:
     // Window keyboard and layout
     QString buttonExitAnyway() const override { return u"Přesto ukončit"_s; }
     QString drawerCurrentPage() const override { return u"Aktuální stránka"_s; }
+
+    // Card job outcomes
+    QString transactionServiceCardJobNotCarriedOut() const override
+    {
+        return u"easyZVT úlohu neprovedl. Karta nebyla zatížena."_s;
+    }
+    QString transactionServiceCardJobWithoutResult() const override
+    {
+        return u"easyZVT skončil bez výsledku. Zkontrolujte prosím na platebním terminálu, zda platba proběhla."_s;
+    }
+    QString transactionServiceCardJobSimulated() const override
+    {
+        return u"easyZVT není nainstalován: úloha byla pouze simulována, žádná karta nebyla zatížena."_s;
+    }
+    QString transactionServiceEasyZvtNotStarted(const QString& path) const override
+    {
+        return u"easyZVT se nepodařilo spustit (%1). Karta nebyla zatížena."_s.arg(path);
+    }
+    QString dashboardEasyZvtStartOverdue(qint64 seconds) const override
+    {
+        return u"easyZVT byl spuštěn před %1 s a úlohu dosud nezačal."_s.arg(seconds);
+    }
+    QString dashboardEasyZvtActivityStale() const override
+    {
+        return u"easyZVT je označen jako aktivní, ale žádný program easyZVT neběží."_s;
+    }
+    QString dashboardEasyZvtResetState() const override
+    {
+        return u"Obnovit stav easyZVT"_s;
+    }
+    QString dashboardEasyZvtResetConfirmTitle() const override
+    {
+        return u"Obnovit stav easyZVT?"_s;
+    }
+    QString dashboardEasyZvtResetConfirmText() const override
+    {
+        return u"Proveďte to jen tehdy, když easyZVT opravdu neběží. easyZVT bude poté označen jako volný a čekající platby budou pokračovat."_s;
+    }
 };
 
 } // namespace

@@ -325,6 +325,44 @@ public:
     // Window keyboard and layout
     QString buttonExitAnyway() const override { return u"Trotzdem beenden"_s; }
     QString drawerCurrentPage() const override { return u"Aktuelle Seite"_s; }
+
+    // Card job outcomes
+    QString transactionServiceCardJobNotCarriedOut() const override
+    {
+        return u"easyZVT hat den Auftrag nicht ausgeführt. Die Karte wurde nicht belastet."_s;
+    }
+    QString transactionServiceCardJobWithoutResult() const override
+    {
+        return u"easyZVT hat ohne Ergebnis geendet. Bitte am Kartenterminal prüfen, ob die Zahlung durchgeführt wurde."_s;
+    }
+    QString transactionServiceCardJobSimulated() const override
+    {
+        return u"easyZVT ist nicht installiert: Der Auftrag wurde nur simuliert, keine Karte wurde belastet."_s;
+    }
+    QString transactionServiceEasyZvtNotStarted(const QString& path) const override
+    {
+        return u"easyZVT konnte nicht gestartet werden (%1). Die Karte wurde nicht belastet."_s.arg(path);
+    }
+    QString dashboardEasyZvtStartOverdue(qint64 seconds) const override
+    {
+        return u"easyZVT wurde vor %1 s gestartet und hat den Auftrag noch nicht begonnen."_s.arg(seconds);
+    }
+    QString dashboardEasyZvtActivityStale() const override
+    {
+        return u"easyZVT ist als aktiv markiert, aber kein easyZVT-Programm läuft."_s;
+    }
+    QString dashboardEasyZvtResetState() const override
+    {
+        return u"easyZVT-Status zurücksetzen"_s;
+    }
+    QString dashboardEasyZvtResetConfirmTitle() const override
+    {
+        return u"easyZVT-Status zurücksetzen?"_s;
+    }
+    QString dashboardEasyZvtResetConfirmText() const override
+    {
+        return u"Nur tun, wenn easyZVT wirklich nicht läuft. easyZVT gilt dann als frei, und wartende Zahlungen laufen weiter."_s;
+    }
 };
 
 } // namespace

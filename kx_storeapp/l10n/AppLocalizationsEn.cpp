@@ -307,6 +307,44 @@ public:
     // Window keyboard and layout
     QString buttonExitAnyway() const override { return u"Exit anyway"_s; }
     QString drawerCurrentPage() const override { return u"Current page"_s; }
+
+    // Card job outcomes
+    QString transactionServiceCardJobNotCarriedOut() const override
+    {
+        return u"easyZVT did not carry out the job. The card was not charged."_s;
+    }
+    QString transactionServiceCardJobWithoutResult() const override
+    {
+        return u"easyZVT ended without reporting a result. Please check on the card terminal whether the payment went through."_s;
+    }
+    QString transactionServiceCardJobSimulated() const override
+    {
+        return u"easyZVT is not installed: the job was only simulated, no card was charged."_s;
+    }
+    QString transactionServiceEasyZvtNotStarted(const QString& path) const override
+    {
+        return u"easyZVT could not be started (%1). The card was not charged."_s.arg(path);
+    }
+    QString dashboardEasyZvtStartOverdue(qint64 seconds) const override
+    {
+        return u"easyZVT was started %1 s ago and has not begun the job yet."_s.arg(seconds);
+    }
+    QString dashboardEasyZvtActivityStale() const override
+    {
+        return u"easyZVT is marked as busy, but no easyZVT program is running."_s;
+    }
+    QString dashboardEasyZvtResetState() const override
+    {
+        return u"Reset easyZVT state"_s;
+    }
+    QString dashboardEasyZvtResetConfirmTitle() const override
+    {
+        return u"Reset easyZVT state?"_s;
+    }
+    QString dashboardEasyZvtResetConfirmText() const override
+    {
+        return u"Only do this when easyZVT is really not running. easyZVT is then marked as idle and waiting payments go on."_s;
+    }
 };
 
 } // namespace

@@ -326,6 +326,44 @@ public:
     // Window keyboard and layout
     QString buttonExitAnyway() const override { return u"Salir de todos modos"_s; }
     QString drawerCurrentPage() const override { return u"Página actual"_s; }
+
+    // Card job outcomes
+    QString transactionServiceCardJobNotCarriedOut() const override
+    {
+        return u"easyZVT no ha realizado el encargo. No se ha cargado la tarjeta."_s;
+    }
+    QString transactionServiceCardJobWithoutResult() const override
+    {
+        return u"easyZVT ha terminado sin resultado. Compruebe en el terminal de tarjetas si el pago se ha realizado."_s;
+    }
+    QString transactionServiceCardJobSimulated() const override
+    {
+        return u"easyZVT no está instalado: el encargo solo se ha simulado, no se ha cargado ninguna tarjeta."_s;
+    }
+    QString transactionServiceEasyZvtNotStarted(const QString& path) const override
+    {
+        return u"No se ha podido iniciar easyZVT (%1). No se ha cargado la tarjeta."_s.arg(path);
+    }
+    QString dashboardEasyZvtStartOverdue(qint64 seconds) const override
+    {
+        return u"easyZVT se inició hace %1 s y todavía no ha comenzado el encargo."_s.arg(seconds);
+    }
+    QString dashboardEasyZvtActivityStale() const override
+    {
+        return u"easyZVT figura como activo, pero no se está ejecutando ningún programa easyZVT."_s;
+    }
+    QString dashboardEasyZvtResetState() const override
+    {
+        return u"Restablecer el estado de easyZVT"_s;
+    }
+    QString dashboardEasyZvtResetConfirmTitle() const override
+    {
+        return u"¿Restablecer el estado de easyZVT?"_s;
+    }
+    QString dashboardEasyZvtResetConfirmText() const override
+    {
+        return u"Hágalo solo si easyZVT realmente no se está ejecutando. easyZVT figurará entonces como libre y los pagos en espera continuarán."_s;
+    }
 };
 
 } // namespace

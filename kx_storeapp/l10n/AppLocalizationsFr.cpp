@@ -337,6 +337,44 @@ public:
     // Window keyboard and layout
     QString buttonExitAnyway() const override { return u"Quitter quand même"_s; }
     QString drawerCurrentPage() const override { return u"Page actuelle"_s; }
+
+    // Card job outcomes
+    QString transactionServiceCardJobNotCarriedOut() const override
+    {
+        return u"easyZVT n'a pas exécuté l'ordre. La carte n'a pas été débitée."_s;
+    }
+    QString transactionServiceCardJobWithoutResult() const override
+    {
+        return u"easyZVT s'est terminé sans résultat. Veuillez vérifier sur le terminal de paiement si le paiement a été effectué."_s;
+    }
+    QString transactionServiceCardJobSimulated() const override
+    {
+        return u"easyZVT n'est pas installé : l'ordre a seulement été simulé, aucune carte n'a été débitée."_s;
+    }
+    QString transactionServiceEasyZvtNotStarted(const QString& path) const override
+    {
+        return u"Impossible de démarrer easyZVT (%1). La carte n'a pas été débitée."_s.arg(path);
+    }
+    QString dashboardEasyZvtStartOverdue(qint64 seconds) const override
+    {
+        return u"easyZVT a été démarré il y a %1 s et n'a pas encore commencé l'ordre."_s.arg(seconds);
+    }
+    QString dashboardEasyZvtActivityStale() const override
+    {
+        return u"easyZVT est marqué comme actif, mais aucun programme easyZVT n'est en cours d'exécution."_s;
+    }
+    QString dashboardEasyZvtResetState() const override
+    {
+        return u"Réinitialiser l'état d'easyZVT"_s;
+    }
+    QString dashboardEasyZvtResetConfirmTitle() const override
+    {
+        return u"Réinitialiser l'état d'easyZVT ?"_s;
+    }
+    QString dashboardEasyZvtResetConfirmText() const override
+    {
+        return u"Ne le faites que si easyZVT ne tourne vraiment pas. easyZVT sera alors considéré comme libre et les paiements en attente continueront."_s;
+    }
 };
 
 } // namespace

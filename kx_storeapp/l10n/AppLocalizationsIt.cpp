@@ -322,6 +322,44 @@ public:
     // Window keyboard and layout
     QString buttonExitAnyway() const override { return u"Esci comunque"_s; }
     QString drawerCurrentPage() const override { return u"Pagina corrente"_s; }
+
+    // Card job outcomes
+    QString transactionServiceCardJobNotCarriedOut() const override
+    {
+        return u"easyZVT non ha eseguito l'incarico. La carta non è stata addebitata."_s;
+    }
+    QString transactionServiceCardJobWithoutResult() const override
+    {
+        return u"easyZVT è terminato senza risultato. Verificare sul terminale di pagamento se il pagamento è stato effettuato."_s;
+    }
+    QString transactionServiceCardJobSimulated() const override
+    {
+        return u"easyZVT non è installato: l'incarico è stato solo simulato, nessuna carta è stata addebitata."_s;
+    }
+    QString transactionServiceEasyZvtNotStarted(const QString& path) const override
+    {
+        return u"Impossibile avviare easyZVT (%1). La carta non è stata addebitata."_s.arg(path);
+    }
+    QString dashboardEasyZvtStartOverdue(qint64 seconds) const override
+    {
+        return u"easyZVT è stato avviato %1 s fa e non ha ancora iniziato l'incarico."_s.arg(seconds);
+    }
+    QString dashboardEasyZvtActivityStale() const override
+    {
+        return u"easyZVT risulta attivo, ma nessun programma easyZVT è in esecuzione."_s;
+    }
+    QString dashboardEasyZvtResetState() const override
+    {
+        return u"Reimposta lo stato di easyZVT"_s;
+    }
+    QString dashboardEasyZvtResetConfirmTitle() const override
+    {
+        return u"Reimpostare lo stato di easyZVT?"_s;
+    }
+    QString dashboardEasyZvtResetConfirmText() const override
+    {
+        return u"Farlo solo se easyZVT non è davvero in esecuzione. easyZVT risulterà quindi libero e i pagamenti in attesa proseguiranno."_s;
+    }
 };
 
 } // namespace

@@ -323,6 +323,44 @@ public:
     // Window keyboard and layout
     QString buttonExitAnyway() const override { return u"Toch afsluiten"_s; }
     QString drawerCurrentPage() const override { return u"Huidige pagina"_s; }
+
+    // Card job outcomes
+    QString transactionServiceCardJobNotCarriedOut() const override
+    {
+        return u"easyZVT heeft de opdracht niet uitgevoerd. De kaart is niet belast."_s;
+    }
+    QString transactionServiceCardJobWithoutResult() const override
+    {
+        return u"easyZVT is zonder resultaat gestopt. Controleer op de betaalterminal of de betaling is uitgevoerd."_s;
+    }
+    QString transactionServiceCardJobSimulated() const override
+    {
+        return u"easyZVT is niet geïnstalleerd: de opdracht is alleen gesimuleerd, er is geen kaart belast."_s;
+    }
+    QString transactionServiceEasyZvtNotStarted(const QString& path) const override
+    {
+        return u"easyZVT kon niet worden gestart (%1). De kaart is niet belast."_s.arg(path);
+    }
+    QString dashboardEasyZvtStartOverdue(qint64 seconds) const override
+    {
+        return u"easyZVT is %1 s geleden gestart en is nog niet aan de opdracht begonnen."_s.arg(seconds);
+    }
+    QString dashboardEasyZvtActivityStale() const override
+    {
+        return u"easyZVT staat als actief gemarkeerd, maar er draait geen easyZVT-programma."_s;
+    }
+    QString dashboardEasyZvtResetState() const override
+    {
+        return u"easyZVT-status resetten"_s;
+    }
+    QString dashboardEasyZvtResetConfirmTitle() const override
+    {
+        return u"easyZVT-status resetten?"_s;
+    }
+    QString dashboardEasyZvtResetConfirmText() const override
+    {
+        return u"Doe dit alleen als easyZVT echt niet draait. easyZVT geldt dan als vrij en wachtende betalingen gaan verder."_s;
+    }
 };
 
 } // namespace

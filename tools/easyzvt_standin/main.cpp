@@ -112,7 +112,7 @@ std::optional<std::int64_t> numberSetting(const char* environmentName, std::stri
 
 struct Script
 {
-    std::string outcome = "approve"; // approve, decline or crash
+    std::string outcome = "approve"; // approve, decline, crash, idle or exit
     std::optional<std::int64_t> receiptNumber;
     std::int64_t resultCode = 5;
     std::optional<std::string> resultText;
@@ -196,6 +196,21 @@ int runJob()
         amount = getEasyZvtRegValueInt("StornoBetrag");
     say("job " + std::string(identifier(job)) + ", amount " + std::to_string(amount) + ", outcome " + script.outcome);
 
+    if (script.outcome == "exit") {
+        // Gone before the job: like a program that a virus scanner stops, or that fails at its start.
+        status("exited");
+        say("exiting without running the job");
+        return 0;
+    }
+    if (script.outcome == "idle") {
+        // Running, but never taking up the job: "Aktiv" stays as it is and no result is written.
+        status("idle");
+        say("running without taking up the job for " + std::to_string(script.workMs) + " ms");
+        pause(script.workMs);
+        status("exited");
+        say("exiting without having run the job");
+        return 0;
+    }
     pause(script.startDelayMs);
     if (!setEasyZvtRegValueBoolAsInt("Aktiv", true)) {
         say("cannot write to HKEY_CURRENT_USER\\SOFTWARE\\Gub\\Zvt; is the key there?");

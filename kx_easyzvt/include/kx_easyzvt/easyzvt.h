@@ -24,6 +24,25 @@ namespace kx::plugin {
 class KxBinaryMessenger;
 }
 
+namespace kx::easyzvt {
+class LaunchedProgram;
+}
+
+// What KxEasyzvt::start did.
+struct KxEasyzvtStart
+{
+    enum class Outcome
+    {
+        launched,       // the program was started; the watch waits for its job
+        simulated,      // not installed: nothing was launched, the watch ends the job on its fifth poll
+        failed,         // the program could not be started (missing, not executable, refused)
+        alreadyRunning, // the easyZVT we launched earlier still runs; nothing new was launched
+    };
+    Outcome outcome = Outcome::failed;
+    QString path;
+    QString error; // for failed: what the system said
+};
+
 // The answer of KxEasyzvt::platformVersion: the text, or what the channel reported instead.
 struct KxPlatformVersion
 {
@@ -37,8 +56,11 @@ class KxEasyzvt : public QObject
 
 public:
     static constexpr std::chrono::milliseconds pollInterval{500};
-    // How long a started job may show no activity flag before the watch gives up on it.
+    // How long a started easyZVT may show no activity flag before the dashboard says so. A job whose
+    // program we know ends only with that program; one handed over without a process is given up then.
     static constexpr std::chrono::seconds startTimeout{60};
+    // How long "Aktiv" may stand at 1 with no easyZVT program running before it counts as left over.
+    static constexpr std::chrono::seconds staleActivityAfter{10};
 
     explicit KxEasyzvt(QObject* parent = nullptr);
     // For tests only: a shorter activity watch, so that simulated and stand-in jobs end in milliseconds.
@@ -71,12 +93,26 @@ public:
     // True while a start waits for easyZVT; otherwise the registry flag "Aktiv".
     bool active() const;
 
-    // Opens "START_UPDATE" when installed, starts the watch and tells the activity listeners at once.
-    void start();
+    // Opens "START_UPDATE" when installed, starts the watch and tells the activity listeners at once. A
+    // program that cannot be started, or an earlier one of ours that still runs, starts no job: nothing is
+    // watched and no listener is told.
+    KxEasyzvtStart start();
     // Starts the 500 ms activity watch unless it runs already.
     void notifyWhenInactive();
-    // Stops the watch without reporting an end; emits changed().
+    // Stops the watch without reporting an end; emits changed() and watchCancelled().
     void cancelNotifyWhenInactive();
+
+    // The latest job: "Aktiv" was seen at 1 while it ran; it was only simulated.
+    bool jobSeenActive() const { return _seenActive; }
+    bool jobSimulated() const { return _simulatedJob || _lastJobSimulated; }
+    // The easyZVT that start() launched is still running.
+    bool launchedProgramRunning() const;
+    // How long the launched easyZVT has run without beginning its job, once that is startTimeout or more.
+    std::optional<std::chrono::seconds> overdueStart() const;
+    // "Aktiv" has stood at 1 for staleActivityAfter while watched, and no easyZVT program is running.
+    bool activityStale() const { return _activityStale; }
+    // Sets "Aktiv" to 0 after the operator confirmed that easyZVT is not running; the watch then ends.
+    void resetActivity();
 
     // Listeners are told in the order they were added; adding one twice keeps one entry.
     void addActivityAwareListener(KxEasyzvtActivityAware* listener);
@@ -92,9 +128,13 @@ public:
 
 signals:
     void changed();
+    // The watch was stopped without an end being reported.
+    void watchCancelled();
 
 private:
     void _notifyInactivity();
+    void _endJob();
+    void _followActivityFlag(bool active);
     kx::easyzvt::EasyZvtRegInput _readRegInput() const;
     kx::easyzvt::EasyZvtRegOutput _readRegOutput() const;
     template <typename Notify> void _tellActivityListeners(Notify notify);
@@ -109,4 +149,12 @@ private:
     // never seen active, but its results show, and a start that never shows activity is given up.
     kx::easyzvt::EasyZvtRegOutput _outputAtStart;
     std::chrono::steady_clock::time_point _startedAt;
+    std::unique_ptr<kx::easyzvt::LaunchedProgram> _program;
+    bool _simulatedJob = false;
+    bool _lastJobSimulated = false;
+    bool _seenActive = false;
+    std::optional<std::chrono::seconds> _overdue;
+    // Since when the polls have read "Aktiv" at 1 without a break.
+    std::optional<std::chrono::steady_clock::time_point> _activeSince;
+    bool _activityStale = false;
 };

@@ -66,8 +66,10 @@ Transaction Transaction::fromJson(const kx::json::Json& json)
         transaction.startRequest = TransactionStartRequest::fromJson(*request);
     if (const kx::json::Json* response = objectMember(json, "finalStatusResponse"))
         transaction.finalStatusResponse = TransactionStatusResponse::fromJson(*response);
-    transaction.unknownMembers = kx::json::unknownMembers(
-        json, {"transactionId", "timeCreated", "startRequest", "terminal", "cashGuardDevice", "finalStatusResponse"});
+    if (const kx::json::Json* outputs = objectMember(json, "outputsBefore"))
+        transaction.outputsBefore = CardOutputs::fromJson(*outputs);
+    transaction.unknownMembers = kx::json::unknownMembers(json, {"transactionId", "timeCreated", "startRequest", "terminal",
+                                                                 "cashGuardDevice", "finalStatusResponse", "outputsBefore"});
     return transaction;
 }
 
@@ -81,6 +83,8 @@ kx::json::Json Transaction::toJson() const
     json["cashGuardDevice"] = cashGuardDevice ? cashGuardDevice->toJson() : kx::json::Json(nullptr);
     if (finalStatusResponse)
         json["finalStatusResponse"] = finalStatusResponse->toJson();
+    if (outputsBefore)
+        json["outputsBefore"] = outputsBefore->toJson();
     kx::json::appendUnknownMembers(json, unknownMembers);
     return json;
 }

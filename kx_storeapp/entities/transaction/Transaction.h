@@ -4,6 +4,7 @@
 #include "cashguard/CashGuardDevice.h"
 #include "kx_json/kx_json_fwd.h"
 #include "terminal/EcTerminal.h"
+#include "transaction/CardOutputs.h"
 #include "transaction/TransactionStartRequest.h"
 #include "transaction/TransactionStatusResponse.h"
 
@@ -60,6 +61,8 @@ public:
     std::optional<CashGuardDevice> cashGuardDevice;
     TransactionStartRequest startRequest;
     std::optional<TransactionStatusResponse> finalStatusResponse;
+    // A card transaction: easyZVT's outputs before its job was handed over ("outputsBefore").
+    std::optional<CardOutputs> outputsBefore;
     // Members of another version, written back after the known ones.
     std::shared_ptr<const kx::json::Json> unknownMembers;
 };

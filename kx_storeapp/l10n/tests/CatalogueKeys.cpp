@@ -220,6 +220,17 @@ const std::vector<CatalogueKey>& catalogueKeys()
                                 &AppLocalizations::transactionServiceTerminalSettingInvalid),
         key<CatalogueKey::NamedText>(u"dashboardTransactionsNotStored"_s,
                                 &AppLocalizations::dashboardTransactionsNotStored),
+
+        // Card job outcomes
+        key<CatalogueKey::Text>(u"transactionServiceCardJobNotCarriedOut"_s, &AppLocalizations::transactionServiceCardJobNotCarriedOut),
+        key<CatalogueKey::Text>(u"transactionServiceCardJobWithoutResult"_s, &AppLocalizations::transactionServiceCardJobWithoutResult),
+        key<CatalogueKey::Text>(u"transactionServiceCardJobSimulated"_s, &AppLocalizations::transactionServiceCardJobSimulated),
+        key<CatalogueKey::NamedText>(u"transactionServiceEasyZvtNotStarted"_s, &AppLocalizations::transactionServiceEasyZvtNotStarted),
+        key<CatalogueKey::CountedText>(u"dashboardEasyZvtStartOverdue"_s, &AppLocalizations::dashboardEasyZvtStartOverdue),
+        key<CatalogueKey::Text>(u"dashboardEasyZvtActivityStale"_s, &AppLocalizations::dashboardEasyZvtActivityStale),
+        key<CatalogueKey::Text>(u"dashboardEasyZvtResetState"_s, &AppLocalizations::dashboardEasyZvtResetState),
+        key<CatalogueKey::Text>(u"dashboardEasyZvtResetConfirmTitle"_s, &AppLocalizations::dashboardEasyZvtResetConfirmTitle),
+        key<CatalogueKey::Text>(u"dashboardEasyZvtResetConfirmText"_s, &AppLocalizations::dashboardEasyZvtResetConfirmText),
     };
     return keys;
 }

@@ -32,7 +32,7 @@ TransactionService::TransactionService(Collaborators c, QObject* parent)
     : QObject(parent), _easyzvt(c.easyzvt), _uuid(c.uuid), _texts(std::move(c.texts)), _timings(c.timings),
       _now(std::move(c.now)),
       _records(c.documentsFolder, {.saveRetry = _timings.saveRetry, .writeMutexRetry = _timings.writeMutexRetry}),
-      _validator(c.terminals, c.cashGuard, _records, _texts), _card(c.easyzvt, _records),
+      _validator(c.terminals, c.cashGuard, _records, _texts), _card(c.easyzvt, _records, _texts),
       _cash(c.cashGuard, c.storage, _records, _texts,
             {.firstPoll = _timings.cashFirstPoll, .poll = _timings.cashPoll, .noAnswerLimit = _timings.cashNoAnswerLimit},
             _now)
@@ -42,8 +42,12 @@ TransactionService::TransactionService(Collaborators c, QObject* parent)
     connect(&_records, &TransactionRecords::reloadFinished, this, &TransactionService::changed);
     connect(&_records, &TransactionRecords::storageFailingChanged, this, &TransactionService::changed);
     connect(&_cash, &CashJobRunner::ended, this, &TransactionService::_cashJobEnded);
-    if (_easyzvt.active())
+    connect(&_easyzvt, &KxEasyzvt::watchCancelled, this, &TransactionService::_easyzvtWatchCancelled);
+    if (_easyzvt.active()) {
+        // Left active by a run before ours, or by a crash: watched, so that the queue goes on once it ends.
         _state = State::easyzvtBusy;
+        _easyzvt.notifyWhenInactive();
+    }
     _records.load();
     _easyzvt.addActivityAwareListener(this);
 }
@@ -70,6 +74,8 @@ void TransactionService::_firstLoadFinished()
                 << "_storageDidLoad(): we have a pending cash transaction. Asking the device whether it still collects it.";
             _state = State::cashCollecting;
             _cash.resume(*pending, message);
+        } else if (pending->terminal && _card.finishAfterRestart(*pending)) {
+            // easyZVT finished the job while we were gone; its result stands.
         } else {
             qCDebug(lcTransactions) << "_storageDidLoad(): we have a pending transaction. Cancelling it.";
             _records.setFinalResult(pending->transactionId, TransactionStatusResponse::error(
@@ -151,7 +157,8 @@ QCoro::Task<> TransactionService::_queueProcessNext()
     if (!serviceLives || _requestQueue.empty())
         co_return;
     // A transaction made before the stored ones are back would be wiped by the load.
-    if (_state != State::idle || hasPendingTransaction() || !isLoaded()) {
+    // A second easyZVT would run beside the one we started, which may still take up its job.
+    if (_state != State::idle || hasPendingTransaction() || !isLoaded() || _easyzvt.launchedProgramRunning()) {
         _queueProcessNext();
         co_return;
     }
@@ -169,6 +176,9 @@ QCoro::Task<> TransactionService::_queueProcessNext()
                                 ? std::optional<CashGuardDevice>(std::get<CashGuardDevice>(*device))
                                 : std::nullopt,
                             request);
+    // Kept with the transaction before easyZVT can touch them: the job's outputs count only if they differ.
+    if (transaction.terminal)
+        transaction.outputsBefore = _card.currentOutputs();
     _records.add(transaction);
     emit changed();
     // On disk before the device starts: a crash must never leave a charged card without a record.
@@ -196,8 +206,9 @@ QCoro::Task<> TransactionService::_queueProcessNext()
 
     if (transaction.valid()) {
         if (transaction.terminal) {
-            // easyZVT tells at once that it became active: the state moves on to the card job.
-            _card.start(*transaction.terminal, request);
+            // easyZVT tells at once that it became active: the state moves on to the card job. A program
+            // that could not be started has ended the transaction already.
+            _card.start(transaction);
         } else {
             _state = State::cashStarting;
             auto starting = guarded(this, _cash.start(*transaction.cashGuardDevice, transaction));
@@ -232,6 +243,13 @@ void TransactionService::_cashJobEnded()
     if (_state == State::cashStarting || _state == State::cashCollecting)
         _becomeIdle();
     emit changed();
+}
+
+void TransactionService::_easyzvtWatchCancelled()
+{
+    // The page gave up its watch; the queue keeps its own, so that it learns when easyZVT is free.
+    if (_state == State::easyzvtBusy || _state == State::cardJob)
+        _easyzvt.notifyWhenInactive();
 }
 
 void TransactionService::_becomeIdle()

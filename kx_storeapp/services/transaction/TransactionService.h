@@ -140,6 +140,7 @@ private:
     const Transaction* _storedResultFor(const TransactionStatusRequest& request, bool* stillPending) const;
     void _firstLoadFinished();
     void _cashJobEnded();
+    void _easyzvtWatchCancelled();
     // Idle, or easyZVT's own job when easyZVT is active: the queue waits for its end.
     void _becomeIdle();
 

@@ -1,8 +1,8 @@
 #pragma once
 // The transaction queue over real parts in a temporary folder: the preferences file, the list files,
-// the registry file of easyZVT (simulated: no program is installed, a job ends after five polls with
-// whatever the output values hold), CashGuard in simulation mode and an in-memory secret store. The
-// queue's pauses are a few milliseconds and its clock moves a second per reading.
+// the registry file with the easyZVT stand-in installed as easyZVT (it inherits its script from this
+// process's environment), CashGuard in simulation mode and an in-memory secret store. The queue's pauses
+// are a few milliseconds and its clock moves a second per reading.
 
 #include "support/EasyZvtKey.h"
 #include "support/MemorySecureStore.h"
@@ -47,9 +47,11 @@ struct QueueFixture
     {
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
         QDir().mkpath(documents());
-        // easyZVT's key without a program: jobs are simulated and report the outputs written below.
         if (!emptyEasyZvtKey(dir.filePath(QStringLiteral("data"))))
             qFatal("cannot set up easyZVT's registry key");
+        installStandin();
+        qputenv("KX_STANDIN_WORK_MS", "100");
+        qunsetenv("KX_STANDIN_START_DELAY_MS");
         writeFile(dir.filePath(QStringLiteral("preferences.json")), R"({"cashguard_sim_mode": true})");
         writeFile(listFile(QStringLiteral("ec_terminals.json")),
                   R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseNr":1}]})");
@@ -74,11 +76,18 @@ struct QueueFixture
             file.write(content);
     }
 
-    // What the next simulated card job reports.
+    static void installStandin()
+    {
+        for (const char* value : {"START", "START_UPDATE"})
+            kx::easyzvt::setEasyZvtRegValueString(value, KX_EASYZVT_STANDIN_BINARY);
+    }
+
+    // What the stand-in's next card jobs report.
     static void setCardOutcome(std::int64_t ergebnis, std::int64_t belegNr)
     {
-        kx::easyzvt::setEasyZvtRegValueInt("Ergebnis", ergebnis);
-        kx::easyzvt::setEasyZvtRegValueInt("BelegNr", belegNr);
+        qputenv("KX_STANDIN_OUTCOME", ergebnis == 0 ? "approve" : "decline");
+        qputenv("KX_STANDIN_RESULT_CODE", QByteArray::number(ergebnis));
+        qputenv("KX_STANDIN_RECEIPT_NUMBER", QByteArray::number(belegNr));
     }
 
     // easyZVT "installed" as a program that does nothing and shown busy: a card job stays pending until
@@ -89,7 +98,13 @@ struct QueueFixture
             kx::easyzvt::setEasyZvtRegValueString(value, "/bin/true");
         kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 1);
     }
-    static void releaseCardJobs() { kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 0); }
+    // Ends the held job as an approval with receipt 812.
+    static void releaseCardJobs()
+    {
+        kx::easyzvt::setEasyZvtRegValueInt("Ergebnis", 0);
+        kx::easyzvt::setEasyZvtRegValueInt("BelegNr", 812);
+        kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 0);
+    }
 
     // Builds every part and waits until the lists are read; false when that does not happen.
     [[nodiscard]] bool start()
