@@ -59,7 +59,7 @@ CardOutputs CardJobRunner::currentOutputs() const
     return outputsOf(*_easyzvt.regOutput());
 }
 
-bool CardJobRunner::start(const Transaction& transaction)
+CardOutputs CardJobRunner::prepare(const Transaction& transaction)
 {
     const EcTerminal& terminal = *transaction.terminal;
     const TransactionStartRequest& request = transaction.startRequest;
@@ -91,6 +91,11 @@ bool CardJobRunner::start(const Transaction& transaction)
         break;
     }
     _easyzvt.updateRegInput(input);
+    return currentOutputs();
+}
+
+bool CardJobRunner::start(const Transaction& transaction)
+{
     const KxEasyzvtStart started = _easyzvt.start();
     switch (started.outcome) {
     case KxEasyzvtStart::Outcome::launched:

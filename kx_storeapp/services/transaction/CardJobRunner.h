@@ -19,8 +19,11 @@ public:
 
     // easyZVT's outputs as they stand in the registry, as a job is judged by them.
     CardOutputs currentOutputs() const;
-    // Writes the transaction's job into easyZVT's inputs and starts easyZVT. False when easyZVT could not
-    // be started: the transaction then has its final result.
+    // Writes the transaction's job into easyZVT's inputs and gives the outputs as they then stand (some
+    // inputs, "Betrag" among them, share their value with an output).
+    CardOutputs prepare(const Transaction& transaction);
+    // Starts easyZVT on the prepared job. False when easyZVT could not be started: the transaction then has
+    // its final result.
     bool start(const Transaction& transaction);
     // easyZVT has ended the job of the pending card transaction: its final result.
     void finish(const Transaction& pending);

@@ -177,8 +177,8 @@ QCoro::Task<> TransactionService::_queueProcessNext()
                                 : std::nullopt,
                             request);
     // Kept with the transaction before easyZVT can touch them: the job's outputs count only if they differ.
-    if (transaction.terminal)
-        transaction.outputsBefore = _card.currentOutputs();
+    if (transaction.valid() && transaction.terminal)
+        transaction.outputsBefore = _card.prepare(transaction);
     _records.add(transaction);
     emit changed();
     // On disk before the device starts: a crash must never leave a charged card without a record.

@@ -8,6 +8,7 @@
 #include "pages/dashboard/TransactionListModel.h"
 #include "pages/dashboard/TransactionListView.h"
 #include "pages/dashboard/TransactionRowDelegate.h"
+#include "pages/terminals/ConfirmDialogWidget.h"
 #include "services/cashguard/CashGuardService.h"
 #include "services/display/CustomerDisplayService.h"
 #include "services/http/HttpService.h"
@@ -64,6 +65,13 @@ DashboardWidget::DashboardWidget(PageContext& context, QWidget* parent)
 
     _easyZvtCard =
         _statusCard(u"easyZvtCard"_s, u"easyZVT"_s, _easyZvtText, texts.cgButtonConfig(), AppRoute::easyzvtconf);
+    _resetEasyZvtButton = new ButtonWidget({.text = texts.dashboardEasyZvtResetState(),
+                                            .action = [this] { _confirmEasyZvtReset(); },
+                                            .background = ThemeColors::danger});
+    _resetEasyZvtButton->setObjectName(u"resetEasyZvtButton"_s);
+    _resetEasyZvtButton->setVisible(false);
+    if (auto* footer = _easyZvtCard->findChild<QWidget*>(u"cardFooter"_s))
+        static_cast<QHBoxLayout*>(footer->layout())->insertWidget(1, _resetEasyZvtButton);
     _cashGuardCard =
         _statusCard(u"cashGuardCard"_s, u"CashGuard"_s, _cashGuardText, texts.cgButtonConfig(), AppRoute::cashguard);
     _posCard = _statusCard(u"posCard"_s, u"POS"_s, _posText, texts.buttonManageTerminals(), AppRoute::terminals);
@@ -220,6 +228,7 @@ DecoratedCard* DashboardWidget::_statusCard(const QString& objectName, const QSt
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* footer = new QWidget;
+    footer->setObjectName(u"cardFooter"_s);
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new ButtonWidget({.text = buttonText, .action = [this, route] { _context.navigate(route); }}));
@@ -232,6 +241,24 @@ DecoratedCard* DashboardWidget::_statusCard(const QString& objectName, const QSt
                                     .footer = footer});
     card->setObjectName(objectName);
     return card;
+}
+
+void DashboardWidget::_confirmEasyZvtReset()
+{
+    const AppLocalizations& texts = _context.texts;
+    auto* dialog = new ConfirmDialogWidget({.title = texts.dashboardEasyZvtResetConfirmTitle(),
+                                            .lines = {texts.dashboardEasyZvtResetConfirmText()},
+                                            .yes = {texts.dashboardEasyZvtResetState(), ThemeColors::danger},
+                                            .no = {texts.buttonCancel(), ThemeColors::accent},
+                                            .yesFirst = false},
+                                           this);
+    dialog->setObjectName(u"resetEasyZvtDialog"_s);
+    connect(dialog, &QDialog::finished, this, [this](int result) {
+        // Asked again: easyZVT may have come back while the question was open.
+        if (result == QDialog::Accepted && _context.services.easyzvt.activityStale())
+            _context.services.easyzvt.resetActivity();
+    });
+    dialog->open();
 }
 
 QListView* DashboardWidget::_transactionList(const QString& objectName, TransactionListModel* model)
@@ -265,7 +292,15 @@ void DashboardWidget::_refreshCards()
     const AppLocalizations& texts = _context.texts;
     Services& services = _context.services;
 
-    if (services.easyzvt.active() || services.transactions.processingMutex()) {
+    const std::optional<std::chrono::seconds> overdue = services.easyzvt.overdueStart();
+    _resetEasyZvtButton->setVisible(services.easyzvt.activityStale());
+    if (services.easyzvt.activityStale()) {
+        _easyZvtText->setText(texts.dashboardEasyZvtActivityStale());
+        _easyZvtCard->setStatusColour(StatusColours::unusable);
+    } else if (overdue) {
+        _easyZvtText->setText(texts.dashboardEasyZvtStartOverdue(overdue->count()));
+        _easyZvtCard->setStatusColour(StatusColours::busy);
+    } else if (services.easyzvt.active() || services.transactions.processingMutex()) {
         _easyZvtText->setText(texts.statusProcessRunning());
         _easyZvtCard->setStatusColour(StatusColours::busy);
     } else if (services.easyzvt.easyZvtInstalled()) {

@@ -52,6 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void _confirmEasyZvtReset();
     DecoratedCard* _statusCard(const QString& objectName, const QString& title, QLabel*& text,
                                const QString& buttonText, AppRoute route);
     QListView* _transactionList(const QString& objectName, TransactionListModel* model);
@@ -89,6 +90,8 @@ private:
     DecoratedCard* _cashGuardCard = nullptr;
     DecoratedCard* _posCard = nullptr;
     QLabel* _easyZvtText = nullptr;
+    // Offered while "Aktiv" is left at 1 with no easyZVT running.
+    QWidget* _resetEasyZvtButton = nullptr;
     QLabel* _cashGuardText = nullptr;
     QLabel* _posText = nullptr;
     QTabWidget* _tabs = nullptr;

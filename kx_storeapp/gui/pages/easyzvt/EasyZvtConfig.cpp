@@ -337,7 +337,9 @@ void EasyZvtConfig::_confirmStart(const EasyZvtRegInput& job)
             _confirmStart(now);
             return;
         }
-        easyzvt.start();
+        const KxEasyzvtStart started = easyzvt.start();
+        if (started.outcome == KxEasyzvtStart::Outcome::failed)
+            _context.showSnackbarMessage(_context.texts.transactionServiceEasyZvtNotStarted(started.path), {});
     });
     dialog->open();
 }

@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QDialog>
 #include <QTest>
 
 namespace {
@@ -183,6 +184,7 @@ private slots:
     void easyZvtCard_data();
     void easyZvtCard();
     void cardButtons_navigate();
+    void staleEasyZvtFlag_resetOnlyAfterConfirmation();
     void cashGuardColour_data();
     void cashGuardColour();
     void cashGuardCard_followsTheServersSummary_data();
@@ -259,6 +261,49 @@ void DashboardWidgetTest::easyZvtCard()
     }
     QTRY_COMPARE(page.status(ezCardName), text);
     QCOMPARE(page.colour(ezCardName), colour);
+}
+
+void DashboardWidgetTest::staleEasyZvtFlag_resetOnlyAfterConfirmation()
+{
+    Page page;
+    QVERIFY(page.loaded());
+    // easyZVT crashed and left its flag; its program is nowhere running.
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueString("START", "/nonexistent/easyZVT"));
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueString("START_UPDATE", "/nonexistent/easyZVT"));
+    QVERIFY(kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 1));
+    page.fixture.easyzvt->readRegOutput();
+    page.fixture.easyzvt->notifyWhenInactive();
+    page.open();
+    auto* reset = page.widget->findChild<QWidget*>(QStringLiteral("resetEasyZvtButton"));
+    QVERIFY(reset);
+    QVERIFY(!reset->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(page.status(ezCardName), page.texts->dashboardEasyZvtActivityStale(), 20000);
+    QVERIFY(reset->isVisible());
+
+    const auto answer = [&page, reset](const char* button) {
+        QTest::mouseClick(reset, Qt::LeftButton);
+        QDialog* dialog = nullptr;
+        if (!QTest::qWaitFor([&] { return (dialog = page.widget->findChild<QDialog*>(QStringLiteral("resetEasyZvtDialog"))) &&
+                                          dialog->isVisible(); }))
+            return false;
+        auto* choice = dialog->findChild<QWidget*>(QString::fromLatin1(button));
+        if (!choice)
+            return false;
+        QTest::mouseClick(choice, Qt::LeftButton);
+        const bool closed = QTest::qWaitFor([dialog] { return !dialog->isVisible(); });
+        delete dialog;
+        return closed;
+    };
+    QVERIFY(answer("noButton"));
+    QTest::qWait(200);
+    QVERIFY(kx::easyzvt::getEasyZvtRegValueBool("Aktiv", false));
+    QCOMPARE(page.status(ezCardName), page.texts->dashboardEasyZvtActivityStale());
+
+    QVERIFY(answer("yesButton"));
+    QTRY_VERIFY(!kx::easyzvt::getEasyZvtRegValueBool("Aktiv", true));
+    QTRY_VERIFY(page.status(ezCardName) != page.texts->dashboardEasyZvtActivityStale());
+    QTRY_VERIFY(!reset->isVisible());
+    QVERIFY(!page.fixture.easyzvt->active());
 }
 
 void DashboardWidgetTest::cardButtons_navigate()

@@ -4,6 +4,7 @@
 #include "l10n/AppLocalizations.h"
 #include "pages/easyzvt/EasyZvtConfig.h"
 #include "services/ContextService.h"
+#include "services/cashguard/CashGuardService.h"
 #include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
 #include "support/ServicesFixture.h"
@@ -178,11 +179,16 @@ private slots:
     void wheel_overADropDownWithoutFocus_changesNothing();
     void outsideActivity_followedWhileShown();
     void outsideOutputs_followedWhileShown();
+    void startThenCancel_queuedCashPaymentRuns();
+    void simulation_endsWhateverAktivHolds();
+    void startOfAMissingProgram_toldOnThePage();
 };
 
 void EasyZvtPageTest::cleanup()
 {
     kx::easyzvt::setEasyZvtRegistryLogSink(nullptr);
+    qunsetenv("KX_STANDIN_OUTCOME");
+    qunsetenv("KX_STANDIN_WORK_MS");
 }
 
 void EasyZvtPageTest::tables_oneRowPerValueInEasyZvtOrder_editorByKind_data()
@@ -676,6 +682,69 @@ void EasyZvtPageTest::outsideOutputs_followedWhileShown()
     QVERIFY(kx::easyzvt::setEasyZvtRegValueInt("PortKasse", 4103));
     QTRY_COMPARE_WITH_TIMEOUT(test.output(u"BelegNr"_s)->text(), u"2"_s, 3000);
     QTRY_COMPARE_WITH_TIMEOUT(test.input<EditableTextField>(u"PortKasse"_s)->text(), u"4103"_s, 3000);
+}
+
+void EasyZvtPageTest::startThenCancel_queuedCashPaymentRuns()
+{
+    // easyZVT started from the page, confirmed, and cancelled before it takes up the job (here: it never
+    // does, and ends a little later).
+    qputenv("KX_STANDIN_OUTCOME", "idle");
+    qputenv("KX_STANDIN_WORK_MS", "1500");
+    PageUnderTest test({.preferences = R"("cashguard_sim_mode": true)",
+                        .documents = {{u"cg_devices.json"_s, R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"}}},
+                       [] {
+                           for (const char* value : {"START", "START_UPDATE"})
+                               kx::easyzvt::setEasyZvtRegValueString(value, KX_EASYZVT_STANDIN_BINARY);
+                       });
+    QTRY_VERIFY(test.fixture.transactions->isLoaded() && test.fixture.cashGuard->devicesAreLoaded());
+    test.fixture.easyzvt->readRegOutput();
+    QVERIFY(test.fixture.easyzvt->easyZvtInstalled());
+    click(test.button(u"startButton"_s));
+    QDialog* dialog = test.dialog();
+    QVERIFY(dialog);
+    click(dialog->findChild<ButtonWidget*>(u"yesButton"_s));
+    QTRY_VERIFY(test.button(u"cancelButton"_s)->isEnabled());
+    click(test.button(u"cancelButton"_s));
+    QVERIFY(!test.fixture.easyzvt->active());
+
+    // The queue takes easyZVT as free again once the program it may not run beside has gone.
+    const TransactionStartResponse started = test.fixture.transactions->queueTestTransaction("CG1", 500);
+    QVERIFY(started.status == TransactionStartStatus::success);
+    QTRY_VERIFY_WITH_TIMEOUT(!test.fixture.transactions->hasQueuedRequests() &&
+                                 !test.fixture.transactions->hasPendingTransaction(),
+                             15000);
+    const TransactionService::TransactionList cash = test.fixture.transactions->cgTransactions();
+    QCOMPARE(int(cash.size()), 1);
+    QVERIFY(cash.front()->finalStatusResponse);
+    QVERIFY(test.fixture.transactions->state() == TransactionQueueState::idle);
+}
+
+void EasyZvtPageTest::simulation_endsWhateverAktivHolds()
+{
+    // An earlier real run left "Aktiv" at 0.
+    PageUnderTest test({}, [] { kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 0); });
+    QVERIFY(!test.fixture.easyzvt->easyZvtInstalled());
+    click(test.button(u"startButton"_s));
+    QTRY_VERIFY(test.fixture.easyzvt->jobSimulated());
+    QTRY_VERIFY_WITH_TIMEOUT(!test.fixture.easyzvt->findChild<QTimer*>()->isActive(), 5000);
+    QTRY_VERIFY(test.button(u"startButton"_s)->isEnabled());
+    QVERIFY(!test.button(u"cancelButton"_s)->isEnabled());
+}
+
+void EasyZvtPageTest::startOfAMissingProgram_toldOnThePage()
+{
+    PageUnderTest test({}, [] {
+        for (const char* value : {"START", "START_UPDATE"})
+            kx::easyzvt::setEasyZvtRegValueString(value, "/nonexistent/easyZVT");
+    });
+    test.fixture.easyzvt->readRegOutput();
+    click(test.button(u"startButton"_s));
+    QDialog* dialog = test.dialog();
+    QVERIFY(dialog);
+    click(dialog->findChild<ButtonWidget*>(u"yesButton"_s));
+    QTRY_COMPARE(test.messages, QStringList{test.texts->transactionServiceEasyZvtNotStarted(u"/nonexistent/easyZVT"_s)});
+    QVERIFY(!test.fixture.easyzvt->active());
+    QVERIFY(test.button(u"startButton"_s)->isEnabled());
 }
 
 QTEST_MAIN(EasyZvtPageTest)
