@@ -5,6 +5,7 @@
 
 #include "kx_easyzvt/easyzvt_registry.h"
 #include "kx_easyzvt/windows_registry.h"
+#include "kx_easyzvt/program_processes.h"
 #include "kx_easyzvt/windows_shell.h"
 
 #include <doctest/doctest.h>
@@ -222,4 +223,45 @@ TEST_CASE("opening a program that is not there fails")
 {
     CHECK_FALSE(runWindowsExecutable(standinPath() + ".missing"));
     CHECK_FALSE(runWindowsExecutable(""));
+}
+
+TEST_CASE("a program that is not there is reported, with no process")
+{
+    const LaunchResult missing = launchProgram(standinPath() + ".missing");
+    CHECK_FALSE(missing.started);
+    CHECK(missing.program == nullptr);
+    CHECK(missing.error != 0);
+    CHECK_FALSE(missing.errorText.empty());
+    CHECK_FALSE(launchProgram("").started);
+    CHECK_FALSE(programRunning(standinPath() + ".missing"));
+}
+
+TEST_CASE("the launched program is followed until it ends")
+{
+    RegistrySandbox registry;
+    registry.createKey(standinKey);
+    for (const char* name : scriptVariables)
+        setVariable(name, nullptr);
+    // Running for a while without taking up any job, then gone.
+    const std::string idle = "idle";
+    const std::string workTime = "1500";
+    setVariable("KX_STANDIN_OUTCOME", &idle);
+    setVariable("KX_STANDIN_WORK_MS", &workTime);
+
+    const LaunchResult launched = launchProgram(standinPath());
+    REQUIRE(launched.started);
+    REQUIRE(launched.program != nullptr);
+    CHECK(launched.program->running());
+    REQUIRE(waitFor([] { return standinStatus() == "idle"; }));
+    CHECK(launched.program->running());
+    CHECK(programRunning(standinPath()));
+
+    REQUIRE(waitFor([&launched] { return !launched.program->running(); }));
+    CHECK(standinStatus() == "exited");
+    CHECK_FALSE(getEasyZvtRegValueBool("Aktiv", false));
+    CHECK(waitFor([] { return !programRunning(standinPath()); }));
+
+    for (const char* name : scriptVariables)
+        setVariable(name, nullptr);
+    registry.deleteKey(standinKey);
 }
