@@ -81,6 +81,10 @@ private slots:
     void testPayment_queuedOrRefusedAsAStart();
     void result_answeredOnlyOnceStored();
     void resultOfOne_toldByIdWithoutNewListRevision();
+    void cardJob_resultOnlyFromThisJob_data();
+    void cardJob_resultOnlyFromThisJob();
+    void pendingAfterRestart_takesTheResultEasyZvtLeft_data();
+    void pendingAfterRestart_takesTheResultEasyZvtLeft();
     void pendingAfterRestart_isCancelled_data();
     void pendingAfterRestart_isCancelled();
     void cashSimulation_alternatesSuccessAndFailure();
@@ -298,6 +302,132 @@ void TransactionServiceTest::result_answeredOnlyOnceStored()
     const std::vector<Transaction> stored = fixture.storedTransactions();
     QCOMPARE(int(stored.size()), 1);
     QVERIFY(stored.front().finalStatusResponse.has_value());
+}
+
+void TransactionServiceTest::cardJob_resultOnlyFromThisJob_data()
+{
+    // How the stand-in plays the second of two payments (the first is approved with receipt 812).
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("receipt");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("approved") << "approve"
+                              << "success" << 813 << "";
+    QTest::newRow("declined") << "decline"
+                              << "error" << 0 << "Zahlung abgelehnt";
+    QTest::newRow("exits without the job")
+        << "exit"
+        << "error" << 0 << "easyZVT did not carry out the job. The card was not charged.";
+    QTest::newRow("never takes the job up")
+        << "idle"
+        << "error" << 0 << "easyZVT did not carry out the job. The card was not charged.";
+    QTest::newRow("crashes, flag reset by hand")
+        << "crash"
+        << "error" << 0
+        << "easyZVT ended without reporting a result. Please check on the card terminal whether the payment went "
+           "through.";
+    QTest::newRow("program gone") << "missing"
+                                  << "error" << 0 << "easyZVT could not be started (%1). The card was not charged.";
+    QTest::newRow("not simulated when not installed") << "uninstalled"
+                                                      << "error" << 0
+                                                      << "easyZVT is not installed: the job was only simulated, no "
+                                                         "card was charged.";
+}
+
+void TransactionServiceTest::cardJob_resultOnlyFromThisJob()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, status);
+    QFETCH(int, receipt);
+    QFETCH(QString, message);
+
+    QueueFixture fixture;
+    QVERIFY(fixture.start());
+    TransactionService& service = *fixture.service;
+    service.queueNewTransaction(startRequest(R"({"id":"P1","terminalId":"T1","price":1250,"type":"payment"})"));
+    QCOMPARE(finalStatusOf(service, "P1").transactionId, 812);
+    QVERIFY(fixture.idle());
+
+    qunsetenv("KX_STANDIN_RECEIPT_NUMBER");
+    const QString missing = fixture.dir.filePath(QStringLiteral("gone/easyZVT"));
+    if (script == QLatin1String("missing")) {
+        for (const char* value : {"START", "START_UPDATE"})
+            kx::easyzvt::setEasyZvtRegValueString(value, missing.toStdString());
+    } else if (script == QLatin1String("uninstalled")) {
+        kx::easyzvt::setEasyZvtRegValueString("START_UPDATE", "");
+    } else if (script == QLatin1String("decline")) {
+        QueueFixture::setCardOutcome(5, 0);
+    } else {
+        qputenv("KX_STANDIN_OUTCOME", script.toUtf8());
+    }
+    service.queueNewTransaction(startRequest(R"({"id":"P2","terminalId":"T1","price":9900,"type":"payment"})"));
+    if (script == QLatin1String("crash")) {
+        QVERIFY(QTest::qWaitFor([] { return kx::easyzvt::getEasyZvtRegValueBool("Aktiv", false); }, 10000));
+        QTest::qWait(200);
+        QCOMPARE(statusName(statusOf(service, "P2")), QStringLiteral("pending"));
+        kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 0);
+    }
+    const TransactionStatusResponse answer = finalStatusOf(service, "P2");
+    QCOMPARE(statusName(answer), status);
+    QCOMPARE(answer.transactionId, receipt);
+    QCOMPARE(QString::fromStdString(answer.message),
+             message.contains(QLatin1String("%1")) ? message.arg(missing) : message);
+    QVERIFY(answer.drucktext.find("12,50") == std::string::npos);
+
+    // The next payment runs, and counts again.
+    QueueFixture::installStandin();
+    QueueFixture::setCardOutcome(0, 900);
+    service.queueNewTransaction(startRequest(R"({"id":"P3","terminalId":"T1","price":300,"type":"payment"})"));
+    const TransactionStatusResponse next = finalStatusOf(service, "P3");
+    QCOMPARE(statusName(next), QStringLiteral("success"));
+    QCOMPARE(next.transactionId, 900);
+    QVERIFY(fixture.idle());
+}
+
+void TransactionServiceTest::pendingAfterRestart_takesTheResultEasyZvtLeft_data()
+{
+    QTest::addColumn<bool>("finishedMeanwhile");
+    QTest::newRow("easyZVT finished the job") << true;
+    QTest::newRow("the outputs are as they were") << false;
+}
+
+void TransactionServiceTest::pendingAfterRestart_takesTheResultEasyZvtLeft()
+{
+    QFETCH(bool, finishedMeanwhile);
+    QueueFixture fixture;
+    QVERIFY(fixture.start());
+    // A payment stored as running, with the outputs kept before its job; then the application goes.
+    fixture.service->queueNewTransaction(
+        startRequest(R"({"id":"P1","terminalId":"T1","price":1250,"type":"payment"})"));
+    QCOMPARE(finalStatusOf(*fixture.service, "P1").transactionId, 812);
+    QVERIFY(fixture.idle());
+    fixture.holdCardJobs();
+    fixture.service->queueNewTransaction(
+        startRequest(R"({"id":"P2","terminalId":"T1","price":2500,"type":"payment"})"));
+    QVERIFY(QTest::qWaitFor([&] {
+        const std::vector<Transaction> stored = fixture.storedTransactions();
+        return !stored.empty() && stored.front().startRequest.id == "P2" && stored.front().outputsBefore;
+    }));
+    QVERIFY(!fixture.idle(200));
+    (void)QTest::qWaitFor([&] { return !fixture.service->storage().isWriting(); });
+    fixture.service.reset();
+    fixture.easyzvt.reset();
+    // easyZVT ends while the application is down: with its result written, or with nothing new.
+    if (finishedMeanwhile) {
+        kx::easyzvt::setEasyZvtRegValueInt("Ergebnis", 0);
+        kx::easyzvt::setEasyZvtRegValueInt("BelegNr", 813);
+    }
+    kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 0);
+
+    QVERIFY(fixture.start());
+    const TransactionStatusResponse answer = finalStatusOf(*fixture.service, "P2");
+    if (finishedMeanwhile) {
+        QCOMPARE(statusName(answer), QStringLiteral("success"));
+        QCOMPARE(answer.transactionId, 813);
+    } else {
+        QCOMPARE(statusName(answer), QStringLiteral("error"));
+        QCOMPARE(answer.transactionId, -1);
+    }
 }
 
 void TransactionServiceTest::pendingAfterRestart_isCancelled_data()
