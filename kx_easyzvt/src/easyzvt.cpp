@@ -177,7 +177,8 @@ KxEasyzvtStart KxEasyzvt::start()
         kx::easyzvt::LaunchResult launch = launchProgram(_regOutput->startUpdate);
         if (!launch.started) {
             result.error = QString::fromStdString(launch.errorText);
-            qCWarning(lc).noquote() << "start(): easyZVT could not be started: " + result.path + ": " + result.error;
+            qCWarning(lc).noquote() << QStringLiteral("start(): easyZVT could not be started: ") + result.path +
+                                           QStringLiteral(": ") + result.error;
             return result;
         }
         result.outcome = KxEasyzvtStart::Outcome::launched;

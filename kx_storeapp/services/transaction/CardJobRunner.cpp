@@ -103,7 +103,8 @@ bool CardJobRunner::start(const Transaction& transaction)
         return true;
     case KxEasyzvtStart::Outcome::failed:
         qCWarning(lcTransactions).noquote()
-            << "start(): easyZVT could not be started: " + started.path + ": " + started.error;
+            << QStringLiteral("start(): easyZVT could not be started: ") + started.path + QStringLiteral(": ") +
+                   started.error;
         _setResult(transaction, _error(transaction, _texts.text(&AppLocalizations::transactionServiceEasyZvtNotStarted,
                                                                 started.path)));
         return false;
