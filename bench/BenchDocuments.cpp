@@ -43,7 +43,8 @@ std::string receipt(const char* heading, std::int64_t cents, std::int64_t number
                                  "girocard",
                                  "Datum: 14.03.2025  Uhrzeit: 09:05:07",
                                  "Terminal-ID: 52500001",
-                                 "TA-Nr.: " + std::to_string(100000 + number) + "  Beleg-Nr.: " + std::to_string(number),
+                                 "TA-Nr.: " + std::to_string(100000 + number) +
+                                     "  Beleg-Nr.: " + std::to_string(number),
                                  "Kartennr.: ############1234",
                                  "Folge-Nr.: 0001",
                                  "Genehmigungs-Nr.: 654321",

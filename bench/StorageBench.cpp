@@ -17,8 +17,10 @@ struct Fixture
     QTemporaryDir dir;
     std::vector<StorageTestItem> items;
     ElementStorageManager<StorageTestItem> manager{
-        QStringLiteral("transactions.json"), dir.path(),
-        {.supplier = [this] { return std::vector<std::reference_wrapper<const StorageTestItem>>(items.begin(), items.end()); },
+        QStringLiteral("transactions.json"),
+        dir.path(),
+        {.supplier =
+             [this] { return std::vector<std::reference_wrapper<const StorageTestItem>>(items.begin(), items.end()); },
          .reader = [this](const kx::json::Json& object) { items.push_back(StorageTestItem::fromJson(object)); },
          .cleared = [this] { items.clear(); },
          .loaded = [] {}}};
@@ -29,8 +31,7 @@ struct Fixture
             items.push_back({"8c1f0e2a-0000-11ef-8000-" + std::to_string(100000000000 + i), i});
     }
 
-    template <typename Signal>
-    void runUntil(Signal signal, const std::function<void()>& start)
+    template <typename Signal> void runUntil(Signal signal, const std::function<void()>& start)
     {
         QEventLoop loop;
         QObject::connect(&manager, signal, &loop, &QEventLoop::quit);

@@ -96,22 +96,21 @@ Globals& Globals::initialize(KeyValueStore& store)
     g._easyzvt = std::make_unique<KxEasyzvt>();
     g._autostartService = std::make_unique<AutostartService>(*g._storage);
     g._httpService = std::make_unique<HttpService>(
-        *g._storage,
-        HttpService::Handlers{
-            [&g](const TransactionStartRequest& request) {
-                return g.transactionService().queueNewTransaction(request);
-            },
-            [&g](const TransactionStatusRequest& request) {
-                return g.transactionService().transactionStatusAnswer(request);
-            },
-            [&g](const CustomerDisplayMessage& message) { g.customerDisplayService().sendMessage(message); }});
+        *g._storage, HttpService::Handlers{[&g](const TransactionStartRequest& request) {
+                                               return g.transactionService().queueNewTransaction(request);
+                                           },
+                                           [&g](const TransactionStatusRequest& request) {
+                                               return g.transactionService().transactionStatusAnswer(request);
+                                           },
+                                           [&g](const CustomerDisplayMessage& message) {
+                                               g.customerDisplayService().sendMessage(message);
+                                           }});
     // The identifier generator and the CashGuard service are made a little earlier than their places in
     // the registry, because the services before them hold references to them; neither does anything
     // at construction that the order could show.
     g._uuid = std::make_unique<KxUuid>(*g._storage);
     g._ecTerminalService = std::make_unique<EcTerminalService>(*g._uuid, *g._secureStore, documentsFolder());
-    g._cashGuardService =
-        std::make_unique<CashGuardService>(*g._storage, *g._secureStore, *g._uuid, documentsFolder());
+    g._cashGuardService = std::make_unique<CashGuardService>(*g._storage, *g._secureStore, *g._uuid, documentsFolder());
     g._contextService = std::make_unique<ContextService>();
     g._transactionService = std::make_unique<TransactionService>(TransactionService::Collaborators{
         *g._easyzvt, *g._ecTerminalService, *g._cashGuardService, *g._uuid, *g._storage,
@@ -121,10 +120,11 @@ Globals& Globals::initialize(KeyValueStore& store)
         [&g] { return g.autostartService().isEnabled(); });
 
     g._pluginHost = std::make_unique<kx::plugin::KxPluginHost>();
-    const QString plugin = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kx::plugin::kxEasyzvtPluginFileName));
+    const QString plugin =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kx::plugin::kxEasyzvtPluginFileName));
     std::string error;
-    if (!g._pluginHost->registerPlugin(QDir::toNativeSeparators(plugin).toStdString(), kx::plugin::kxEasyzvtPluginRegisterFunction,
-                                        &error))
+    if (!g._pluginHost->registerPlugin(QDir::toNativeSeparators(plugin).toStdString(),
+                                       kx::plugin::kxEasyzvtPluginRegisterFunction, &error))
         qCWarning(lcGlobals).noquote() << u"initialize(): the easyZVT plug-in is not available: "_s +
                                               QString::fromStdString(error);
 

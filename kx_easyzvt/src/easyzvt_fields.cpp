@@ -21,11 +21,9 @@ namespace {
 
 // How a member type travels to and from the registry: its kind, the variant alternative that carries it
 // (`Stored`), and the conversions.
-template <typename T>
-struct RegistryForm;
+template <typename T> struct RegistryForm;
 
-template <>
-struct RegistryForm<std::string>
+template <> struct RegistryForm<std::string>
 {
     static constexpr EasyZvtKind kind = EasyZvtKind::text;
     using Stored = std::string;
@@ -33,8 +31,7 @@ struct RegistryForm<std::string>
     static std::string in(const std::string& text) { return text; }
 };
 
-template <>
-struct RegistryForm<std::int64_t>
+template <> struct RegistryForm<std::int64_t>
 {
     static constexpr EasyZvtKind kind = EasyZvtKind::number;
     using Stored = std::int64_t;
@@ -42,8 +39,7 @@ struct RegistryForm<std::int64_t>
     static std::int64_t in(std::int64_t number) { return number; }
 };
 
-template <>
-struct RegistryForm<bool>
+template <> struct RegistryForm<bool>
 {
     static constexpr EasyZvtKind kind = EasyZvtKind::flag;
     using Stored = bool;
@@ -51,8 +47,7 @@ struct RegistryForm<bool>
     static bool in(bool flag) { return flag; }
 };
 
-template <EasyZvtEnumeration E>
-struct RegistryForm<E>
+template <EasyZvtEnumeration E> struct RegistryForm<E>
 {
     static constexpr bool textCoded = std::is_same_v<EasyZvtCode<E>, std::string_view>;
     static constexpr EasyZvtKind kind = textCoded ? EasyZvtKind::text : EasyZvtKind::number;
@@ -61,35 +56,28 @@ struct RegistryForm<E>
     static E in(const Stored& code) { return fromValue<E>(code); }
 };
 
-template <typename Pointer>
-struct MemberPointer;
+template <typename Pointer> struct MemberPointer;
 
-template <typename R, typename T>
-struct MemberPointer<T R::*>
+template <typename R, typename T> struct MemberPointer<T R::*>
 {
     using Record = R;
     using Type = T;
 };
 
-template <auto Member>
-using RecordOf = typename MemberPointer<decltype(Member)>::Record;
-template <auto Member>
-using FormOf = RegistryForm<typename MemberPointer<decltype(Member)>::Type>;
+template <auto Member> using RecordOf = typename MemberPointer<decltype(Member)>::Record;
+template <auto Member> using FormOf = RegistryForm<typename MemberPointer<decltype(Member)>::Type>;
 
-template <auto Member>
-EasyZvtValue getMember(const RecordOf<Member>& record)
+template <auto Member> EasyZvtValue getMember(const RecordOf<Member>& record)
 {
     return EasyZvtValue(std::in_place_type<typename FormOf<Member>::Stored>, FormOf<Member>::out(record.*Member));
 }
 
-template <auto Member>
-void setMember(RecordOf<Member>& record, const EasyZvtValue& value)
+template <auto Member> void setMember(RecordOf<Member>& record, const EasyZvtValue& value)
 {
     record.*Member = FormOf<Member>::in(std::get<typename FormOf<Member>::Stored>(value));
 }
 
-template <typename T>
-std::span<const EasyZvtChoice> choicesOf()
+template <typename T> std::span<const EasyZvtChoice> choicesOf()
 {
     if constexpr (EasyZvtEnumeration<T>) {
         static const std::vector<EasyZvtChoice> choices = [] {
@@ -107,9 +95,8 @@ std::span<const EasyZvtChoice> choicesOf()
 bool sameName(std::string_view a, std::string_view b)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return lower(x) == lower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // The terminal's password, the card data of a manual entry, and the card number as the terminal reports it.
@@ -145,20 +132,18 @@ EasyZvtField<RecordOf<Member>> field(std::string_view member, std::string_view v
 
 } // namespace
 
-template <>
-std::span<const EasyZvtField<EasyZvtRegInput>> easyZvtFields<EasyZvtRegInput>()
+template <> std::span<const EasyZvtField<EasyZvtRegInput>> easyZvtFields<EasyZvtRegInput>()
 {
-#define KX_EASYZVT_FIELD_ROW(member, valueName, Type, initial, fallback)                                              \
+#define KX_EASYZVT_FIELD_ROW(member, valueName, Type, initial, fallback)                                               \
     field<&EasyZvtRegInput::member>(#member, valueName, fallback),
     static const std::vector<EasyZvtField<EasyZvtRegInput>> fields{KX_EASYZVT_REGINPUT_FIELDS(KX_EASYZVT_FIELD_ROW)};
 #undef KX_EASYZVT_FIELD_ROW
     return fields;
 }
 
-template <>
-std::span<const EasyZvtField<EasyZvtRegOutput>> easyZvtFields<EasyZvtRegOutput>()
+template <> std::span<const EasyZvtField<EasyZvtRegOutput>> easyZvtFields<EasyZvtRegOutput>()
 {
-#define KX_EASYZVT_FIELD_ROW(member, valueName, Type, initial, fallback)                                              \
+#define KX_EASYZVT_FIELD_ROW(member, valueName, Type, initial, fallback)                                               \
     field<&EasyZvtRegOutput::member>(#member, valueName, fallback),
     static const std::vector<EasyZvtField<EasyZvtRegOutput>> fields{KX_EASYZVT_REGOUTPUT_FIELDS(KX_EASYZVT_FIELD_ROW)};
 #undef KX_EASYZVT_FIELD_ROW

@@ -102,8 +102,7 @@ const MemberRow expectedMembers[] = {
     {"EasyZvtAltersverifikation", "TerminalUngeeignet", "3", "Terminal ist nicht für Altersverifikation geeignet"},
 };
 
-template <typename E>
-std::string codeText(E member)
+template <typename E> std::string codeText(E member)
 {
     if constexpr (std::is_same_v<EasyZvtCode<E>, std::string_view>)
         return std::string(value(member));
@@ -119,8 +118,7 @@ struct Listed
 };
 
 // Runs the lookups of the enumeration named `className`, with codes given as text.
-template <typename... E>
-struct Enumerations
+template <typename... E> struct Enumerations
 {
     static std::vector<Listed> listed(std::string_view className)
     {
@@ -137,14 +135,13 @@ struct Enumerations
     }
 
 private:
-    template <typename One>
-    static void appendListed(std::string_view className, std::vector<Listed>& rows)
+    template <typename One> static void appendListed(std::string_view className, std::vector<Listed>& rows)
     {
         if (EasyZvtEnumTraits<One>::className != className)
             return;
         for (const auto& entry : members<One>()) {
-            rows.push_back({std::string(identifier(entry.member)), codeText(entry.member),
-                            std::string(name(entry.member))});
+            rows.push_back(
+                {std::string(identifier(entry.member)), codeText(entry.member), std::string(name(entry.member))});
         }
     }
 

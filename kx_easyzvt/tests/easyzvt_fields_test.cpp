@@ -122,15 +122,12 @@ const FieldRow expectedOutputFields[] = {
     {"bmp3C", "bmp3C", EasyZvtKind::text, "", "", ""},
 };
 
-template <typename Record>
-std::span<const FieldRow> expectedFields();
-template <>
-std::span<const FieldRow> expectedFields<EasyZvtRegInput>()
+template <typename Record> std::span<const FieldRow> expectedFields();
+template <> std::span<const FieldRow> expectedFields<EasyZvtRegInput>()
 {
     return expectedInputFields;
 }
-template <>
-std::span<const FieldRow> expectedFields<EasyZvtRegOutput>()
+template <> std::span<const FieldRow> expectedFields<EasyZvtRegOutput>()
 {
     return expectedOutputFields;
 }
@@ -179,8 +176,7 @@ struct FakeKey
     }
 };
 
-template <typename Record>
-Record readRecord(const FakeKey& key)
+template <typename Record> Record readRecord(const FakeKey& key)
 {
     Record record;
     for (const EasyZvtField<Record>& field : easyZvtFields<Record>()) {
@@ -199,8 +195,7 @@ Record readRecord(const FakeKey& key)
     return record;
 }
 
-template <typename Record>
-void writeChanges(FakeKey& key, const Record& current, const Record& wanted)
+template <typename Record> void writeChanges(FakeKey& key, const Record& current, const Record& wanted)
 {
     for (const EasyZvtField<Record>& field : easyZvtFields<Record>()) {
         const EasyZvtValue value = field.get(wanted);

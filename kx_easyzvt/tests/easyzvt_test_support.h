@@ -21,8 +21,7 @@ inline std::string textOf(const EasyZvtValue& value)
 
 // A value of the field's kind that differs from `current`; for coded fields always a member's code,
 // since an unknown code would read back as the fallback member.
-template <typename Record>
-EasyZvtValue otherValue(const EasyZvtField<Record>& field, const EasyZvtValue& current)
+template <typename Record> EasyZvtValue otherValue(const EasyZvtField<Record>& field, const EasyZvtValue& current)
 {
     for (const EasyZvtChoice& choice : field.choices()) {
         if (choice.value != current)
@@ -38,22 +37,16 @@ EasyZvtValue otherValue(const EasyZvtField<Record>& field, const EasyZvtValue& c
 } // namespace kx::easyzvt::test
 
 namespace doctest {
-template <>
-struct StringMaker<kx::easyzvt::EasyZvtRegInput>
+template <> struct StringMaker<kx::easyzvt::EasyZvtRegInput>
 {
     static String convert(const kx::easyzvt::EasyZvtRegInput& input) { return input.toString().c_str(); }
 };
-template <>
-struct StringMaker<kx::easyzvt::EasyZvtRegOutput>
+template <> struct StringMaker<kx::easyzvt::EasyZvtRegOutput>
 {
     static String convert(const kx::easyzvt::EasyZvtRegOutput& output) { return output.toString().c_str(); }
 };
-template <>
-struct StringMaker<kx::easyzvt::EasyZvtValue>
+template <> struct StringMaker<kx::easyzvt::EasyZvtValue>
 {
-    static String convert(const kx::easyzvt::EasyZvtValue& value)
-    {
-        return kx::easyzvt::test::textOf(value).c_str();
-    }
+    static String convert(const kx::easyzvt::EasyZvtValue& value) { return kx::easyzvt::test::textOf(value).c_str(); }
 };
 } // namespace doctest

@@ -1,5 +1,6 @@
 // The controller against the real registry file (in a temporary XDG_DATA_HOME; under Windows the real
-// registry of the test's own Wine prefix), the real easyZVT stand-in and the real plug-in. The activity watch polls every 20 ms here instead of 500 ms.
+// registry of the test's own Wine prefix), the real easyZVT stand-in and the real plug-in. The activity watch polls
+// every 20 ms here instead of 500 ms.
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_easyzvt/easyzvt_fields.h"
 #include "kx_easyzvt/windows_registry.h"
@@ -462,10 +463,9 @@ void KxEasyzvtTest::updateRegInputValue_writesTheOneValueOverTheRegistryAsItStan
     QTest::newRow("card data, masked") << QStringLiteral("kartennummer")
                                        << EasyZvtValue(std::string("4111111111111111"))
                                        << QStringList{QStringLiteral("setEasyZvtRegValueString(Kartennummer, ***)")};
-    QTest::newRow("what the registry holds") << QStringLiteral("betrag") << EasyZvtValue(std::int64_t{777})
-                                             << QStringList{};
-    QTest::newRow("missing (-1)") << QStringLiteral("stornoBelegNr") << EasyZvtValue(std::int64_t{-1})
-                                  << QStringList{};
+    QTest::newRow("what the registry holds")
+        << QStringLiteral("betrag") << EasyZvtValue(std::int64_t{777}) << QStringList{};
+    QTest::newRow("missing (-1)") << QStringLiteral("stornoBelegNr") << EasyZvtValue(std::int64_t{-1}) << QStringList{};
     QTest::newRow("above 32 bits") << QStringLiteral("kasseNr") << EasyZvtValue(std::int64_t{99999999999})
                                    << QStringList{};
     QTest::newRow("of another kind") << QStringLiteral("ip") << EasyZvtValue(std::int64_t{1}) << QStringList{};

@@ -4,8 +4,8 @@
 #include "raw_registry.h"
 
 #include "kx_easyzvt/easyzvt_registry.h"
-#include "kx_easyzvt/windows_registry.h"
 #include "kx_easyzvt/program_processes.h"
+#include "kx_easyzvt/windows_registry.h"
 #include "kx_easyzvt/windows_shell.h"
 
 #include <doctest/doctest.h>

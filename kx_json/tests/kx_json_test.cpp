@@ -25,12 +25,16 @@ const Json& sample()
 
 TEST_CASE("intFromJson reads the text form of any value as an integer")
 {
-    struct Row { const char* key; std::int64_t expected; };
+    struct Row
+    {
+        const char* key;
+        std::int64_t expected;
+    };
     const Row rows[] = {
-        {"int", 12}, {"text12", 12}, {"spaced", 12}, {"float12", 7}, {"abc", 7}, {"true", 7}, {"null", 7},
-        {"missing", 7}, {"hex", 31}, {"negHex", -16}, {"neg", -42}, {"plus", 8}, {"big", 7},
-        {"max", INT64_MAX}, {"over", 7}, {"min", INT64_MIN}, {"exp", 7}, {"float", 7}, {"list", 7},
-        {"obj", 7}, {"empty", 7}, {"bareHex", 7}, {"tabbed", -3},
+        {"int", 12}, {"text12", 12},     {"spaced", 12}, {"float12", 7},     {"abc", 7},     {"true", 7},
+        {"null", 7}, {"missing", 7},     {"hex", 31},    {"negHex", -16},    {"neg", -42},   {"plus", 8},
+        {"big", 7},  {"max", INT64_MAX}, {"over", 7},    {"min", INT64_MIN}, {"exp", 7},     {"float", 7},
+        {"list", 7}, {"obj", 7},         {"empty", 7},   {"bareHex", 7},     {"tabbed", -3},
     };
     for (const Row& row : rows) {
         CAPTURE(row.key);
@@ -59,10 +63,13 @@ TEST_CASE("stringFromJson accepts only texts")
 
 TEST_CASE("boolFromJson takes truth values and integers only")
 {
-    struct Row { const char* key; bool expected; };
-    const Row rows[] = {{"zero", false}, {"one", true}, {"two", true}, {"true", true}, {"false", false},
-                        {"textTrue", false}, {"null", false}, {"missing", false}, {"float12", false},
-                        {"big", true}};
+    struct Row
+    {
+        const char* key;
+        bool expected;
+    };
+    const Row rows[] = {{"zero", false},     {"one", true},   {"two", true},      {"true", true},     {"false", false},
+                        {"textTrue", false}, {"null", false}, {"missing", false}, {"float12", false}, {"big", true}};
     for (const Row& row : rows) {
         CAPTURE(row.key);
         CHECK(kx::json::boolFromJson(sample(), row.key) == row.expected);

@@ -58,9 +58,9 @@ bool LaunchAtLogin::enable()
         ERROR_SUCCESS)
         return false;
     const std::wstring path = widen(_executablePath);
-    const LONG status = RegSetValueExW(key, widen(_appName).c_str(), 0, REG_SZ,
-                                       reinterpret_cast<const BYTE*>(path.c_str()),
-                                       static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+    const LONG status =
+        RegSetValueExW(key, widen(_appName).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                       static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
     return status == ERROR_SUCCESS;
 }

@@ -122,7 +122,11 @@ TEST_CASE("another executable's registration is not ours and is left alone by di
 #ifndef _WIN32
 TEST_CASE("desktop entries quote paths that a shell-like split would break")
 {
-    struct Row { const char* path; const char* exec; };
+    struct Row
+    {
+        const char* path;
+        const char* exec;
+    };
     const Row rows[] = {
         {"/usr/bin/kx_storeapp", "/usr/bin/kx_storeapp"},
         {"/opt/kx app/run", "\"/opt/kx app/run\""},

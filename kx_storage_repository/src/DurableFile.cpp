@@ -76,7 +76,8 @@ bool writeOnce(const QString& path, const WriteContent& write, QString* errorTex
     return true;
 }
 
-template <typename WriteContent> bool writeWithRetries(const QString& path, const WriteContent& write, QString* errorText)
+template <typename WriteContent>
+bool writeWithRetries(const QString& path, const WriteContent& write, QString* errorText)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     for (int attempt = 1;; ++attempt) {

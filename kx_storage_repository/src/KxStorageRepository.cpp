@@ -2,11 +2,11 @@
 
 KxStorageRepository::KxStorageRepository(KeyValueStore& store)
     : _ints([&store](const QString& key) { return store.getInt(key); },
-             [&store](QString key, qint64 value) { return store.setInt(std::move(key), value); }),
+            [&store](QString key, qint64 value) { return store.setInt(std::move(key), value); }),
       _bools([&store](const QString& key) { return store.getBool(key); },
-              [&store](QString key, bool value) { return store.setBool(std::move(key), value); }),
+             [&store](QString key, bool value) { return store.setBool(std::move(key), value); }),
       _strings([&store](const QString& key) { return store.getString(key); },
-                [&store](QString key, QString value) { return store.setString(std::move(key), std::move(value)); })
+               [&store](QString key, QString value) { return store.setString(std::move(key), std::move(value)); })
 {
 }
 

@@ -94,9 +94,8 @@ void DurableFileTest::refusedWriteKeepsOldFile_data()
     QTest::addColumn<qint64>("limit");
 
     // Small writes sit in QSaveFile's buffer until commit(); large ones go to the disk at once.
-    for (const auto& [writer, name] :
-         {std::pair(Writer::plain, "plain"), std::pair(Writer::pieces, "pieces"),
-          std::pair(Writer::preferences, "preferences")}) {
+    for (const auto& [writer, name] : {std::pair(Writer::plain, "plain"), std::pair(Writer::pieces, "pieces"),
+                                       std::pair(Writer::preferences, "preferences")}) {
         const QByteArray prefix = QByteArray(name) + ": ";
         QTest::newRow(prefix + "small write, nothing fits") << writer << qint64(40) << qint64(200) << qint64(0);
         QTest::newRow(prefix + "small write, part fits") << writer << qint64(40) << qint64(200) << qint64(100);

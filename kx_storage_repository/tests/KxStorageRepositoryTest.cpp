@@ -28,8 +28,7 @@ signals:
     void released();
 
 private:
-    template <typename T>
-    StoredValue<T> read(const QString& key, QMetaType::Type type) const
+    template <typename T> StoredValue<T> read(const QString& key, QMetaType::Type type) const
     {
         auto it = values.find(key);
         if (it == values.end())

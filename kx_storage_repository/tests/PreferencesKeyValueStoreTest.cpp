@@ -1,5 +1,5 @@
-#include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
+#include "kx_storage_repository/KxStorageRepository.h"
 
 #include <QDir>
 #include <QFile>

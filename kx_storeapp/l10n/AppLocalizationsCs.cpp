@@ -225,9 +225,15 @@ public:
     QString snackbarMessageCgLoginFailed() const override { return u"Přihlášení k CashGuard se nezdařilo."_s; }
     QString snackbarMessageCgLogoutTried() const override { return u"Pokus o odhlášení z CashGuard proveden."_s; }
     QString snackbarMessageCgLogoutFailed() const override { return u"Odhlášení z CashGuard se nezdařilo."_s; }
-    QString snackbarMessagePasswordKeptUntilExit() const override { return u"Heslo nelze bezpečně uložit; platí jen do ukončení aplikace."_s; }
+    QString snackbarMessagePasswordKeptUntilExit() const override
+    {
+        return u"Heslo nelze bezpečně uložit; platí jen do ukončení aplikace."_s;
+    }
     QString cgSnackbarZeroAmount() const override { return u"Částka nesmí být 0."_s; }
-    QString cgConfirmPayout(const QString& amount) const override { return u"Vyplatit "_s + amount + u" z přístroje CashGuard?"_s; }
+    QString cgConfirmPayout(const QString& amount) const override
+    {
+        return u"Vyplatit "_s + amount + u" z přístroje CashGuard?"_s;
+    }
 
     // Customer display
     QString customerdisplay() const override { return u"Zákaznický displej"_s; }
@@ -345,14 +351,8 @@ public:
     {
         return u"easyZVT je označen jako aktivní, ale žádný program easyZVT neběží."_s;
     }
-    QString dashboardEasyZvtResetState() const override
-    {
-        return u"Obnovit stav easyZVT"_s;
-    }
-    QString dashboardEasyZvtResetConfirmTitle() const override
-    {
-        return u"Obnovit stav easyZVT?"_s;
-    }
+    QString dashboardEasyZvtResetState() const override { return u"Obnovit stav easyZVT"_s; }
+    QString dashboardEasyZvtResetConfirmTitle() const override { return u"Obnovit stav easyZVT?"_s; }
     QString dashboardEasyZvtResetConfirmText() const override
     {
         return u"Proveďte to jen tehdy, když easyZVT opravdu neběží. easyZVT bude poté označen jako volný a čekající platby budou pokračovat."_s;

@@ -229,9 +229,15 @@ public:
     QString snackbarMessageCgLoginFailed() const override { return u"CashGuard login fehlgeschlagen."_s; }
     QString snackbarMessageCgLogoutTried() const override { return u"CashGuard logout versucht."_s; }
     QString snackbarMessageCgLogoutFailed() const override { return u"CashGuard logout fehlgeschlagen."_s; }
-    QString snackbarMessagePasswordKeptUntilExit() const override { return u"Das Passwort konnte nicht sicher gespeichert werden; es gilt nur bis zum Beenden der Anwendung."_s; }
+    QString snackbarMessagePasswordKeptUntilExit() const override
+    {
+        return u"Das Passwort konnte nicht sicher gespeichert werden; es gilt nur bis zum Beenden der Anwendung."_s;
+    }
     QString cgSnackbarZeroAmount() const override { return u"Der Betrag darf nicht 0 sein."_s; }
-    QString cgConfirmPayout(const QString& amount) const override { return amount + u" aus dem CashGuard Gerät auszahlen?"_s; }
+    QString cgConfirmPayout(const QString& amount) const override
+    {
+        return amount + u" aus dem CashGuard Gerät auszahlen?"_s;
+    }
 
     // Customer display
     QString customerdisplay() const override { return u"Kundendisplay"_s; }
@@ -351,14 +357,8 @@ public:
     {
         return u"easyZVT ist als aktiv markiert, aber kein easyZVT-Programm läuft."_s;
     }
-    QString dashboardEasyZvtResetState() const override
-    {
-        return u"easyZVT-Status zurücksetzen"_s;
-    }
-    QString dashboardEasyZvtResetConfirmTitle() const override
-    {
-        return u"easyZVT-Status zurücksetzen?"_s;
-    }
+    QString dashboardEasyZvtResetState() const override { return u"easyZVT-Status zurücksetzen"_s; }
+    QString dashboardEasyZvtResetConfirmTitle() const override { return u"easyZVT-Status zurücksetzen?"_s; }
     QString dashboardEasyZvtResetConfirmText() const override
     {
         return u"Nur tun, wenn easyZVT wirklich nicht läuft. easyZVT gilt dann als frei, und wartende Zahlungen laufen weiter."_s;

@@ -213,9 +213,15 @@ public:
     QString snackbarMessageCgLoginFailed() const override { return u"CashGuard login failed."_s; }
     QString snackbarMessageCgLogoutTried() const override { return u"CashGuard logout attempted."_s; }
     QString snackbarMessageCgLogoutFailed() const override { return u"CashGuard logout failed."_s; }
-    QString snackbarMessagePasswordKeptUntilExit() const override { return u"The password could not be saved securely; it is kept only until the application ends."_s; }
+    QString snackbarMessagePasswordKeptUntilExit() const override
+    {
+        return u"The password could not be saved securely; it is kept only until the application ends."_s;
+    }
     QString cgSnackbarZeroAmount() const override { return u"The amount cannot be 0."_s; }
-    QString cgConfirmPayout(const QString& amount) const override { return u"Pay out "_s + amount + u" from the CashGuard device?"_s; }
+    QString cgConfirmPayout(const QString& amount) const override
+    {
+        return u"Pay out "_s + amount + u" from the CashGuard device?"_s;
+    }
 
     // Customer display
     QString customerdisplay() const override { return u"Customer-Display"_s; }
@@ -333,14 +339,8 @@ public:
     {
         return u"easyZVT is marked as busy, but no easyZVT program is running."_s;
     }
-    QString dashboardEasyZvtResetState() const override
-    {
-        return u"Reset easyZVT state"_s;
-    }
-    QString dashboardEasyZvtResetConfirmTitle() const override
-    {
-        return u"Reset easyZVT state?"_s;
-    }
+    QString dashboardEasyZvtResetState() const override { return u"Reset easyZVT state"_s; }
+    QString dashboardEasyZvtResetConfirmTitle() const override { return u"Reset easyZVT state?"_s; }
     QString dashboardEasyZvtResetConfirmText() const override
     {
         return u"Only do this when easyZVT is really not running. easyZVT is then marked as idle and waiting payments go on."_s;

@@ -229,9 +229,15 @@ public:
         return u"Intento de cierre de sesión en CashGuard realizado."_s;
     }
     QString snackbarMessageCgLogoutFailed() const override { return u"Error al cerrar sesión en CashGuard."_s; }
-    QString snackbarMessagePasswordKeptUntilExit() const override { return u"No se pudo guardar la contraseña de forma segura; solo se conserva hasta cerrar la aplicación."_s; }
+    QString snackbarMessagePasswordKeptUntilExit() const override
+    {
+        return u"No se pudo guardar la contraseña de forma segura; solo se conserva hasta cerrar la aplicación."_s;
+    }
     QString cgSnackbarZeroAmount() const override { return u"El importe no puede ser 0."_s; }
-    QString cgConfirmPayout(const QString& amount) const override { return u"¿Pagar "_s + amount + u" desde el dispositivo CashGuard?"_s; }
+    QString cgConfirmPayout(const QString& amount) const override
+    {
+        return u"¿Pagar "_s + amount + u" desde el dispositivo CashGuard?"_s;
+    }
 
     // Customer display
     QString customerdisplay() const override { return u"Pantalla del cliente"_s; }
@@ -352,14 +358,8 @@ public:
     {
         return u"easyZVT figura como activo, pero no se está ejecutando ningún programa easyZVT."_s;
     }
-    QString dashboardEasyZvtResetState() const override
-    {
-        return u"Restablecer el estado de easyZVT"_s;
-    }
-    QString dashboardEasyZvtResetConfirmTitle() const override
-    {
-        return u"¿Restablecer el estado de easyZVT?"_s;
-    }
+    QString dashboardEasyZvtResetState() const override { return u"Restablecer el estado de easyZVT"_s; }
+    QString dashboardEasyZvtResetConfirmTitle() const override { return u"¿Restablecer el estado de easyZVT?"_s; }
     QString dashboardEasyZvtResetConfirmText() const override
     {
         return u"Hágalo solo si easyZVT realmente no se está ejecutando. easyZVT figurará entonces como libre y los pagos en espera continuarán."_s;

@@ -238,9 +238,15 @@ public:
         return u"Tentative de déconnexion de CashGuard effectuée."_s;
     }
     QString snackbarMessageCgLogoutFailed() const override { return u"Échec de la déconnexion de CashGuard."_s; }
-    QString snackbarMessagePasswordKeptUntilExit() const override { return u"Le mot de passe n'a pas pu être enregistré de façon sûre ; il n'est conservé que jusqu'à la fermeture de l'application."_s; }
+    QString snackbarMessagePasswordKeptUntilExit() const override
+    {
+        return u"Le mot de passe n'a pas pu être enregistré de façon sûre ; il n'est conservé que jusqu'à la fermeture de l'application."_s;
+    }
     QString cgSnackbarZeroAmount() const override { return u"Le montant ne peut pas être 0."_s; }
-    QString cgConfirmPayout(const QString& amount) const override { return u"Verser "_s + amount + u" depuis l'appareil CashGuard ?"_s; }
+    QString cgConfirmPayout(const QString& amount) const override
+    {
+        return u"Verser "_s + amount + u" depuis l'appareil CashGuard ?"_s;
+    }
 
     // Customer display
     QString customerdisplay() const override { return u"Écran client"_s; }
@@ -363,14 +369,8 @@ public:
     {
         return u"easyZVT est marqué comme actif, mais aucun programme easyZVT n'est en cours d'exécution."_s;
     }
-    QString dashboardEasyZvtResetState() const override
-    {
-        return u"Réinitialiser l'état d'easyZVT"_s;
-    }
-    QString dashboardEasyZvtResetConfirmTitle() const override
-    {
-        return u"Réinitialiser l'état d'easyZVT ?"_s;
-    }
+    QString dashboardEasyZvtResetState() const override { return u"Réinitialiser l'état d'easyZVT"_s; }
+    QString dashboardEasyZvtResetConfirmTitle() const override { return u"Réinitialiser l'état d'easyZVT ?"_s; }
     QString dashboardEasyZvtResetConfirmText() const override
     {
         return u"Ne le faites que si easyZVT ne tourne vraiment pas. easyZVT sera alors considéré comme libre et les paiements en attente continueront."_s;

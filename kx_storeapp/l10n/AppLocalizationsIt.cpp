@@ -229,9 +229,15 @@ public:
         return u"Tentativo di disconnessione da CashGuard effettuato."_s;
     }
     QString snackbarMessageCgLogoutFailed() const override { return u"Disconnessione da CashGuard non riuscita."_s; }
-    QString snackbarMessagePasswordKeptUntilExit() const override { return u"Impossibile salvare la password in modo sicuro; resta valida solo fino alla chiusura dell'applicazione."_s; }
+    QString snackbarMessagePasswordKeptUntilExit() const override
+    {
+        return u"Impossibile salvare la password in modo sicuro; resta valida solo fino alla chiusura dell'applicazione."_s;
+    }
     QString cgSnackbarZeroAmount() const override { return u"L'importo non può essere 0."_s; }
-    QString cgConfirmPayout(const QString& amount) const override { return u"Erogare "_s + amount + u" dal dispositivo CashGuard?"_s; }
+    QString cgConfirmPayout(const QString& amount) const override
+    {
+        return u"Erogare "_s + amount + u" dal dispositivo CashGuard?"_s;
+    }
 
     // Customer display
     QString customerdisplay() const override { return u"Display cliente"_s; }
@@ -348,14 +354,8 @@ public:
     {
         return u"easyZVT risulta attivo, ma nessun programma easyZVT è in esecuzione."_s;
     }
-    QString dashboardEasyZvtResetState() const override
-    {
-        return u"Reimposta lo stato di easyZVT"_s;
-    }
-    QString dashboardEasyZvtResetConfirmTitle() const override
-    {
-        return u"Reimpostare lo stato di easyZVT?"_s;
-    }
+    QString dashboardEasyZvtResetState() const override { return u"Reimposta lo stato di easyZVT"_s; }
+    QString dashboardEasyZvtResetConfirmTitle() const override { return u"Reimpostare lo stato di easyZVT?"_s; }
     QString dashboardEasyZvtResetConfirmText() const override
     {
         return u"Farlo solo se easyZVT non è davvero in esecuzione. easyZVT risulterà quindi libero e i pagamenti in attesa proseguiranno."_s;

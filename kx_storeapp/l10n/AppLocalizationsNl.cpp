@@ -232,9 +232,15 @@ public:
     QString snackbarMessageCgLoginFailed() const override { return u"Inloggen bij CashGuard mislukt."_s; }
     QString snackbarMessageCgLogoutTried() const override { return u"Uitloggen bij CashGuard geprobeerd."_s; }
     QString snackbarMessageCgLogoutFailed() const override { return u"Uitloggen bij CashGuard mislukt."_s; }
-    QString snackbarMessagePasswordKeptUntilExit() const override { return u"Het wachtwoord kon niet veilig worden opgeslagen; het geldt alleen tot de toepassing wordt afgesloten."_s; }
+    QString snackbarMessagePasswordKeptUntilExit() const override
+    {
+        return u"Het wachtwoord kon niet veilig worden opgeslagen; het geldt alleen tot de toepassing wordt afgesloten."_s;
+    }
     QString cgSnackbarZeroAmount() const override { return u"Bedrag mag niet 0 zijn."_s; }
-    QString cgConfirmPayout(const QString& amount) const override { return amount + u" uitbetalen uit het CashGuard-apparaat?"_s; }
+    QString cgConfirmPayout(const QString& amount) const override
+    {
+        return amount + u" uitbetalen uit het CashGuard-apparaat?"_s;
+    }
 
     // Customer display
     QString customerdisplay() const override { return u"Klantdisplay"_s; }
@@ -349,14 +355,8 @@ public:
     {
         return u"easyZVT staat als actief gemarkeerd, maar er draait geen easyZVT-programma."_s;
     }
-    QString dashboardEasyZvtResetState() const override
-    {
-        return u"easyZVT-status resetten"_s;
-    }
-    QString dashboardEasyZvtResetConfirmTitle() const override
-    {
-        return u"easyZVT-status resetten?"_s;
-    }
+    QString dashboardEasyZvtResetState() const override { return u"easyZVT-status resetten"_s; }
+    QString dashboardEasyZvtResetConfirmTitle() const override { return u"easyZVT-status resetten?"_s; }
     QString dashboardEasyZvtResetConfirmText() const override
     {
         return u"Doe dit alleen als easyZVT echt niet draait. easyZVT geldt dan als vrij en wachtende betalingen gaan verder."_s;

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QStandardPaths>
 #include <QThread>
 

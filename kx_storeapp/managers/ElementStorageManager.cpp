@@ -5,6 +5,7 @@
 
 #include <QCoroFuture>
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QStringDecoder>
 #include <QTimer>
-#include <QCoroTimer>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -29,7 +29,12 @@ using kx::json::Json;
 
 struct ReadResult
 {
-    enum class State { missing, ok, unreadable } state = State::missing;
+    enum class State
+    {
+        missing,
+        ok,
+        unreadable
+    } state = State::missing;
     Json list; // the "all" array when ok
     QString problem;
     // The file's members besides "all" (another version's), as the text that follows the list: ',"version":3'.
@@ -188,7 +193,8 @@ ReadResult readListFile(const QString& path)
     }
     // An empty file is what a fresh file store starts with: it reads as the empty object.
     const std::string_view text(bytes.data(), static_cast<std::size_t>(bytes.size()));
-    std::optional<Json> document = bytes.trimmed().isEmpty() ? Json::object() : kx::json::parseLimited(text, documentDepth);
+    std::optional<Json> document =
+        bytes.trimmed().isEmpty() ? Json::object() : kx::json::parseLimited(text, documentDepth);
     if (!document && readElementByElement(text, result))
         return result;
     if (!document || !document->is_object()) {
@@ -211,14 +217,16 @@ ReadResult readListFile(const QString& path)
             if (list[position].is_object())
                 objects.push_back(std::move(list[position]));
             else
-                result.unreadable.emplace_back(position, list[position].dump(-1, ' ', false, Json::error_handler_t::replace));
+                result.unreadable.emplace_back(position,
+                                               list[position].dump(-1, ' ', false, Json::error_handler_t::replace));
         }
         list = std::move(objects);
     }
     result.list = std::move(list);
     for (auto it = document->begin(); it != document->end(); ++it)
         if (it.key() != "all")
-            result.tail += ',' + Json(it.key()).dump() + ':' + it.value().dump(-1, ' ', false, Json::error_handler_t::replace);
+            result.tail +=
+                ',' + Json(it.key()).dump() + ':' + it.value().dump(-1, ' ', false, Json::error_handler_t::replace);
     return result;
 }
 
@@ -405,10 +413,9 @@ QCoro::Task<> ElementStorageManagerBase::load()
             const QString aside = kx::files::moveAside(path);
             if (aside.isEmpty())
                 _refuseWrites = true;
-            qCWarning(lcStorage).noquote() << u"load(): unreadable elements of "_s + _fileName +
-                                                  u" cannot be kept beside it; the file "_s +
-                                                  (aside.isEmpty() ? u"will not be written"_s
-                                                                   : u"was moved to "_s + QFileInfo(aside).fileName());
+            qCWarning(lcStorage).noquote()
+                << u"load(): unreadable elements of "_s + _fileName + u" cannot be kept beside it; the file "_s +
+                       (aside.isEmpty() ? u"will not be written"_s : u"was moved to "_s + QFileInfo(aside).fileName());
         }
     }
     if (result.state == ReadResult::State::ok)
@@ -475,7 +482,8 @@ QCoro::Task<> ElementStorageManagerBase::save()
                 },
                 texts->size() - keepCount);
             archived = co_await archiving;
-            auto writing = guarded(owner, writeTextsInBackground(path, texts, 0, archived ? keepCount : texts->size(), tail));
+            auto writing =
+                guarded(owner, writeTextsInBackground(path, texts, 0, archived ? keepCount : texts->size(), tail));
             outcome = co_await writing;
         } else {
             outcome = std::move(made->error);
@@ -486,7 +494,10 @@ QCoro::Task<> ElementStorageManagerBase::save()
             auto rest = std::make_shared<Json>(list.begin() + keepCount, list.end());
             const std::size_t count = rest->size();
             QCoro::Task<bool> archiving = _writeArchive(
-                [rest, tail](QString archivePath) { return writeListInBackground(archivePath, std::move(*rest), tail); }, count);
+                [rest, tail](QString archivePath) {
+                    return writeListInBackground(archivePath, std::move(*rest), tail);
+                },
+                count);
             archived = co_await archiving;
             if (archived)
                 list.erase(list.begin() + keepCount, list.end());
@@ -544,8 +555,8 @@ QString ElementStorageManagerBase::_keepUnreadable(const std::vector<std::pair<s
     Json side = Json::object();
     side["file"] = _fileName.toStdString();
     side["elements"] = std::move(kept);
-    const QString base = filePath() + u".unreadable-elements-"_s +
-                         QDateTime::currentDateTime().toString(u"yyyy-MM-dd-HH-mm-ss"_s);
+    const QString base =
+        filePath() + u".unreadable-elements-"_s + QDateTime::currentDateTime().toString(u"yyyy-MM-dd-HH-mm-ss"_s);
     QString target = base;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = base + QLatin1Char('-') + QString::number(n);
@@ -555,10 +566,10 @@ QString ElementStorageManagerBase::_keepUnreadable(const std::vector<std::pair<s
         return {};
     }
     for (const auto& [position, text] : elements)
-        qCWarning(lcStorage).noquote() << u"load(): element %1 of %2 cannot be read (%3 bytes); left out and kept in %4"_s
-                                              .arg(position)
-                                              .arg(_fileName)
-                                              .arg(text.size())
-                                              .arg(QFileInfo(target).fileName());
+        qCWarning(lcStorage).noquote()
+            << u"load(): element %1 of %2 cannot be read (%3 bytes); left out and kept in %4"_s.arg(position)
+                   .arg(_fileName)
+                   .arg(text.size())
+                   .arg(QFileInfo(target).fileName());
     return target;
 }

@@ -91,8 +91,7 @@ private:
 };
 
 // The typed face of the manager: the supplier hands out the owner's records, which write themselves.
-template <typename T>
-class ElementStorageManager : public ElementStorageManagerBase
+template <typename T> class ElementStorageManager : public ElementStorageManagerBase
 {
 public:
     using Supplier = std::function<std::vector<std::reference_wrapper<const T>>()>;

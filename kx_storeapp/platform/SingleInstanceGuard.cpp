@@ -72,8 +72,8 @@ bool SingleInstanceGuard::sendToPrimary(const QStringList& arguments, int timeou
         if (socket.waitForConnected(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())))) {
             socket.write(message);
             socket.flush();
-            const bool sent = socket.waitForBytesWritten(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())))
-                              || socket.bytesToWrite() == 0;
+            const bool sent = socket.waitForBytesWritten(static_cast<int>(qMax<qint64>(1, deadline.remainingTime()))) ||
+                              socket.bytesToWrite() == 0;
             socket.disconnectFromServer();
             if (socket.state() != QLocalSocket::UnconnectedState)
                 socket.waitForDisconnected(100);

@@ -21,7 +21,8 @@ KxUuid::Clock KxUuid::systemClock()
 {
     return [] {
         const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-        return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100);
+        return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() /
+                                         100);
     };
 }
 
@@ -53,7 +54,7 @@ QString KxUuid::v1()
     const std::uint16_t clockSeq = static_cast<std::uint16_t>((_clockSequence & 0x3FFF) | 0x8000);
 
     char text[37];
-    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%02x%02x%02x%02x%02x%02x", timeLow, timeMid,
-                  timeHiAndVersion, clockSeq, node[0], node[1], node[2], node[3], node[4], node[5]);
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%02x%02x%02x%02x%02x%02x", timeLow, timeMid, timeHiAndVersion,
+                  clockSeq, node[0], node[1], node[2], node[3], node[4], node[5]);
     return QString::fromLatin1(text, 36);
 }

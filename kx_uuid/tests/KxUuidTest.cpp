@@ -1,6 +1,6 @@
+#include "kx_uuid/KxUuid.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
-#include "kx_uuid/KxUuid.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -31,9 +31,10 @@ void KxUuidTest::firstIdentifierDrawsANodeThatSurvivesARestart()
         KxStorageRepository storage(store);
         KxUuid uuid(storage);
         const QString id = uuid.v1();
-        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-1[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
-                    .match(id)
-                    .hasMatch());
+        QVERIFY(
+            QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-1[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
+                .match(id)
+                .hasMatch());
         firstNode = nodeOf(id);
         for (int i = 0; i < 6; ++i) {
             const QString key = QStringLiteral("uuid_nodeid_b%1").arg(i);

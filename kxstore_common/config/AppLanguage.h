@@ -14,7 +14,17 @@ class AppLanguage
 {
 public:
     // In the order of the language menu.
-    enum Value : std::uint8_t { Deutsch, Schweizerdeutsch, English, Nederlands, Czech, Italiano, Espanol, Francais };
+    enum Value : std::uint8_t
+    {
+        Deutsch,
+        Schweizerdeutsch,
+        English,
+        Nederlands,
+        Czech,
+        Italiano,
+        Espanol,
+        Francais
+    };
 
     constexpr AppLanguage(Value value = Deutsch) noexcept : _value(value) {}
 
@@ -39,8 +49,7 @@ private:
     Value _value;
 };
 
-template <>
-struct std::hash<AppLanguage>
+template <> struct std::hash<AppLanguage>
 {
     std::size_t operator()(const AppLanguage& language) const noexcept { return language.hash(); }
 };

@@ -15,8 +15,7 @@ CustomerDisplayMessage::CustomerDisplayMessage(CustomerDisplayState state, std::
 
 CustomerDisplayMessage CustomerDisplayMessage::fromJson(const Json& json)
 {
-    const CustomerDisplayState state =
-        customerDisplayStateFromString(kx::json::stringFromJson(json, "state"));
+    const CustomerDisplayState state = customerDisplayStateFromString(kx::json::stringFromJson(json, "state"));
 
     std::optional<UpdateBasketPayload> payload;
     if (const Json* member = detail::objectMember(json, "update_basket_payload"))

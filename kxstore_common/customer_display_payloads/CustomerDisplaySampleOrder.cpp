@@ -72,8 +72,7 @@ std::vector<BasketArticle> lines()
     const std::vector<Article> halfAndHalf{
         pizzaBase(),
         article("Hälfte Salami", 4.5, 0, {extra("Peperoni", 0.55)}, {extra("Zwiebeln", 0), extra("Oliven", 0)}),
-        article("Hälfte Funghi", 3.69, 0, {extra("Rucola", 0.61), extra("Knoblauch", 0.08)},
-                {extra("Champignons", 0)}),
+        article("Hälfte Funghi", 3.69, 0, {extra("Rucola", 0.61), extra("Knoblauch", 0.08)}, {extra("Champignons", 0)}),
     };
     const std::vector<Article> burgerMenu{
         article("Cheeseburger", 0),
@@ -84,8 +83,8 @@ std::vector<BasketArticle> lines()
     return {
         line({2, 126, 4.99, 9.98, 0.50, article("Mineralwasser 0,5 l", 4.99, 0.25), std::nullopt}),
         line({1, 55712, 5, 5, 0, article("Guthaben 5 €", 5), 0}),
-        line({1, 127, 12.99, 12.99, 0, article("Käsekuchen", 12.99, 0, {extra("Sahne", 1.1), extra("Puderzucker", 0.15)}),
-              std::nullopt}),
+        line({1, 127, 12.99, 12.99, 0,
+              article("Käsekuchen", 12.99, 0, {extra("Sahne", 1.1), extra("Puderzucker", 0.15)}), std::nullopt}),
         line({1, 125, 3.99, 3.99, 0, article("Orangensaft 0,2 l", 3.99), boxId}),
         line({1, 195, 7.7, 8.95, 0,
               article("Pizza Margherita 25 cm", 8.95, 0, {extra("Mozzarella", 1.1), extra("Basilikum", 0.15)},

@@ -4,7 +4,8 @@
 #include <string_view>
 
 // What the customer display is to show. The JSON form is the value's name.
-enum class CustomerDisplayState {
+enum class CustomerDisplayState
+{
     displayStoreImages, // idle screen with the store's pictures: a new order begins
     displayOrderInfo,   // the basket changed, or a payment was cancelled
     displayPaymentInfo, // the order is finished: receipt and documents

@@ -37,8 +37,7 @@ inline const Json* objectMember(const Json& object, std::string_view key)
 }
 
 // An inner record that must be there as an object; its own required parts must be there too.
-template <typename T>
-std::optional<T> requiredRecord(const Json& object, std::string_view key)
+template <typename T> std::optional<T> requiredRecord(const Json& object, std::string_view key)
 {
     const Json* member = objectMember(object, key);
     if (!member)
@@ -47,22 +46,19 @@ std::optional<T> requiredRecord(const Json& object, std::string_view key)
 }
 
 // Element conversion for lists of records: an element that is no object cannot be read.
-template <typename T>
-std::optional<T> recordElement(const Json& value)
+template <typename T> std::optional<T> recordElement(const Json& value)
 {
     if (!value.is_object())
         return std::nullopt;
     return T::fromJson(value);
 }
 
-template <typename T>
-std::vector<T> recordListFromJson(const Json& object, std::string_view key)
+template <typename T> std::vector<T> recordListFromJson(const Json& object, std::string_view key)
 {
     return kx::json::listFromJson<T>(object, key, &recordElement<T>);
 }
 
-template <typename T>
-Json recordListToJson(const std::vector<T>& records)
+template <typename T> Json recordListToJson(const std::vector<T>& records)
 {
     Json list = Json::array();
     for (const T& record : records)

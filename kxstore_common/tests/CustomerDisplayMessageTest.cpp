@@ -84,10 +84,10 @@ TEST_CASE("the text form names state, language and flag, never the payload")
               .toString() ==
           "CustomerDisplayMessage{state: CustomerDisplayState.unknown, _appLanguage: AppLanguage.Schweizerdeutsch, "
           "_autostart: true}");
-    CHECK(CustomerDisplayMessage(CustomerDisplayState::unknown, std::nullopt, AppLanguage::Francais, false)
-              .toString() ==
-          "CustomerDisplayMessage{state: CustomerDisplayState.unknown, _appLanguage: AppLanguage.Francais, "
-          "_autostart: false}");
+    CHECK(
+        CustomerDisplayMessage(CustomerDisplayState::unknown, std::nullopt, AppLanguage::Francais, false).toString() ==
+        "CustomerDisplayMessage{state: CustomerDisplayState.unknown, _appLanguage: AppLanguage.Francais, "
+        "_autostart: false}");
     CHECK(CustomerDisplayMessage(CustomerDisplayState::displayPaymentInfo, full()).toString() ==
           "CustomerDisplayMessage{state: CustomerDisplayState.displayPaymentInfo, _appLanguage: null, "
           "_autostart: null}");

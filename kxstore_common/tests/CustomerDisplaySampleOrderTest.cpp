@@ -54,8 +54,8 @@ TEST_CASE("the sample order is a basket call of the POS with eleven lines")
         double amount;
         double deposit;
         double articleAmount;
-        const char* boxId;  // as encoded on the wire
-        int menuSlots;      // -1: none
+        const char* boxId; // as encoded on the wire
+        int menuSlots;     // -1: none
         std::size_t toppings;
         std::size_t removeables;
         const char* comment;

@@ -6,10 +6,10 @@
 #include <doctest/doctest.h>
 
 #include <fstream>
-#include <optional>
-#include <vector>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 using kx::json::Json;
 
@@ -268,8 +268,8 @@ TEST_CASE("the sample order as the POS posts it keeps every listed member and va
     expected.at("basket").erase("doCutAll");
     for (Json& line : expected.at("basket").at("models")) {
         Json complete = Json::object();
-        for (const char* key : {"quantity", "id", "singleAmount", "amount", "deposit", "article", "comment", "box_id",
-                                "menuSlots"})
+        for (const char* key :
+             {"quantity", "id", "singleAmount", "amount", "deposit", "article", "comment", "box_id", "menuSlots"})
             complete[key] = line.value(key, Json(nullptr));
         line = complete;
     }

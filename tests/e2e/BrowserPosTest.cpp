@@ -105,8 +105,8 @@ private:
     }
     static void _answer(QTcpSocket* socket, const QByteArray& status, const QByteArray& type, const QByteArray& body)
     {
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type +
-                      "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
 
@@ -133,7 +133,8 @@ void BrowserPosTest::pageOfAnotherOrigin_paysByCardAndFeedsTheDisplay()
     QVERIFY(app.writePreferences(RunningApp::englishTexts));
     QVERIFY(app.writeDocument(QStringLiteral("ec_terminals.json"),
                               R"({"all":[{"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseDruck":true}]})"));
-    app.setEnvironmentVariables({QStringLiteral("KX_STANDIN_RECEIPT_NUMBER=4711"), QStringLiteral("KX_STANDIN_WORK_MS=500")});
+    app.setEnvironmentVariables(
+        {QStringLiteral("KX_STANDIN_RECEIPT_NUMBER=4711"), QStringLiteral("KX_STANDIN_WORK_MS=500")});
     QVERIFY2(app.start(), qPrintable(app.lastError()));
 
     QTcpSocket display;

@@ -34,7 +34,6 @@ private slots:
     void oneJob_answersThePos();
     void twoTerminalsAtOnce_runOneAfterTheOther();
     void retriedStart_chargesOnce();
-
 };
 
 void CardPaymentTest::paymentThenRefund_throughTheStandin()
@@ -47,7 +46,9 @@ void CardPaymentTest::paymentThenRefund_throughTheStandin()
     const QJsonObject started =
         postWhenUp(port, "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})");
     QCOMPARE(started.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
-    QCOMPARE(post(port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})").value(QStringLiteral("status")).toString(),
+    QCOMPARE(post(port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})")
+                 .value(QStringLiteral("status"))
+                 .toString(),
              QStringLiteral("pending"));
 
     const QJsonObject paid = waitForFinalStatus(port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})");
@@ -70,7 +71,8 @@ void CardPaymentTest::paymentThenRefund_throughTheStandin()
     // A refund of a payment that never succeeded is refused at once.
     const QJsonObject refused =
         post(port, "/T1/transaction_start", R"({"id":"NOPE","price":100,"type":"refund","cashPoint":1})");
-    QCOMPARE(refused.value(QStringLiteral("message")).toString(), QStringLiteral("Source transaction for refund not found."));
+    QCOMPARE(refused.value(QStringLiteral("message")).toString(),
+             QStringLiteral("Source transaction for refund not found."));
 }
 
 void CardPaymentTest::oneJob_answersThePos_data()
@@ -134,16 +136,20 @@ void CardPaymentTest::twoTerminalsAtOnce_runOneAfterTheOther()
              qPrintable(app.lastError()));
     const quint16 port = app.port();
     QCOMPARE(postWhenUp(port, "/T1/transaction_start", R"({"id":"A","price":100,"type":"payment"})")
-                 .value(QStringLiteral("status")).toString(),
+                 .value(QStringLiteral("status"))
+                 .toString(),
              QStringLiteral("success"));
     QCOMPARE(post(port, "/T2/transaction_start", R"({"id":"B","price":200,"type":"payment"})")
-                 .value(QStringLiteral("status")).toString(),
+                 .value(QStringLiteral("status"))
+                 .toString(),
              QStringLiteral("success"));
     QCOMPARE(waitForFinalStatus(port, "/T1/transaction_status", R"({"id":"A","type":"payment"})")
-                 .value(QStringLiteral("status")).toString(),
+                 .value(QStringLiteral("status"))
+                 .toString(),
              QStringLiteral("success"));
     QCOMPARE(waitForFinalStatus(port, "/T2/transaction_status", R"({"id":"B","type":"payment"})")
-                 .value(QStringLiteral("status")).toString(),
+                 .value(QStringLiteral("status"))
+                 .toString(),
              QStringLiteral("success"));
 
     // The log shows the order: the second transaction is made only after the first has its result.

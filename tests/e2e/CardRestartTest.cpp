@@ -37,7 +37,8 @@ void CardRestartTest::restartWhileEasyZvtRuns_takesItsResultAndMovesOn()
     app.setEnvironmentVariable(QStringLiteral("KX_STANDIN_WORK_MS"), QStringLiteral("6000"));
     QVERIFY2(app.start(), qPrintable(app.lastError()));
     QCOMPARE(post(port, "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})")
-                 .value(QStringLiteral("status")).toString(),
+                 .value(QStringLiteral("status"))
+                 .toString(),
              QStringLiteral("success"));
     QVERIFY2(waitForRegistry(app, QStringLiteral("Aktiv"), 1, 10000), "easyZVT never became active");
     app.process().kill();
@@ -52,7 +53,8 @@ void CardRestartTest::restartWhileEasyZvtRuns_takesItsResultAndMovesOn()
     QCOMPARE(meanwhile.value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
     // Queued behind the job that easyZVT is still busy with.
     QCOMPARE(post(port, "/T1/transaction_start", R"({"id":"P2","price":300,"type":"payment","cashPoint":1})")
-                 .value(QStringLiteral("status")).toString(),
+                 .value(QStringLiteral("status"))
+                 .toString(),
              QStringLiteral("success"));
 
     const QJsonObject takenOver = waitForFinalStatus(port, "/T1/transaction_status", R"({"id":"P1","type":"payment"})");

@@ -20,15 +20,16 @@ public:
     {
         _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         _process.start(QStringLiteral(KX_CASHGUARD_STANDIN_BINARY),
-                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
-                         QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
-                         QStringLiteral("600")});
+                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
+                        QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
+                        QStringLiteral("600")});
         QByteArray output;
         QElapsedTimer timer;
         timer.start();
         while (!output.contains('\n') && timer.elapsed() < 10000 && _process.waitForReadyRead(1000))
             output += _process.readAllStandardOutput();
-        static const QRegularExpression listening(QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
+        static const QRegularExpression listening(
+            QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
         const QRegularExpressionMatch match = listening.match(QString::fromUtf8(output));
         if (match.hasMatch()) {
             port = static_cast<quint16>(match.captured(1).toUInt());
@@ -164,7 +165,8 @@ void CashGuardPaymentTest::paymentThenRefund()
     const QJsonArray requests = _standin.requests();
     const QStringList bodies = balanceDueBodies(requests);
     QCOMPARE(bodies.size(), 2);
-    static const QRegularExpression balanceDue(QStringLiteral("^\\{\"cID\":\"C1\",\"tID\":\"([^\"]+)\",\"amount\":(-?\\d+)\\}$"));
+    static const QRegularExpression balanceDue(
+        QStringLiteral("^\\{\"cID\":\"C1\",\"tID\":\"([^\"]+)\",\"amount\":(-?\\d+)\\}$"));
     const QRegularExpressionMatch payment = balanceDue.match(bodies.at(0));
     const QRegularExpressionMatch refund = balanceDue.match(bodies.at(1));
     QVERIFY2(payment.hasMatch(), qPrintable(bodies.at(0)));
@@ -179,7 +181,8 @@ void CashGuardPaymentTest::paymentThenRefund()
     QVERIFY2(due > 0, qPrintable(called.join(u' ')));
     QStringList beforeDue = called.mid(0, due);
     beforeDue.removeAll(QStringLiteral("/askStatusCG"));
-    QVERIFY2(!beforeDue.isEmpty() && beforeDue.last() == QStringLiteral("/isAvailableCG"), qPrintable(called.join(u' ')));
+    QVERIFY2(!beforeDue.isEmpty() && beforeDue.last() == QStringLiteral("/isAvailableCG"),
+             qPrintable(called.join(u' ')));
     QVERIFY2(called.mid(due + 1).contains(QStringLiteral("/askStatusCG")), qPrintable(called.join(u' ')));
     // With no password saved, the recycler's factory password is used.
     QCOMPARE(requests.at(0)[QStringLiteral("headers")][QStringLiteral("Authorization")].toString(),
@@ -199,9 +202,9 @@ void CashGuardPaymentTest::failure_data()
                                                 << QByteArray("CashGuard Server is offline.") << false;
     QTest::newRow("server never accepts") << QByteArray("F3") << QByteArray(R"({"fault":"blackhole"})")
                                           << QByteArray("CashGuard Server is offline.") << false;
-    QTest::newRow("server refuses the password") << QByteArray("F4") << QByteArray(R"({"fault":"unauthorized"})")
-                                                 << QByteArray("CashGuard device is not available for unknown reason.")
-                                                 << false;
+    QTest::newRow("server refuses the password")
+        << QByteArray("F4") << QByteArray(R"({"fault":"unauthorized"})")
+        << QByteArray("CashGuard device is not available for unknown reason.") << false;
     QTest::newRow("balance due refused") << QByteArray("F5")
                                          << QByteArray(R"({"answers":{"/balanceDueCG":{"status":200,"body":"4"}}})")
                                          << QByteArray("Payment process could not be started.") << true;
@@ -233,8 +236,9 @@ void CashGuardPaymentTest::failure()
     QCOMPARE(status(query).body, finalAnswer(id, "error", receipt, message));
     QCOMPARE(balanceDueBodies(_standin.requests()).size(), balanceDueSent ? 1 : 0);
     // Nothing was paid, so there is nothing to pay back.
-    QCOMPARE(start(R"({"id":")" + id + R"(","price":700,"type":"refund"})").body,
-             QByteArray(R"({"id":")" + id + R"(","status":"error","message":"Source transaction for refund not found."})"));
+    QCOMPARE(
+        start(R"({"id":")" + id + R"(","price":700,"type":"refund"})").body,
+        QByteArray(R"({"id":")" + id + R"(","status":"error","message":"Source transaction for refund not found."})"));
 }
 
 QTEST_GUILESS_MAIN(CashGuardPaymentTest)

@@ -29,9 +29,9 @@ public:
     {
         _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         _process.start(QStringLiteral(KX_CASHGUARD_STANDIN_BINARY),
-                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
-                         QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
-                         QString::number(paymentMs)});
+                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
+                        QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
+                        QString::number(paymentMs)});
         QByteArray output;
         QElapsedTimer timer;
         timer.start();
@@ -84,8 +84,9 @@ QByteArray finishedPayment(int n, const QDateTime& created)
            created.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1() + R"(","startRequest":{"id":")" + id +
            R"(","terminalId":"CG1","price":100,"type":"payment","cashPoint":1,"transactionId":0},"terminal":null,)"
            R"("cashGuardDevice":{"id":"CG1","name":"Kasse","cId":"C1"},"finalStatusResponse":{"id":")" +
-           id + R"(","status":"success","transactionId":1,"message":"","kasseDruck":false,"canPrint":false,)"
-                R"("drucktext":"","drucktext2":"","haendlerbeleg":""}})";
+           id +
+           R"(","status":"success","transactionId":1,"message":"","kasseDruck":false,"canPrint":false,)"
+           R"("drucktext":"","drucktext2":"","haendlerbeleg":""}})";
 }
 } // namespace
 
@@ -105,7 +106,8 @@ private:
         const QByteArray config = R"({\"server\":\"127.0.0.1\",\"port\":)" + QByteArray::number(standin.port) +
                                   R"(,\"path\":\"/CashGuardWebAPI\",\"username\":\"user\"})";
         return app.writePreferences("\"cashguard_config\": \"" + config + "\", " + RunningApp::englishTexts) &&
-               app.writeDocument(QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})");
+               app.writeDocument(QStringLiteral("cg_devices.json"),
+                                 R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})");
     }
 };
 
@@ -127,7 +129,8 @@ void CashTruthTest::restartDuringCollection_resumesUntilTheDeviceEnds()
     QVERIFY2(app.start(), qPrintable(app.lastError()));
     QCOMPARE(statusOf(post(app.port(), "/CG1/transaction_status", R"({"id":"P1","type":"payment"})")),
              QStringLiteral("pending"));
-    const QJsonObject final = waitForFinalStatus(app.port(), "/CG1/transaction_status", R"({"id":"P1","type":"payment"})");
+    const QJsonObject final =
+        waitForFinalStatus(app.port(), "/CG1/transaction_status", R"({"id":"P1","type":"payment"})");
     QCOMPARE(statusOf(final), QStringLiteral("success"));
     QVERIFY(app.log().contains("still collects transaction"));
     // The customer was asked for the money once.
@@ -149,7 +152,8 @@ void CashTruthTest::restartAfterTheDeviceLostThePayment_isCancelled()
     // Meanwhile the device was reset: it has no payment.
     QVERIFY(standin.control(R"({"devices":{"C1":"ready"}})"));
     QVERIFY2(app.start(), qPrintable(app.lastError()));
-    const QJsonObject final = waitForFinalStatus(app.port(), "/CG1/transaction_status", R"({"id":"P2","type":"payment"})");
+    const QJsonObject final =
+        waitForFinalStatus(app.port(), "/CG1/transaction_status", R"({"id":"P2","type":"payment"})");
     QCOMPARE(statusOf(final), QStringLiteral("error"));
     QCOMPARE(final.value(QStringLiteral("transactionId")).toInteger(), qint64(-1));
     QVERIFY(app.log().contains("the device has no payment of the pending transaction"));
@@ -166,7 +170,8 @@ void CashTruthTest::archiveWithLaterStamps_keepsTheRunningPayment()
         list += (n ? "," : "") + finishedPayment(n, ahead.addSecs(n));
     list += "]}";
     QVERIFY(app.writeDocument(QStringLiteral("transactions.json"), list));
-    QVERIFY(app.writeDocument(QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"));
+    QVERIFY(
+        app.writeDocument(QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"));
     QVERIFY(app.writePreferences(R"("cashguard_sim_mode": true)"));
     QVERIFY2(app.start(), qPrintable(app.lastError()));
 
@@ -195,7 +200,8 @@ void CashTruthTest::documentsFolderFull_endsTheNewTransactionSayingSo()
 {
     RunningApp app;
     app.process().setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); });
-    QVERIFY(app.writeDocument(QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"));
+    QVERIFY(
+        app.writeDocument(QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"));
     QVERIFY(app.writePreferences(R"("cashguard_sim_mode": true, )" + QByteArray(RunningApp::englishTexts)));
     QVERIFY2(app.start(), qPrintable(app.lastError()));
     QTRY_VERIFY(QFileInfo::exists(app.path("Documents/transactions.json")));

@@ -74,7 +74,8 @@ const QByteArray freshSettingsMessage =
 
 QByteArray basketCall(const QByteArray& action)
 {
-    return postRequest("/customer_display/updateBasket", R"({"action":")" + action + R"(","payload":)" + fullPayload + "}");
+    return postRequest("/customer_display/updateBasket",
+                       R"({"action":")" + action + R"(","payload":)" + fullPayload + "}");
 }
 
 QByteArray basketMessage(const QByteArray& state)
@@ -95,7 +96,8 @@ bool CustomerDisplayTest::DisplayApp::start(const QByteArray& settings)
     while (timer.elapsed() < 90000) {
         if (!storeApp.launch())
             return false;
-        const QByteArray listening = "Customer display server listening on 127.0.0.1:" + QByteArray::number(displayPort);
+        const QByteArray listening =
+            "Customer display server listening on 127.0.0.1:" + QByteArray::number(displayPort);
         const QByteArray taken = "Could not start the customer display server";
         QElapsedTimer starting;
         starting.start();
@@ -122,10 +124,10 @@ void CustomerDisplayTest::settingsMessage_onConnect_data()
         << QByteArray(R"("lang_code": "de", "lang_country": "CH", "autostart": false)")
         << QByteArray(R"({"state":"unknown","update_basket_payload":null,"app_language_code":"de",)"
                       R"("app_language_country":"CH","autostart":false})");
-    QTest::newRow("English")
-        << QByteArray(R"("lang_code": "en", "lang_country": "GB")")
-        << QByteArray(R"({"state":"unknown","update_basket_payload":null,"app_language_code":"en",)"
-                      R"("app_language_country":"GB","autostart":true})");
+    QTest::newRow("English") << QByteArray(R"("lang_code": "en", "lang_country": "GB")")
+                             << QByteArray(
+                                    R"({"state":"unknown","update_basket_payload":null,"app_language_code":"en",)"
+                                    R"("app_language_country":"GB","autostart":true})");
     QTest::newRow("unknown language") << QByteArray(R"("lang_code": "en", "lang_country": "US")")
                                       << freshSettingsMessage;
 }

@@ -83,8 +83,9 @@ void DurableResultTest::writesRefused_holdDeviceStartAndResult()
     QCOMPARE(answer.value(QStringLiteral("status")).toString(), QStringLiteral("success"));
     const QJsonObject stored = QJsonDocument::fromJson(readAllFrom(app.listFile())).object();
     const QJsonObject transaction = stored.value(QStringLiteral("all")).toArray().at(0).toObject();
-    QCOMPARE(transaction.value(QStringLiteral("finalStatusResponse")).toObject().value(QStringLiteral("status")).toString(),
-             QStringLiteral("success"));
+    QCOMPARE(
+        transaction.value(QStringLiteral("finalStatusResponse")).toObject().value(QStringLiteral("status")).toString(),
+        QStringLiteral("success"));
 }
 
 QTEST_GUILESS_MAIN(DurableResultTest)

@@ -62,11 +62,12 @@ void HttpRoutingTest::call_data()
     // Liveness probe and the shape of the path.
     QTest::newRow("probe") << postRequest("/x/server_status", {}) << 200 << QByteArray("server ok");
     QTest::newRow("probe, OPTIONS") << bare("OPTIONS", "/x/server_status") << 200 << QByteArray("server ok");
-    QTest::newRow("probe, query ignored") << postRequest("/x/server_status?probe=1", {}) << 200 << QByteArray("server ok");
+    QTest::newRow("probe, query ignored")
+        << postRequest("/x/server_status?probe=1", {}) << 200 << QByteArray("server ok");
     QTest::newRow("probe, method in lower case") << bare("post", "/x/server_status") << 200 << QByteArray("server ok");
     QTest::newRow("GET") << bare("GET", "/x/server_status") << 406 << QByteArray();
-    QTest::newRow("PUT of a start call") << QByteArray(postRequest("/T1/transaction_start", payment)).replace(0, 4, "PUT")
-                                         << 406 << QByteArray();
+    QTest::newRow("PUT of a start call")
+        << QByteArray(postRequest("/T1/transaction_start", payment)).replace(0, 4, "PUT") << 406 << QByteArray();
     QTest::newRow("one segment") << postRequest("/server_status", {}) << 406 << QByteArray();
     QTest::newRow("no segment") << postRequest("/", {}) << 406 << QByteArray();
     QTest::newRow("three segments") << postRequest("/a/b/server_status", {}) << 406 << QByteArray();
@@ -77,7 +78,8 @@ void HttpRoutingTest::call_data()
     QTest::newRow("OPTIONS start") << bare("OPTIONS", "/anything/transaction_start") << 200 << QByteArray();
     QTest::newRow("OPTIONS status") << bare("OPTIONS", "/T1/transaction_status") << 200 << QByteArray();
     QTest::newRow("OPTIONS basket") << bare("OPTIONS", "/customer_display/updateBasket") << 200 << QByteArray();
-    QTest::newRow("OPTIONS basket, other first segment") << bare("OPTIONS", "/shop/updateBasket") << 406 << QByteArray();
+    QTest::newRow("OPTIONS basket, other first segment")
+        << bare("OPTIONS", "/shop/updateBasket") << 406 << QByteArray();
 
     // Start and status calls: a body with a declared length, decoded one character per byte.
     QTest::newRow("start, no declared length") << bare("POST", "/T1/transaction_start") << 406 << QByteArray();
@@ -89,10 +91,12 @@ void HttpRoutingTest::call_data()
     QTest::newRow("status, chunked") << bare("POST", "/T1/transaction_status", "Transfer-Encoding: chunked\r\n") << 406
                                      << QByteArray();
     QTest::newRow("start, not JSON") << postRequest("/T1/transaction_start", "id=P1&price=1250") << 406 << QByteArray();
-    QTest::newRow("start, JSON array") << postRequest("/T1/transaction_start", "[" + payment + "]") << 406 << QByteArray();
+    QTest::newRow("start, JSON array") << postRequest("/T1/transaction_start", "[" + payment + "]") << 406
+                                       << QByteArray();
     QTest::newRow("start, no type") << postRequest("/T1/transaction_start", R"({"id":"P1","price":1250})") << 406
                                     << QByteArray();
-    QTest::newRow("start, payment of 0") << postRequest("/T1/transaction_start", R"({"id":"P1","price":0,"type":"payment"})")
+    QTest::newRow("start, payment of 0") << postRequest("/T1/transaction_start",
+                                                        R"({"id":"P1","price":0,"type":"payment"})")
                                          << 200
                                          << QByteArray(R"({"id":"P1","status":"error","message":"The amount must be )"
                                                        R"(between 1 and 2147483647 cents."})");
@@ -101,28 +105,32 @@ void HttpRoutingTest::call_data()
         << QByteArray(R"({"id":"P1","status":"error","message":"Terminal not found. Please create one."})");
     // The device is the path's, whatever the body says: T1 exists, "NOPE" does not.
     QTest::newRow("start, body names another device")
-        << postRequest("/T1/transaction_start", R"({"id":"P2","terminalId":"NOPE","price":100,"type":"payment"})") << 200
-        << QByteArray(R"({"id":"P2","status":"success","message":""})");
+        << postRequest("/T1/transaction_start", R"({"id":"P2","terminalId":"NOPE","price":100,"type":"payment"})")
+        << 200 << QByteArray(R"({"id":"P2","status":"success","message":""})");
     // "Ä" is the two bytes C3 84; read one character per byte they become "Ã" and U+0084, which the
     // answer writes in UTF-8.
     QTest::newRow("start, non-ASCII id")
-        << postRequest("/NOPE/transaction_start", "{\"id\":\"\xc3\x84" "1\",\"price\":100,\"type\":\"payment\"}") << 200
-        << QByteArray("{\"id\":\"\xc3\x83\xc2\x84" "1\",\"status\":\"error\",\"message\":\"Terminal not found. Please create one.\"}");
+        << postRequest("/NOPE/transaction_start", "{\"id\":\"\xc3\x84"
+                                                  "1\",\"price\":100,\"type\":\"payment\"}")
+        << 200
+        << QByteArray("{\"id\":\"\xc3\x83\xc2\x84"
+                      "1\",\"status\":\"error\",\"message\":\"Terminal not found. Please create one.\"}");
     QTest::newRow("status, unknown id")
         << postRequest("/T1/transaction_status", R"({"id":"Q9","type":"payment"})") << 200
         << QByteArray(R"({"id":"Q9","status":"error","transactionId":0,"message":"Transaction not found",)"
                       R"("kasseDruck":false,"canPrint":true,"drucktext":"","drucktext2":"","haendlerbeleg":""})");
-    QTest::newRow("status, payment without id") << postRequest("/T1/transaction_status", R"({"type":"payment"})") << 406
-                                                << QByteArray();
+    QTest::newRow("status, payment without id")
+        << postRequest("/T1/transaction_status", R"({"type":"payment"})") << 406 << QByteArray();
 
     // Basket calls: the action decides the display state; anything the display cannot show is refused.
     for (const char* action : {"updateBasket", "cancelPayment", "finishOrder", "newOrder", "startPayment"})
-        QTest::addRow("basket, %s", action) << postRequest("/customer_display/updateBasket", basket(action)) << 200
-                                            << QByteArray();
-    QTest::newRow("basket, unknown action") << postRequest("/customer_display/updateBasket", basket("foo")) << 406
-                                            << QByteArray();
-    QTest::newRow("basket, no action")
-        << postRequest("/customer_display/updateBasket", R"({"payload":)" + skeletonPayload + "}") << 406 << QByteArray();
+        QTest::addRow("basket, %s", action)
+            << postRequest("/customer_display/updateBasket", basket(action)) << 200 << QByteArray();
+    QTest::newRow("basket, unknown action")
+        << postRequest("/customer_display/updateBasket", basket("foo")) << 406 << QByteArray();
+    QTest::newRow("basket, no action") << postRequest("/customer_display/updateBasket",
+                                                      R"({"payload":)" + skeletonPayload + "}")
+                                       << 406 << QByteArray();
     QTest::newRow("basket, no payload") << postRequest("/customer_display/updateBasket", R"({"action":"newOrder"})")
                                         << 406 << QByteArray();
     QTest::newRow("basket, payload without store")
@@ -134,11 +142,12 @@ void HttpRoutingTest::call_data()
         << postRequest("/customer_display/updateBasket",
                        QByteArray(basket("newOrder")).replace(R"("store":{})", "\"store\":{\"name\":\"\xc3(\"}"))
         << 406 << QByteArray();
-    QTest::newRow("basket, other first segment") << postRequest("/shop/updateBasket", basket("newOrder")) << 406
-                                                 << QByteArray();
+    QTest::newRow("basket, other first segment")
+        << postRequest("/shop/updateBasket", basket("newOrder")) << 406 << QByteArray();
     // Unlike start and status calls, a basket call needs no declared length.
     const QByteArray chunk = basket("newOrder");
-    QTest::newRow("basket, chunked") << bare("POST", "/customer_display/updateBasket", "Transfer-Encoding: chunked\r\n") +
+    QTest::newRow("basket, chunked") << bare("POST", "/customer_display/updateBasket",
+                                             "Transfer-Encoding: chunked\r\n") +
                                             QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n0\r\n\r\n"
                                      << 200 << QByteArray();
 }

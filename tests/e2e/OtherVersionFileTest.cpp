@@ -16,12 +16,14 @@
 namespace {
 QByteArray payment(const QByteArray& id, const QByteArray& extraInRequest, const QByteArray& extraInTransaction)
 {
-    const QByteArray created = QDateTime::currentDateTime().addDays(-1).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1();
+    const QByteArray created =
+        QDateTime::currentDateTime().addDays(-1).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1();
     return R"({"transactionId":"t-)" + id + R"(","timeCreated":")" + created + R"(","startRequest":{"id":")" + id +
            R"(","terminalId":"CG1","price":500,"type":"payment","cashPoint":1,"transactionId":0)" + extraInRequest +
            R"(},"terminal":null,"cashGuardDevice":{"id":"CG1","name":"Kasse","cId":"C1"},"finalStatusResponse":{"id":")" +
-           id + R"(","status":"success","transactionId":20270102101010,"message":"","kasseDruck":false,)"
-                R"("canPrint":false,"drucktext":"","drucktext2":"","haendlerbeleg":""})" +
+           id +
+           R"(","status":"success","transactionId":20270102101010,"message":"","kasseDruck":false,)"
+           R"("canPrint":false,"drucktext":"","drucktext2":"","haendlerbeleg":""})" +
            extraInTransaction + "}";
 }
 
@@ -72,19 +74,21 @@ void OtherVersionFileTest::unknownMembersKept_unreadableElementSetAside()
     const QByteArray file = "{\"all\":[" + payment("V1", R"(,"tip":200)", R"(,"currency":"EUR")") + "," + deep + "," +
                             payment("V2", "", "") + "],\"version\":3}";
     QVERIFY(app.writeDocument(QStringLiteral("transactions.json"), file));
-    QVERIFY(app.writeDocument(QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"));
+    QVERIFY(
+        app.writeDocument(QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"));
     QVERIFY(app.writePreferences(R"("cashguard_sim_mode": true)"));
     QVERIFY2(app.start(), qPrintable(app.lastError()));
 
     // The rest of the list is there.
     for (const char* id : {"V1", "V2"}) {
-        const QJsonObject answer = post(app.port(), "/CG1/transaction_status", QByteArray(R"({"id":")") + id + R"(","type":"payment"})");
+        const QJsonObject answer =
+            post(app.port(), "/CG1/transaction_status", QByteArray(R"({"id":")") + id + R"(","type":"payment"})");
         QCOMPARE(answer.value(u"status").toString(), QStringLiteral("success"));
         QCOMPARE(answer.value(u"transactionId").toInteger(), qint64(20270102101010));
     }
     // The element that cannot be read is kept beside the file, with its place and as it stood.
-    const QStringList sides = QDir(app.path("Documents"))
-                                  .entryList({QStringLiteral("transactions.json.unreadable-elements-*")}, QDir::Files);
+    const QStringList sides =
+        QDir(app.path("Documents")).entryList({QStringLiteral("transactions.json.unreadable-elements-*")}, QDir::Files);
     QCOMPARE(sides.size(), 1);
     const QJsonObject side = QJsonDocument::fromJson(readAllFrom(app.path("Documents/") + sides.first())).object();
     QCOMPARE(side.value(u"file").toString(), QStringLiteral("transactions.json"));
@@ -96,9 +100,13 @@ void OtherVersionFileTest::unknownMembersKept_unreadableElementSetAside()
     QVERIFY(!QDir(app.path("Documents")).entryList({QStringLiteral("transactions.json.unreadable-2*")}).size());
 
     // A new payment writes the file again: the unknown members are still there, after the known ones.
-    QCOMPARE(post(app.port(), "/CG1/transaction_start", R"({"id":"V3","price":100,"type":"payment"})").value(u"status").toString(),
+    QCOMPARE(post(app.port(), "/CG1/transaction_start", R"({"id":"V3","price":100,"type":"payment"})")
+                 .value(u"status")
+                 .toString(),
              QStringLiteral("success"));
-    QCOMPARE(waitForFinalStatus(app.port(), "/CG1/transaction_status", R"({"id":"V3","type":"payment"})").value(u"status").toString(),
+    QCOMPARE(waitForFinalStatus(app.port(), "/CG1/transaction_status", R"({"id":"V3","type":"payment"})")
+                 .value(u"status")
+                 .toString(),
              QStringLiteral("success"));
     QByteArray written;
     QTRY_VERIFY((written = readAllFrom(app.path("Documents/transactions.json"))).contains("\"V3\""));
@@ -112,8 +120,8 @@ void OtherVersionFileTest::unknownMembersKept_unreadableElementSetAside()
     const qsizetype v1End = written.indexOf("\"currency\":\"EUR\"}", v1At);
     QVERIFY2(v1End > 0, written.constData());
     QCOMPARE(keysOf(written.mid(v1At, v1End + 17 - v1At)),
-             (QStringList{QStringLiteral("transactionId"), QStringLiteral("timeCreated"), QStringLiteral("startRequest"),
-                          QStringLiteral("terminal"), QStringLiteral("cashGuardDevice"),
+             (QStringList{QStringLiteral("transactionId"), QStringLiteral("timeCreated"),
+                          QStringLiteral("startRequest"), QStringLiteral("terminal"), QStringLiteral("cashGuardDevice"),
                           QStringLiteral("finalStatusResponse"), QStringLiteral("currency")}));
     QVERIFY2(v1.contains(R"("cashPoint":1,"transactionId":0,"tip":200})"), v1.constData());
 }

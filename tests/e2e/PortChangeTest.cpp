@@ -12,12 +12,10 @@
 #include <QTest>
 #include <QtConcurrent>
 
-
 namespace {
 // The application answers on this thread's event loop, so the POS's blocking calls run on a worker
 // while this thread keeps serving.
-template <typename Job>
-auto fromPos(Job job) -> decltype(job())
+template <typename Job> auto fromPos(Job job) -> decltype(job())
 {
     QFuture<decltype(job())> call = QtConcurrent::run(std::move(job));
     while (!call.isFinished()) // the calls bound their own waits

@@ -118,8 +118,8 @@ void PortDialogTest::portDialog_movesThePos_andATakenPortKeepsTheOldOne()
     dialog = openPortDialog(*window);
     QVERIFY(dialog);
     applyPort(dialog, other.serverPort());
-    QTRY_VERIFY(window->snackBar().message().startsWith(QStringLiteral("Network port %1 could not be set")
-                                                            .arg(other.serverPort())));
+    QTRY_VERIFY(window->snackBar().message().startsWith(
+        QStringLiteral("Network port %1 could not be set").arg(other.serverPort())));
     QCOMPARE(probeFromPos(secondPort).body, QByteArray("server ok"));
     QCOMPARE(http.port(), int(secondPort));
     QCOMPARE(storedPort(app), int(secondPort));

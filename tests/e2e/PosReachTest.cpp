@@ -64,7 +64,8 @@ void PosReachTest::initTestCase()
         QSKIP("making network namespaces needs root");
     _ip = QStandardPaths::findExecutable(QStringLiteral("ip"));
     if (_ip.isEmpty())
-        _ip = QStandardPaths::findExecutable(QStringLiteral("ip"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        _ip = QStandardPaths::findExecutable(QStringLiteral("ip"),
+                                             {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     if (_ip.isEmpty())
         QSKIP("the ip command (iproute2) is not installed");
     if (QStandardPaths::findExecutable(QStringLiteral("bash")).isEmpty() ||
@@ -103,10 +104,10 @@ void PosReachTest::cleanupTestCase()
 
 QByteArray PosReachTest::_probeFromGuest(quint16 port) const
 {
-    const QString script = QStringLiteral(
-        "exec 3<>/dev/tcp/%1/%2 || exit 1; "
-        "printf 'POST /x/server_status HTTP/1.1\\r\\nHost: till\\r\\nContent-Length: 0\\r\\nConnection: close\\r\\n\\r\\n' >&3; "
-        "cat <&3")
+    const QString script = QStringLiteral("exec 3<>/dev/tcp/%1/%2 || exit 1; "
+                                          "printf 'POST /x/server_status HTTP/1.1\\r\\nHost: till\\r\\nContent-Length: "
+                                          "0\\r\\nConnection: close\\r\\n\\r\\n' >&3; "
+                                          "cat <&3")
                                .arg(tillAddress)
                                .arg(port);
     QProcess guest;

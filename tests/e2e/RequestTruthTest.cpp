@@ -13,9 +13,11 @@
 #include <QTest>
 
 namespace {
-const QByteArray terminalT1 = R"({"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseNr":1,"kasseDruck":false})";
+const QByteArray terminalT1 =
+    R"({"terminalId":"T1","name":"Counter","ip":"192.0.2.10","kasseNr":1,"kasseDruck":false})";
 const QByteArray terminalT2 = R"({"terminalId":"T2","name":"Bar","ip":"192.0.2.11","kasseNr":2,"kasseDruck":false})";
-const QByteArray terminalT9 = R"({"terminalId":"T9","name":"Terrace","ip":"192.0.2.19","kasseNr":9,"kasseDruck":false})";
+const QByteArray terminalT9 =
+    R"({"terminalId":"T9","name":"Terrace","ip":"192.0.2.19","kasseNr":9,"kasseDruck":false})";
 // Hand-edited: no address.
 const QByteArray terminalT3 = R"({"terminalId":"T3","name":"Broken","ip":"","kasseNr":3,"kasseDruck":false})";
 const QByteArray cashCG1 = R"({"id":"CG1","name":"Kasse","cId":"C1"})";
@@ -26,10 +28,10 @@ QByteArray storedTransaction(const QByteArray& transactionId, const QByteArray& 
                              const QDateTime& created, qint64 refundedReceipt = 0)
 {
     const QByteArray deviceId = QJsonDocument::fromJson(device)
-                                 .object()
-                                 .value(card ? QStringLiteral("terminalId") : QStringLiteral("id"))
-                                 .toString()
-                                 .toUtf8();
+                                    .object()
+                                    .value(card ? QStringLiteral("terminalId") : QStringLiteral("id"))
+                                    .toString()
+                                    .toUtf8();
     return R"({"transactionId":")" + transactionId + R"(","timeCreated":")" +
            created.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1() + R"(","startRequest":{"id":")" +
            requestId + R"(","terminalId":")" + deviceId + R"(","price":)" + QByteArray::number(price) + R"(,"type":")" +
@@ -84,19 +86,16 @@ private:
 void RequestTruthTest::initTestCase()
 {
     const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
-    const QByteArray list = "{\"all\":[" +
-                            storedTransaction("t-card", "C-1", terminalT1, true, "payment", 2000, 812, "success", yesterday) +
-                            "," +
-                            storedTransaction("t-cash", "B-1", cashCG1, false, "payment", 500, 20270102101010, "success",
-                                              yesterday) +
-                            "," + storedTransaction("t-17", "17", terminalT1, true, "payment", 1250, 700, "success", yesterday) +
-                            "," +
-                            storedTransaction("t-r9", "R-9", cashCG1, false, "refund", 300, 20270102101111, "success",
-                                              yesterday, 4711) +
-                            "]}";
+    const QByteArray list =
+        "{\"all\":[" +
+        storedTransaction("t-card", "C-1", terminalT1, true, "payment", 2000, 812, "success", yesterday) + "," +
+        storedTransaction("t-cash", "B-1", cashCG1, false, "payment", 500, 20270102101010, "success", yesterday) + "," +
+        storedTransaction("t-17", "17", terminalT1, true, "payment", 1250, 700, "success", yesterday) + "," +
+        storedTransaction("t-r9", "R-9", cashCG1, false, "refund", 300, 20270102101111, "success", yesterday, 4711) +
+        "]}";
     QVERIFY(_app.writeDocument(QStringLiteral("transactions.json"), list));
-    QVERIFY(_app.writeDocument(QStringLiteral("ec_terminals.json"),
-                               "{\"all\":[" + terminalT1 + "," + terminalT2 + "," + terminalT9 + "," + terminalT3 + "]}"));
+    QVERIFY(_app.writeDocument(QStringLiteral("ec_terminals.json"), "{\"all\":[" + terminalT1 + "," + terminalT2 + "," +
+                                                                        terminalT9 + "," + terminalT3 + "]}"));
     QVERIFY(_app.writeDocument(QStringLiteral("cg_devices.json"), "{\"all\":[" + cashCG1 + "]}"));
     QVERIFY(_app.writePreferences(R"("cashguard_sim_mode": true, )" + QByteArray(RunningApp::englishTexts)));
     QVERIFY(_app.installEasyZvtStandin());
@@ -113,7 +112,8 @@ void RequestTruthTest::priceOutOfRange_isRefusedWithTheReason_data()
 {
     QTest::addColumn<QByteArray>("device");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("card payment, negative") << QByteArray("T1") << QByteArray(R"({"id":"N1","price":-100,"type":"payment"})");
+    QTest::newRow("card payment, negative")
+        << QByteArray("T1") << QByteArray(R"({"id":"N1","price":-100,"type":"payment"})");
     QTest::newRow("card payment, 0") << QByteArray("T1") << QByteArray(R"({"id":"N2","price":0,"type":"payment"})");
     QTest::newRow("card payment, 2^31") << QByteArray("T1")
                                         << QByteArray(R"({"id":"N3","price":2147483648,"type":"payment"})");
@@ -121,7 +121,8 @@ void RequestTruthTest::priceOutOfRange_isRefusedWithTheReason_data()
         << QByteArray("T1") << QByteArray(R"({"id":"N4","price":4294967396,"type":"payment"})");
     QTest::newRow("cash payment, negative (a payout)")
         << QByteArray("CG1") << QByteArray(R"({"id":"N5","price":-30000,"type":"payment"})");
-    QTest::newRow("cash refund, negative") << QByteArray("CG1") << QByteArray(R"({"id":"B-1","price":-500,"type":"refund"})");
+    QTest::newRow("cash refund, negative")
+        << QByteArray("CG1") << QByteArray(R"({"id":"B-1","price":-500,"type":"refund"})");
     QTest::newRow("card refund, 2^32 + 100")
         << QByteArray("T1") << QByteArray(R"({"id":"C-1","price":4294967396,"type":"refund"})");
 }
@@ -160,8 +161,10 @@ void RequestTruthTest::refund_data()
     QTest::addColumn<QByteArray>("device");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("message");
-    QTest::newRow("more than was paid") << QByteArray("CG1") << QByteArray(R"({"id":"B-1","price":50000,"type":"refund"})")
-                                        << QStringLiteral("The refund is more than what is left to refund of the payment (5.00).");
+    QTest::newRow("more than was paid") << QByteArray("CG1")
+                                        << QByteArray(R"({"id":"B-1","price":50000,"type":"refund"})")
+                                        << QStringLiteral(
+                                               "The refund is more than what is left to refund of the payment (5.00).");
     QTest::newRow("card payment refunded in cash")
         << QByteArray("CG1") << QByteArray(R"({"id":"C-1","price":2000,"type":"refund"})")
         << QStringLiteral("The payment was not made on this device and can only be refunded where it was made.");
@@ -198,7 +201,8 @@ void RequestTruthTest::refundsUnderWay_countAgainstThePayment()
     QCOMPARE(statusOf(start("CG1", R"({"id":"B-1","price":300,"type":"refund"})")), QStringLiteral("success"));
     const QJsonObject tooMuch = start("CG1", R"({"id":"B-1","price":250,"type":"refund"})");
     QCOMPARE(statusOf(tooMuch), QStringLiteral("error"));
-    QCOMPARE(messageOf(tooMuch), QStringLiteral("The refund is more than what is left to refund of the payment (2.00)."));
+    QCOMPARE(messageOf(tooMuch),
+             QStringLiteral("The refund is more than what is left to refund of the payment (2.00)."));
     QCOMPARE(statusOf(start("CG1", R"({"id":"B-1","price":200,"type":"refund"})")), QStringLiteral("success"));
     QTRY_VERIFY_WITH_TIMEOUT(_app.log().count("_finalizePendingCashGuardTransaction()") >= finished + 2, 20000);
     QVERIFY(_app.log().contains("_finalizePendingCashGuardTransaction(): success=true"));
@@ -217,11 +221,15 @@ void RequestTruthTest::cardRefund_cancelsThePaymentsReceipt()
     // While it is queued or runs, the refund is pending and the payment keeps its result.
     QCOMPARE(statusOf(post(_app.port(), "/T1/transaction_status", R"({"id":"C-1","type":"refund"})")),
              QStringLiteral("pending"));
-    QCOMPARE(post(_app.port(), "/T1/transaction_status", R"({"id":"C-1","type":"payment"})").value(u"transactionId").toInteger(),
+    QCOMPARE(post(_app.port(), "/T1/transaction_status", R"({"id":"C-1","type":"payment"})")
+                 .value(u"transactionId")
+                 .toInteger(),
              qint64(812));
-    QCOMPARE(statusOf(start("T1", R"({"id":"C-1","price":2000,"type":"refund","cashPoint":2})")), QStringLiteral("error"));
+    QCOMPARE(statusOf(start("T1", R"({"id":"C-1","price":2000,"type":"refund","cashPoint":2})")),
+             QStringLiteral("error"));
     QCOMPARE(statusOf(finalStatus("T1", R"({"id":"C-1","type":"refund"})")), QStringLiteral("success"));
-    QCOMPARE(_app.registryValue(QStringLiteral("SOFTWARE\\Gub\\Zvt"), QStringLiteral("Funktion")).toInteger(), qint64(3));
+    QCOMPARE(_app.registryValue(QStringLiteral("SOFTWARE\\Gub\\Zvt"), QStringLiteral("Funktion")).toInteger(),
+             qint64(3));
     QCOMPARE(_app.registryValue(QStringLiteral("SOFTWARE\\Gub\\Zvt"), QStringLiteral("StornoBelegNr")).toInteger(),
              qint64(812));
     QCOMPARE(_app.registryValue(QStringLiteral("SOFTWARE\\Gub\\Zvt"), QStringLiteral("StornoBetrag")).toInteger(),
@@ -236,14 +244,15 @@ void RequestTruthTest::status_answersForTheDeviceAndTypeAsked_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("status");
     QTest::addColumn<qint64>("receipt");
-    QTest::newRow("yesterday's order on its terminal") << QByteArray("T1") << QByteArray(R"({"id":"17","type":"payment"})")
-                                                       << QStringLiteral("success") << qint64(700);
+    QTest::newRow("yesterday's order on its terminal")
+        << QByteArray("T1") << QByteArray(R"({"id":"17","type":"payment"})") << QStringLiteral("success")
+        << qint64(700);
     QTest::newRow("yesterday's order on another terminal")
         << QByteArray("T9") << QByteArray(R"({"id":"17","type":"payment"})") << QStringLiteral("error") << qint64(0);
     QTest::newRow("yesterday's order on a cash device")
         << QByteArray("CG1") << QByteArray(R"({"id":"17","type":"payment"})") << QStringLiteral("error") << qint64(0);
-    QTest::newRow("a refund that never was") << QByteArray("T1") << QByteArray(R"({"id":"17","type":"refund"})")
-                                             << QStringLiteral("error") << qint64(0);
+    QTest::newRow("a refund that never was")
+        << QByteArray("T1") << QByteArray(R"({"id":"17","type":"refund"})") << QStringLiteral("error") << qint64(0);
 }
 
 void RequestTruthTest::status_answersForTheDeviceAndTypeAsked()
@@ -261,7 +270,8 @@ void RequestTruthTest::status_answersForTheDeviceAndTypeAsked()
 
 void RequestTruthTest::invalidHandEditedTerminal_endsWithTheFaultySetting()
 {
-    QCOMPARE(statusOf(start("T3", R"({"id":"H1","price":100,"type":"payment","cashPoint":3})")), QStringLiteral("success"));
+    QCOMPARE(statusOf(start("T3", R"({"id":"H1","price":100,"type":"payment","cashPoint":3})")),
+             QStringLiteral("success"));
     const QJsonObject final = finalStatus("T3", R"({"id":"H1","type":"payment"})");
     QCOMPARE(statusOf(final), QStringLiteral("error"));
     QCOMPARE(messageOf(final), QStringLiteral("The payment terminal's setting \"IP-Adresse\" is not valid; please "
@@ -269,7 +279,8 @@ void RequestTruthTest::invalidHandEditedTerminal_endsWithTheFaultySetting()
     // Stored like any result: the next start of the program answers the same.
     _app.stop();
     QVERIFY2(_app.start(), qPrintable(_app.lastError()));
-    QCOMPARE(messageOf(post(_app.port(), "/T3/transaction_status", R"({"id":"H1","type":"payment"})")), messageOf(final));
+    QCOMPARE(messageOf(post(_app.port(), "/T3/transaction_status", R"({"id":"H1","type":"payment"})")),
+             messageOf(final));
 }
 
 QTEST_GUILESS_MAIN(RequestTruthTest)

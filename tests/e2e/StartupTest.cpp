@@ -18,7 +18,6 @@ private slots:
     void firstStart_showsTheWindow_andThePosGetsItsLanguage();
     void afterAKill_theNextStartRunsAsTheOnlyInstance();
     void callsAtOnceAfterStart_probeIsAnsweredAndStatusWaitsForTheStoredList();
-
 };
 
 void StartupTest::firstStart_storesAutostartAndRegistersTheExecutable()
@@ -26,9 +25,10 @@ void StartupTest::firstStart_storesAutostartAndRegistersTheExecutable()
     RunningApp app;
     QVERIFY2(app.launch(), qPrintable(app.lastError()));
     const QString preferences = app.path("config/kx_storeapp/preferences.json");
-    QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument::fromJson(readAllFrom(preferences)).object().value(QStringLiteral("autostart")) ==
-                                 QJsonValue(true),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QJsonDocument::fromJson(readAllFrom(preferences)).object().value(QStringLiteral("autostart")) ==
+            QJsonValue(true),
+        5000);
 #ifdef Q_OS_WIN
     // The per-user Run value, named after the application, holds the executable's path.
     const QString run = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
@@ -76,9 +76,11 @@ void StartupTest::firstStart_showsTheWindow_andThePosGetsItsLanguage()
     QVERIFY2(app.start(), qPrintable(app.lastError()));
     QVERIFY(app.waitForLog("AppWidget: _build(): page shown: /"));
     // Nothing chose a language: the window is German, and so are the texts the POS receives.
-    const QJsonObject refused = post(app.port(), "/T-unknown/transaction_start", R"({"id":"P1","price":100,"type":"payment","cashPoint":1})");
+    const QJsonObject refused =
+        post(app.port(), "/T-unknown/transaction_start", R"({"id":"P1","price":100,"type":"payment","cashPoint":1})");
     QCOMPARE(refused.value(QStringLiteral("status")).toString(), QStringLiteral("error"));
-    QCOMPARE(refused.value(QStringLiteral("message")).toString(), QStringLiteral("Terminal nicht gefunden. Bitte anlegen."));
+    QCOMPARE(refused.value(QStringLiteral("message")).toString(),
+             QStringLiteral("Terminal nicht gefunden. Bitte anlegen."));
 }
 
 void StartupTest::afterAKill_theNextStartRunsAsTheOnlyInstance()
@@ -120,7 +122,8 @@ void StartupTest::callsAtOnceAfterStart_probeIsAnsweredAndStatusWaitsForTheStore
     QElapsedTimer timer;
     timer.start();
     while (status.status == 0 && timer.elapsed() < 10000) {
-        status = exchange(port, postRequest("/T1/transaction_status", statusBody) + postRequest("/x/server_status", {}));
+        status =
+            exchange(port, postRequest("/T1/transaction_status", statusBody) + postRequest("/x/server_status", {}));
         if (status.status == 0)
             QTest::qWait(2);
     }

@@ -24,10 +24,11 @@ public:
         _process.setStandardOutputFile(outputPath);
         _process.setStandardErrorFile(QProcess::nullDevice());
         _process.start(QStringLiteral(KX_CASHGUARD_STANDIN_BINARY),
-                        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
-                         QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
-                         QStringLiteral("600000")});
-        static const QRegularExpression listening(QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
+                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
+                        QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
+                        QStringLiteral("600000")});
+        static const QRegularExpression listening(
+            QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
         QElapsedTimer timer;
         timer.start();
         while (_port == 0 && timer.elapsed() < 10000 && _process.state() != QProcess::NotRunning) {
@@ -65,7 +66,8 @@ public:
         int count = 0;
         for (const QJsonValue& request : QJsonDocument::fromJson(answer->body).array()) {
             const QJsonObject entry = request.toObject();
-            const QJsonObject body = QJsonDocument::fromJson(entry.value(QStringLiteral("body")).toString().toUtf8()).object();
+            const QJsonObject body =
+                QJsonDocument::fromJson(entry.value(QStringLiteral("body")).toString().toUtf8()).object();
             if (entry.value(QStringLiteral("path")).toString().endsWith(QLatin1String("/askStatusCG")) &&
                 body.value(QStringLiteral("cID")).toString() == cId)
                 ++count;
@@ -172,7 +174,8 @@ void CashGuardFaultTest::serverFailsForASecondWhileThePaymentIsPolled_data()
     QTest::newRow("401 Unauthorized") << QStringLiteral("unauthorized") << QStringLiteral("/askStatusCG");
     QTest::newRow("body neither UTF-8 nor JSON") << QStringLiteral("garbage") << QStringLiteral("/askStatusCG");
     QTest::newRow("connections refused") << QStringLiteral("refuse") << QString();
-    QTest::newRow("availability answered with garbage") << QStringLiteral("garbage") << QStringLiteral("/isAvailableCG");
+    QTest::newRow("availability answered with garbage")
+        << QStringLiteral("garbage") << QStringLiteral("/isAvailableCG");
 }
 
 // A hiccup of the server says nothing about the money: the payment goes on and ends as the device says.
@@ -189,9 +192,10 @@ void CashGuardFaultTest::serverFailsForASecondWhileThePaymentIsPolled()
     QTest::qWait(1000);
     QCOMPARE(statusOf(post(port, "/CG1/transaction_status", CollectingApp::firstStatus)), QStringLiteral("pending"));
     // The server is back, and the customer has paid; the next payment is short.
-    QVERIFY(standin.control({{QStringLiteral("fault"), QStringLiteral("none")},
-                             {QStringLiteral("paymentMs"), 300},
-                             {QStringLiteral("devices"), QJsonObject{{QStringLiteral("C1"), QStringLiteral("paymentSuccess")}}}}));
+    QVERIFY(standin.control(
+        {{QStringLiteral("fault"), QStringLiteral("none")},
+         {QStringLiteral("paymentMs"), 300},
+         {QStringLiteral("devices"), QJsonObject{{QStringLiteral("C1"), QStringLiteral("paymentSuccess")}}}}));
     const QJsonObject first = finalStatusWithin(port, "/CG1/transaction_status", CollectingApp::firstStatus, 30000);
     QCOMPARE(statusOf(first), QStringLiteral("success"));
     QCOMPARE(first.value(QStringLiteral("canPrint")).toBool(true), false);

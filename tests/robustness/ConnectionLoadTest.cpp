@@ -54,7 +54,8 @@ std::vector<RawClient> connectMany(quint16 port, int count, int timeoutMs)
 
 int connectedCount(const std::vector<RawClient>& clients)
 {
-    return static_cast<int>(std::count_if(clients.begin(), clients.end(), [](const RawClient& c) { return c.connected(); }));
+    return static_cast<int>(
+        std::count_if(clients.begin(), clients.end(), [](const RawClient& c) { return c.connected(); }));
 }
 } // namespace
 

@@ -88,7 +88,8 @@ void DisplayStallTest::displayStopsReading_isDroppedAndMayReconnect()
     qInfo("%d baskets of %lld KiB to a display that does not read: resident %lld KiB before, %lld KiB at the highest",
           baskets, static_cast<long long>(basket.size() / 1024), before, highest);
     QVERIFY2(highest - before < 40 * 1024, qPrintable(QStringLiteral("%1 KiB more resident").arg(highest - before)));
-    QVERIFY(app.log().contains("CustomerDisplayService: sendMessage(): Customer display is not reading, dropping it with "));
+    QVERIFY(app.log().contains(
+        "CustomerDisplayService: sendMessage(): Customer display is not reading, dropping it with "));
 
     // The stalled display finds its connection ended once it reads what had reached it.
     bool closed = false;

@@ -21,8 +21,7 @@ const QByteArray chunked = "Transfer-Encoding: chunked\r\n\r\n";
 constexpr qsizetype MiB = 1024 * 1024;
 
 // A literal that may hold NUL bytes.
-template <std::size_t N>
-QByteArray bytes(const char (&text)[N])
+template <std::size_t N> QByteArray bytes(const char (&text)[N])
 {
     return QByteArray(text, static_cast<qsizetype>(N - 1));
 }
@@ -73,8 +72,7 @@ void HostileHttpInputTest::initTestCase()
     QVERIFY(prepare(*_app));
     QVERIFY2(_app->start(), qPrintable(_app->lastError()));
     // A legitimate large request first, so that the baseline includes what normal work allocates.
-    QCOMPARE(askOnce(_app->port(), postRequest("/T1/transaction_start", QByteArray(MiB - 2, ' ') + "{}"))->status,
-             406);
+    QCOMPARE(askOnce(_app->port(), postRequest("/T1/transaction_start", QByteArray(MiB - 2, ' ') + "{}"))->status, 406);
     QVERIFY(answersLiveness(_app->port()));
     _baselineKiB = residentKiB(_app->pid());
     _peakKiB = _baselineKiB;
@@ -95,9 +93,9 @@ void HostileHttpInputTest::checkMemory(const char* after)
 void HostileHttpInputTest::hostileInput_data()
 {
     QTest::addColumn<QByteArray>("request");
-    QTest::addColumn<bool>("halfClose");     // the client shuts down its sending side after the request
+    QTest::addColumn<bool>("halfClose");      // the client shuts down its sending side after the request
     QTest::addColumn<QList<int>>("statuses"); // the answers, in order
-    QTest::addColumn<bool>("closes");        // the server ends the connection after them
+    QTest::addColumn<bool>("closes");         // the server ends the connection after them
     QTest::addColumn<QByteArray>("lastBody"); // contained in the last answer's body
 
     const QList<int> refused{406};
@@ -117,7 +115,8 @@ void HostileHttpInputTest::hostileInput_data()
     refusedAndClosed("request line: bare LF line ends", "POST /x/server_status HTTP/1.1\nHost: till\n\n");
     refusedAndClosed("request line: control byte in the method", "PO\x01ST /x/server_status HTTP/1.1\r\n\r\n");
     refusedAndClosed("request line: NUL in the target", bytes("POST /x/server\0status HTTP/1.1\r\n\r\n"));
-    refusedAndClosed("request line: 100 KB target", "POST /" + QByteArray(100'000, 'a') + "/server_status HTTP/1.1\r\n\r\n");
+    refusedAndClosed("request line: 100 KB target",
+                     "POST /" + QByteArray(100'000, 'a') + "/server_status HTTP/1.1\r\n\r\n");
     QTest::newRow("method: lowercase post is served")
         << QByteArray("post /x/server_status HTTP/1.1\r\nHost: till\r\n\r\n") << false << QList<int>{200} << false
         << QByteArray("server ok");
@@ -130,7 +129,8 @@ void HostileHttpInputTest::hostileInput_data()
         << false << QByteArray(R"("status":"error")");
 
     // Header fields and declared lengths.
-    refusedAndClosed("headers: 4000 fields (32 KB)", liveness.chopped(2) + QByteArray("X-A: b\r\n").repeated(4000) + "\r\n");
+    refusedAndClosed("headers: 4000 fields (32 KB)",
+                     liveness.chopped(2) + QByteArray("X-A: b\r\n").repeated(4000) + "\r\n");
     refusedAndClosed("headers: one 20 KB value", liveness.chopped(2) + "X-A: " + QByteArray(20'000, 'v') + "\r\n\r\n");
     refusedAndClosed("headers: line without colon", liveness.chopped(2) + "Hello\r\n\r\n");
     refusedAndClosed("headers: space in a name", liveness.chopped(2) + "Content Length: 0\r\n\r\n");
@@ -144,13 +144,17 @@ void HostileHttpInputTest::hostileInput_data()
                      liveness.chopped(2) + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n");
     refusedAndClosed("length: 1 GiB declared",
                      "POST /T1/transaction_start HTTP/1.1\r\nHost: till\r\nContent-Length: 1073741824\r\n\r\n{");
-    refusedAndClosed("length: 1 GiB declared and 4 MiB of it sent",
-                     "POST /customer_display/updateBasket HTTP/1.1\r\nHost: till\r\nContent-Length: 1073741824\r\n\r\n" +
-                         QByteArray(4 * MiB, ' '));
-    refusedAndClosed("length: 1 GiB declared with Expect: 100-continue",
-                     "POST /x/server_status HTTP/1.1\r\nHost: till\r\nExpect: 100-continue\r\nContent-Length: 1073741824\r\n\r\n");
-    refusedAndClosed("length: one byte over 1 MiB", postRequest("/customer_display/updateBasket", QByteArray(MiB + 1, ' ')));
-    refusedAndClosed("length: start call without Content-Length", "POST /T1/transaction_start HTTP/1.1\r\nHost: till\r\n\r\n");
+    refusedAndClosed(
+        "length: 1 GiB declared and 4 MiB of it sent",
+        "POST /customer_display/updateBasket HTTP/1.1\r\nHost: till\r\nContent-Length: 1073741824\r\n\r\n" +
+            QByteArray(4 * MiB, ' '));
+    refusedAndClosed(
+        "length: 1 GiB declared with Expect: 100-continue",
+        "POST /x/server_status HTTP/1.1\r\nHost: till\r\nExpect: 100-continue\r\nContent-Length: 1073741824\r\n\r\n");
+    refusedAndClosed("length: one byte over 1 MiB",
+                     postRequest("/customer_display/updateBasket", QByteArray(MiB + 1, ' ')));
+    refusedAndClosed("length: start call without Content-Length",
+                     "POST /T1/transaction_start HTTP/1.1\r\nHost: till\r\n\r\n");
     refusedAndClosed("length: status call with Content-Length 0", postRequest("/T1/transaction_status", ""));
     refusedAndClosed("length: chunked start call, refused before its body",
                      "POST /T1/transaction_start HTTP/1.1\r\nHost: till\r\n" + chunked + "5\r\n{\"id\"\r\n");
@@ -163,7 +167,8 @@ void HostileHttpInputTest::hostileInput_data()
     refusedAndClosed("chunked: size beyond 64 bits", basketHead + chunked + "fffffffffffffffffffff\r\n");
     refusedAndClosed("chunked: one chunk over 1 MiB", basketHead + chunked + "100001\r\n");
     refusedAndClosed("chunked: two chunks together over 1 MiB",
-                     basketHead + chunked + QByteArray("80000\r\n" + QByteArray(0x80000, ' ') + "\r\n").repeated(2) + "1\r\n ");
+                     basketHead + chunked + QByteArray("80000\r\n" + QByteArray(0x80000, ' ') + "\r\n").repeated(2) +
+                         "1\r\n ");
     refusedAndClosed("chunked: more data than the size", basketHead + chunked + "2\r\nabcdef\r\n0\r\n\r\n");
     refusedAndClosed("chunked: 1 MiB chunk extension", liveness.chopped(2) + chunked + "2;" + QByteArray(MiB, 'e'));
     refusedAndClosed("chunked: 1 MiB of trailer fields",
@@ -173,7 +178,8 @@ void HostileHttpInputTest::hostileInput_data()
     refusedKeptOpen("body: start call not JSON", postRequest("/T1/transaction_start", "{\"id\":"));
     refusedKeptOpen("body: start call with NUL bytes",
                     postRequest("/T1/transaction_start", bytes("{\"id\":\"R\0\",\"price\":5,\0\"type\":\"payment\"}")));
-    refusedKeptOpen("body: start call nested 100 000 levels", postRequest("/T1/transaction_start", nested("[", "", "]", 100'000)));
+    refusedKeptOpen("body: start call nested 100 000 levels",
+                    postRequest("/T1/transaction_start", nested("[", "", "]", 100'000)));
     refusedKeptOpen("body: status call of 100 000 nested objects",
                     postRequest("/T1/transaction_status", nested(R"({"id":)", "1", "}", 100'000)));
     refusedKeptOpen("body: basket payload nested 100 000 levels",
@@ -182,14 +188,16 @@ void HostileHttpInputTest::hostileInput_data()
                     postRequest("/customer_display/updateBasket", basket(skeletonPayload, "\"\xff\xfe\"")));
     refusedKeptOpen("body: basket with a UTF-8-encoded surrogate",
                     postRequest("/customer_display/updateBasket", basket(skeletonPayload, "\"\xed\xa0\x80\"")));
-    refusedKeptOpen("body: price 1e400", postRequest("/T1/transaction_start", R"({"id":"R1","price":1e400,"type":"payment"})"));
+    refusedKeptOpen("body: price 1e400",
+                    postRequest("/T1/transaction_start", R"({"id":"R1","price":1e400,"type":"payment"})"));
     // Read as no amount: answered with the reason, and nothing is queued.
-    QTest::newRow("body: price 2^64")
-        << postRequest("/T1/transaction_start", R"({"id":"R1","price":18446744073709551616,"type":"payment"})")
-        << false << QList<int>{200} << false << QByteArray(R"("status":"error")");
+    QTest::newRow("body: price 2^64") << postRequest("/T1/transaction_start",
+                                                     R"({"id":"R1","price":18446744073709551616,"type":"payment"})")
+                                      << false << QList<int>{200} << false << QByteArray(R"("status":"error")");
     refusedKeptOpen("body: members of the wrong types",
                     postRequest("/T1/transaction_start", R"({"id":[1],"price":{"x":1},"type":5,"cashPoint":"x"})"));
-    refusedKeptOpen("body: status id an object", postRequest("/T1/transaction_status", R"({"id":{"a":1},"type":"payment"})"));
+    refusedKeptOpen("body: status id an object",
+                    postRequest("/T1/transaction_status", R"({"id":{"a":1},"type":"payment"})"));
     QTest::newRow("body: price -2^63 read exactly, unknown device")
         << postRequest("/T1/transaction_start", R"({"id":"R1","price":-9223372036854775808,"type":"payment"})") << false
         << QList<int>{200} << false << QByteArray(R"("status":"error")");
@@ -197,17 +205,18 @@ void HostileHttpInputTest::hostileInput_data()
         << postRequest("/T1/transaction_start", "{\"id\":\"R\xff\xfe\",\"price\":5,\"type\":\"payment\"}") << false
         << QList<int>{200} << false << QByteArray("\"id\":\"R\xc3\xbf\xc3\xbe\"");
     QTest::newRow("body: basket numbers beyond every range")
-        << postRequest("/customer_display/updateBasket",
-                       basket(R"({"basket":{"amount":1e308,"quantity":-1e308,"models":[{"quantity":18446744073709551616,)"
-                              R"("amount":-9223372036854775809,"article":{"amount":"1e999"}}],"loyaltySystem":{"points":)"
-                              R"({"overall":1e300}}},"order":{"amount":{"value":-1.7e308,"includes":{"shipping":{},"tip":{},)"
-                              R"("donation":{},"paymentFee":{}}}},"store":{}})"))
+        << postRequest(
+               "/customer_display/updateBasket",
+               basket(R"({"basket":{"amount":1e308,"quantity":-1e308,"models":[{"quantity":18446744073709551616,)"
+                      R"("amount":-9223372036854775809,"article":{"amount":"1e999"}}],"loyaltySystem":{"points":)"
+                      R"({"overall":1e300}}},"order":{"amount":{"value":-1.7e308,"includes":{"shipping":{},"tip":{},)"
+                      R"("donation":{},"paymentFee":{}}}},"store":{}})"))
         << false << QList<int>{200} << false << QByteArray();
 
     // Pipelined requests.
     QTest::newRow("pipelined: good, unroutable, good")
-        << liveness + "GET /x/server_status HTTP/1.1\r\nHost: till\r\n\r\n" + liveness << false << QList<int>{200, 406, 200}
-        << false << QByteArray("server ok");
+        << liveness + "GET /x/server_status HTTP/1.1\r\nHost: till\r\n\r\n" + liveness << false
+        << QList<int>{200, 406, 200} << false << QByteArray("server ok");
     QTest::newRow("pipelined: good, broken, good (not read)")
         << liveness + "HELLO\r\n\r\n" + liveness << false << QList<int>{200, 406} << true << QByteArray();
     QTest::newRow("pipelined: good, 1 GiB declared, good (not read)")
@@ -223,10 +232,11 @@ void HostileHttpInputTest::hostileInput_data()
         << liveness + postRequest("/T1/transaction_status", R"({"type":"reprint"})") << true << QList<int>{200, 200}
         << true << QByteArray();
     QTest::newRow("half-closed: before anything") << QByteArray() << true << QList<int>{} << true << QByteArray();
-    QTest::newRow("half-closed: in the header") << QByteArray("POST /x/serv") << true << QList<int>{} << true << QByteArray();
+    QTest::newRow("half-closed: in the header")
+        << QByteArray("POST /x/serv") << true << QList<int>{} << true << QByteArray();
     QTest::newRow("half-closed: in a declared body")
-        << QByteArray("POST /T1/transaction_start HTTP/1.1\r\nContent-Length: 100\r\n\r\n{\"id\"") << true << QList<int>{}
-        << true << QByteArray();
+        << QByteArray("POST /T1/transaction_start HTTP/1.1\r\nContent-Length: 100\r\n\r\n{\"id\"") << true
+        << QList<int>{} << true << QByteArray();
     QTest::newRow("half-closed: in a chunked body")
         << basketHead + chunked + "5\r\n{\"a\":" << true << QList<int>{} << true << QByteArray();
     QTest::newRow("half-closed: after a broken request line")
@@ -292,8 +302,8 @@ void HostileHttpInputTest::answersNobodyReads_stopTheReadingInsteadOfPilingUp()
             break;
     }
     const qint64 during = residentKiB(_app->pid());
-    qInfo("flood of unread answers: %lld KiB of requests taken, resident %lld -> %lld KiB", static_cast<long long>(sent / 1024),
-          before, during);
+    qInfo("flood of unread answers: %lld KiB of requests taken, resident %lld -> %lld KiB",
+          static_cast<long long>(sent / 1024), before, during);
     QVERIFY2(sent < most, "the application read 64 MiB of requests whose answers nobody took");
     QVERIFY2(during - before < 48 * 1024, qPrintable(QStringLiteral("%1 KiB more resident").arg(during - before)));
 

@@ -85,8 +85,8 @@ public:
     {
         qsizetype sent = 0;
         while (_connected && sent < bytes.size()) {
-            const ssize_t n = ::send(_fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent),
-                                     MSG_NOSIGNAL);
+            const ssize_t n =
+                ::send(_fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
             if (n > 0) {
                 sent += n;
                 continue;
@@ -152,7 +152,8 @@ public:
             if (!waitFor(POLLIN, static_cast<int>(timeoutMs - timer.elapsed())))
                 break;
             char buffer[65536];
-            const ssize_t n = ::recv(_fd, buffer, static_cast<size_t>(std::min<qsizetype>(sizeof buffer, limit - data.size())), 0);
+            const ssize_t n =
+                ::recv(_fd, buffer, static_cast<size_t>(std::min<qsizetype>(sizeof buffer, limit - data.size())), 0);
             if (n <= 0) {
                 if (n < 0 && (errno == EAGAIN || errno == EINTR))
                     continue;
@@ -246,7 +247,8 @@ inline int heldConnections(qint64 pid, quint16 port)
     for (const QString& name : folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         char target[64] = {};
         const QByteArray path = folder.filePath(name).toLocal8Bit();
-        const QByteArray link = ::readlink(path.constData(), target, sizeof target - 1) > 0 ? QByteArray(target) : QByteArray();
+        const QByteArray link =
+            ::readlink(path.constData(), target, sizeof target - 1) > 0 ? QByteArray(target) : QByteArray();
         if (link.startsWith("socket:[") && established.contains(link.mid(8).chopped(1)))
             ++count;
     }

@@ -69,9 +69,11 @@ QStringList missingResults(const QJsonObject& list, const std::map<QString, Answ
 
 void CrashSoakTest::killedAtRandomMoments_keepsEveryAnsweredResult()
 {
-    const int kills = qEnvironmentVariableIsSet("KX_CRASH_SOAK_KILLS") ? qEnvironmentVariableIntValue("KX_CRASH_SOAK_KILLS") : 50;
-    const quint32 seed = qEnvironmentVariableIsSet("KX_CRASH_SOAK_SEED") ? qEnvironmentVariableIntValue("KX_CRASH_SOAK_SEED")
-                                                                         : QRandomGenerator::system()->generate();
+    const int kills =
+        qEnvironmentVariableIsSet("KX_CRASH_SOAK_KILLS") ? qEnvironmentVariableIntValue("KX_CRASH_SOAK_KILLS") : 50;
+    const quint32 seed = qEnvironmentVariableIsSet("KX_CRASH_SOAK_SEED")
+                             ? qEnvironmentVariableIntValue("KX_CRASH_SOAK_SEED")
+                             : QRandomGenerator::system()->generate();
     qInfo("%d kills, seed %u (KX_CRASH_SOAK_SEED repeats a run)", kills, seed);
     QRandomGenerator random(seed);
 
@@ -107,8 +109,9 @@ void CrashSoakTest::killedAtRandomMoments_keepsEveryAnsweredResult()
             if (current.isEmpty()) {
                 currentDevice = (nextId % 2 == 0) ? "T1" : "CG1";
                 const QString id = QStringLiteral("S%1").arg(nextId++);
-                const QJsonObject started = post(port, "/" + currentDevice + "/transaction_start",
-                                                 "{\"price\":500,\"type\":\"payment\",\"cashPoint\":1,\"id\":\"" + id.toUtf8() + "\"}");
+                const QJsonObject started =
+                    post(port, "/" + currentDevice + "/transaction_start",
+                         "{\"price\":500,\"type\":\"payment\",\"cashPoint\":1,\"id\":\"" + id.toUtf8() + "\"}");
                 if (started.value(QStringLiteral("status")).toString() == QLatin1String("success"))
                     current = id;
                 else if (!started.isEmpty())
@@ -149,8 +152,8 @@ void CrashSoakTest::killedAtRandomMoments_keepsEveryAnsweredResult()
         const QStringList asideFiles = QDir(app.path("Documents")).entryList({QStringLiteral("*.unreadable-*")});
         QVERIFY2(asideFiles.isEmpty(), qPrintable(asideFiles.join(QLatin1Char(' '))));
     }
-    qInfo("%d kills: %zu results answered and kept (%d card, %d cash); %d requests still queued at a kill",
-          kills, answered.size(), cardResults, cashResults, lostFromQueue);
+    qInfo("%d kills: %zu results answered and kept (%d card, %d cash); %d requests still queued at a kill", kills,
+          answered.size(), cardResults, cashResults, lostFromQueue);
     for (const auto& [message, count] : startRefusals)
         qInfo("start refused %d times: %s", count, qPrintable(message));
     // A soak whose payments never finished would prove nothing.

@@ -32,7 +32,11 @@ bool takeAnswer(QByteArray& stream, HttpAnswer& answer, bool streamEnded = false
 
 // How a call waits for its answers. A server in another process is waited for blocking, so that nothing
 // else of the test runs meanwhile; a server on the calling thread needs that thread's event loop to run.
-enum class HttpWait { Blocking, RunningEventLoop };
+enum class HttpWait
+{
+    Blocking,
+    RunningEventLoop
+};
 
 // Sends the raw request bytes and collects answers until `count` arrived, the server closed or the time
 // ran out. The sending side stays open, so an answer that arrives before the body was sent shows that

@@ -17,11 +17,16 @@ constexpr const char* codeNotSupported = "4";
 int externalStatus(DeviceSimulator::State state)
 {
     switch (state) {
-    case DeviceSimulator::State::loggedOut: return 5;
-    case DeviceSimulator::State::ready: return 1;
-    case DeviceSimulator::State::paymentOngoing: return 2;
-    case DeviceSimulator::State::paymentSuccess: return 3;
-    case DeviceSimulator::State::paymentFail: return 4;
+    case DeviceSimulator::State::loggedOut:
+        return 5;
+    case DeviceSimulator::State::ready:
+        return 1;
+    case DeviceSimulator::State::paymentOngoing:
+        return 2;
+    case DeviceSimulator::State::paymentSuccess:
+        return 3;
+    case DeviceSimulator::State::paymentFail:
+        return 4;
     }
     return 0;
 }
@@ -37,19 +42,24 @@ DeviceSimulator::DeviceSimulator(Log log) : _log(std::move(log)) {}
 const char* DeviceSimulator::stateName(State state)
 {
     switch (state) {
-    case State::loggedOut: return "loggedOut";
-    case State::ready: return "ready";
-    case State::paymentOngoing: return "paymentOngoing";
-    case State::paymentSuccess: return "paymentSuccess";
-    case State::paymentFail: return "paymentFail";
+    case State::loggedOut:
+        return "loggedOut";
+    case State::ready:
+        return "ready";
+    case State::paymentOngoing:
+        return "paymentOngoing";
+    case State::paymentSuccess:
+        return "paymentSuccess";
+    case State::paymentFail:
+        return "paymentFail";
     }
     return "?";
 }
 
 std::optional<DeviceSimulator::State> DeviceSimulator::stateFromName(const std::string& name)
 {
-    for (State state : {State::loggedOut, State::ready, State::paymentOngoing, State::paymentSuccess,
-                        State::paymentFail}) {
+    for (State state :
+         {State::loggedOut, State::ready, State::paymentOngoing, State::paymentSuccess, State::paymentFail}) {
         if (name == stateName(state))
             return state;
     }
@@ -100,8 +110,8 @@ Json DeviceSimulator::statusBody(const std::string& cId, Device& device)
     switch (device.state) {
     case State::paymentOngoing:
         if (device.amount > 0 && device.durationMs > 0)
-            inserted = device.amount * std::min<std::int64_t>(device.since.elapsed(), device.durationMs) /
-                       device.durationMs;
+            inserted =
+                device.amount * std::min<std::int64_t>(device.since.elapsed(), device.durationMs) / device.durationMs;
         break;
     case State::paymentSuccess:
         if (device.amount > 0)
@@ -109,8 +119,11 @@ Json DeviceSimulator::statusBody(const std::string& cId, Device& device)
         else
             change = -device.amount;
         break;
-    case State::paymentFail: errorCode = 1; break;
-    default: break;
+    case State::paymentFail:
+        errorCode = 1;
+        break;
+    default:
+        break;
     }
     Json body = Json::object();
     body["webStatus"] = cId.empty() ? 1 : 0;

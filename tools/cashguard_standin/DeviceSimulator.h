@@ -17,7 +17,14 @@
 class DeviceSimulator
 {
 public:
-    enum class State { loggedOut, ready, paymentOngoing, paymentSuccess, paymentFail };
+    enum class State
+    {
+        loggedOut,
+        ready,
+        paymentOngoing,
+        paymentSuccess,
+        paymentFail
+    };
 
     struct Answer
     {

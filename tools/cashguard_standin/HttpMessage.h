@@ -24,7 +24,13 @@ struct HttpRequest
 class HttpRequestReader
 {
 public:
-    enum class Result { incomplete, complete, bad, tooLarge };
+    enum class Result
+    {
+        incomplete,
+        complete,
+        bad,
+        tooLarge
+    };
 
     static constexpr qsizetype maxHeaderBytes = 16 * 1024;
     static constexpr qsizetype maxBodyBytes = 256 * 1024;

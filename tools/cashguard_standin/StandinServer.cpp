@@ -41,8 +41,8 @@ StandinServer::~StandinServer() = default;
 
 std::optional<StandinServer::Fault> StandinServer::faultFromName(const QString& name)
 {
-    for (Fault fault : {Fault::none, Fault::refuse, Fault::blackhole, Fault::hang, Fault::unauthorized,
-                        Fault::garbage, Fault::reset}) {
+    for (Fault fault : {Fault::none, Fault::refuse, Fault::blackhole, Fault::hang, Fault::unauthorized, Fault::garbage,
+                        Fault::reset}) {
         if (name == faultName(fault))
             return fault;
     }
@@ -52,13 +52,20 @@ std::optional<StandinServer::Fault> StandinServer::faultFromName(const QString& 
 QString StandinServer::faultName(Fault fault)
 {
     switch (fault) {
-    case Fault::none: return QStringLiteral("none");
-    case Fault::refuse: return QStringLiteral("refuse");
-    case Fault::blackhole: return QStringLiteral("blackhole");
-    case Fault::hang: return QStringLiteral("hang");
-    case Fault::unauthorized: return QStringLiteral("unauthorized");
-    case Fault::garbage: return QStringLiteral("garbage");
-    case Fault::reset: return QStringLiteral("reset");
+    case Fault::none:
+        return QStringLiteral("none");
+    case Fault::refuse:
+        return QStringLiteral("refuse");
+    case Fault::blackhole:
+        return QStringLiteral("blackhole");
+    case Fault::hang:
+        return QStringLiteral("hang");
+    case Fault::unauthorized:
+        return QStringLiteral("unauthorized");
+    case Fault::garbage:
+        return QStringLiteral("garbage");
+    case Fault::reset:
+        return QStringLiteral("reset");
     }
     return {};
 }
@@ -150,7 +157,8 @@ void StandinServer::onNewConnection(QTcpServer* server, bool controlOnly)
         _buffers.insert(socket, {});
         if (!controlOnly)
             _apiSockets.append(socket);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, controlOnly] { onReadyRead(socket, controlOnly); });
+        connect(socket, &QTcpSocket::readyRead, this,
+                [this, socket, controlOnly] { onReadyRead(socket, controlOnly); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             _buffers.remove(socket);
             _apiSockets.removeAll(socket);
@@ -196,9 +204,8 @@ void StandinServer::answer(QTcpSocket* socket, const HttpRequest& request, int s
     }
 }
 
-void StandinServer::answerApi(QTcpSocket* socket, const HttpRequest& request, int status,
-                              const QByteArray& contentType, const QByteArray& body,
-                              const std::vector<QByteArray>& extraHeaders)
+void StandinServer::answerApi(QTcpSocket* socket, const HttpRequest& request, int status, const QByteArray& contentType,
+                              const QByteArray& body, const std::vector<QByteArray>& extraHeaders)
 {
     if (_settings.delayMs <= 0) {
         answer(socket, request, status, contentType, body, extraHeaders);
@@ -241,8 +248,7 @@ void StandinServer::record(const HttpRequest& request)
 
 bool StandinServer::authorised(const HttpRequest& request) const
 {
-    const QByteArray expected =
-        "Basic " + (_settings.user + QLatin1Char(':') + _settings.password).toUtf8().toBase64();
+    const QByteArray expected = "Basic " + (_settings.user + QLatin1Char(':') + _settings.password).toUtf8().toBase64();
     return request.header("Authorization") == expected;
 }
 
@@ -264,24 +270,26 @@ void StandinServer::handleApi(QTcpSocket* socket, const HttpRequest& request, co
             return;
         case Fault::unauthorized:
             answerApi(socket, request, 401, "text/plain; charset=utf-8", "Unauthorized",
-                   {"WWW-Authenticate: Basic realm=\"CashGuard\""});
+                      {"WWW-Authenticate: Basic realm=\"CashGuard\""});
             log(what + " -> 401 (fault)");
             return;
         case Fault::garbage:
-            answerApi(socket, request, 200, "application/json; charset=utf-8", QByteArray("\xff\xfe{\"webStatus\x80\xc3(", 16));
+            answerApi(socket, request, 200, "application/json; charset=utf-8",
+                      QByteArray("\xff\xfe{\"webStatus\x80\xc3(", 16));
             log(what + " -> 200 garbage");
             return;
         case Fault::reset:
             resetMidAnswer(socket);
             log(what + " -> reset mid-answer");
             return;
-        default: break; // refuse and blackhole act on connections, not requests
+        default:
+            break; // refuse and blackhole act on connections, not requests
         }
     }
 
     if (!authorised(request)) {
         answerApi(socket, request, 401, "text/plain; charset=utf-8", "Unauthorized",
-               {"WWW-Authenticate: Basic realm=\"CashGuard\""});
+                  {"WWW-Authenticate: Basic realm=\"CashGuard\""});
         log(what + " -> 401");
         return;
     }
@@ -355,7 +363,8 @@ Json StandinServer::describe()
 Json StandinServer::applyControl(const Json& control)
 {
     if (control.contains("path"))
-        _settings.path = QString::fromStdString(kx::json::stringFromJson(control, "path", _settings.path.toStdString()));
+        _settings.path =
+            QString::fromStdString(kx::json::stringFromJson(control, "path", _settings.path.toStdString()));
     if (control.contains("user"))
         _settings.user = QString::fromStdString(kx::json::stringFromJson(control, "user"));
     if (control.contains("password"))

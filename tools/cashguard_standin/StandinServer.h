@@ -27,7 +27,8 @@ class StandinServer : public QObject
 {
     Q_OBJECT
 public:
-    enum class Fault {
+    enum class Fault
+    {
         none,
         refuse,       // the API port is closed: connections are refused
         blackhole,    // the API port takes no connections and says nothing: connecting times out

@@ -13,16 +13,17 @@ const QByteArray cashDevice = R"({"id":"CG-7","name":"Kasse vorne","cId":"C1"})"
 QByteArray transaction(const char* id, const char* created, const char* order, int price, const char* type,
                        const QByteArray& terminal, const QByteArray& device, const QByteArray& final)
 {
-    return R"({"transactionId":")" + QByteArray(id) + R"(","timeCreated":")" + created +
-           R"(","startRequest":{"id":")" + order + R"(","terminalId":"x","price":)" + QByteArray::number(price) +
-           R"(,"type":")" + type + R"(","cashPoint":1,"transactionId":0},"terminal":)" + terminal +
-           R"(,"cashGuardDevice":)" + device + R"(,"finalStatusResponse":)" + final + "}";
+    return R"({"transactionId":")" + QByteArray(id) + R"(","timeCreated":")" + created + R"(","startRequest":{"id":")" +
+           order + R"(","terminalId":"x","price":)" + QByteArray::number(price) + R"(,"type":")" + type +
+           R"(","cashPoint":1,"transactionId":0},"terminal":)" + terminal + R"(,"cashGuardDevice":)" + device +
+           R"(,"finalStatusResponse":)" + final + "}";
 }
 
 QByteArray result(const char* status, int receipt, const char* message)
 {
     return R"({"id":"","status":")" + QByteArray(status) + R"(","transactionId":)" + QByteArray::number(receipt) +
-           R"(,"message":")" + message + R"(","kasseDruck":true,"canPrint":false,"drucktext":"","drucktext2":"",)"
+           R"(,"message":")" + message +
+           R"(","kasseDruck":true,"canPrint":false,"drucktext":"","drucktext2":"",)"
            R"("haendlerbeleg":""})";
 }
 } // namespace
@@ -49,26 +50,25 @@ QList<std::pair<QByteArray, QByteArray>> environment()
 
 QList<std::pair<QString, QByteArray>> documents()
 {
-    const QByteArray transactions =
-        "{\"all\":[" +
-        transaction("20261215111502", "2026-12-15T11:15:02.120", "B-1043", 1250, "payment", counterTerminal, "null",
-                    result("success", 42, "")) +
-        "," +
-        transaction("20261215112040", "2026-12-15T11:20:40.010", "B-1044", 3890, "payment", counterTerminal, "null",
-                    result("error", 0, "Karte abgelehnt")) +
-        "," +
-        transaction("20261215113311", "2026-12-15T11:33:11.500", "B-1045", 990, "refund", terraceTerminal, "null",
-                    result("error", -1, "")) +
-        "," +
-        transaction("20261215114405", "2026-12-15T11:44:05.700", "", 0, "reprint", counterTerminal, "null",
-                    result("success", 43, "")) +
-        "," +
-        transaction("20261215115012", "2026-12-15T11:50:12.300", "B-1046", 2450, "payment", "null", cashDevice,
-                    result("success", 0, "")) +
-        "," +
-        transaction("20261215115530", "2026-12-15T11:55:30.900", "B-1047", 1800, "payment", "null", cashDevice,
-                    result("error", 0, "CashGuard processing error")) +
-        "]}";
+    const QByteArray transactions = "{\"all\":[" +
+                                    transaction("20261215111502", "2026-12-15T11:15:02.120", "B-1043", 1250, "payment",
+                                                counterTerminal, "null", result("success", 42, "")) +
+                                    "," +
+                                    transaction("20261215112040", "2026-12-15T11:20:40.010", "B-1044", 3890, "payment",
+                                                counterTerminal, "null", result("error", 0, "Karte abgelehnt")) +
+                                    "," +
+                                    transaction("20261215113311", "2026-12-15T11:33:11.500", "B-1045", 990, "refund",
+                                                terraceTerminal, "null", result("error", -1, "")) +
+                                    "," +
+                                    transaction("20261215114405", "2026-12-15T11:44:05.700", "", 0, "reprint",
+                                                counterTerminal, "null", result("success", 43, "")) +
+                                    "," +
+                                    transaction("20261215115012", "2026-12-15T11:50:12.300", "B-1046", 2450, "payment",
+                                                "null", cashDevice, result("success", 0, "")) +
+                                    "," +
+                                    transaction("20261215115530", "2026-12-15T11:55:30.900", "B-1047", 1800, "payment",
+                                                "null", cashDevice, result("error", 0, "CashGuard processing error")) +
+                                    "]}";
     return {
         {QStringLiteral("ec_terminals.json"), "{\"all\":[" + counterTerminal + "," + terraceTerminal + "]}"},
         {QStringLiteral("cg_devices.json"), "{\"all\":[" + cashDevice + "]}"},

@@ -7,14 +7,14 @@
 #include "app/Theme.h"
 #include "config/AppLanguage.h"
 #include "kx_easyzvt/easyzvt.h"
-#include "services/display/CustomerDisplayService.h"
-#include "services/terminal/EcTerminalService.h"
 #include "kx_easyzvt/easyzvt_registry.h"
 #include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/SettingKeys.h"
 #include "services/cashguard/CashGuardService.h"
 #include "services/cashguard/tests/StandinProcess.h"
+#include "services/display/CustomerDisplayService.h"
+#include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
 #include "support/ServicesFixture.h"
 #include "widgets/AppScaffold.h"
@@ -23,9 +23,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QDir>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -95,7 +95,8 @@ template <typename File> bool easyZvtPictures(AppWidget& window, ServicesFixture
     auto job = home.easyzvt->regInputCopy();
     job.betrag = 1250;
     home.easyzvt->updateRegInput(job);
-    const bool ran = QProcess::execute(standin, {QStringLiteral("--install")}) == 0 && QProcess::execute(standin, {}) == 0;
+    const bool ran =
+        QProcess::execute(standin, {QStringLiteral("--install")}) == 0 && QProcess::execute(standin, {}) == 0;
     qunsetenv("KX_STANDIN_WORK_MS");
     if (!ran) {
         std::fprintf(stderr, "page_gallery: the easyZVT stand-in did not run\n");
@@ -287,9 +288,8 @@ bool picturesIn(AppLanguage language, const QDir& out)
                                    QByteArray(language.languageCode().data()) + R"(", "lang_country": ")" +
                                    QByteArray(language.countryCode().data()) + "\"";
     // easyZVT at its real pace, so that the payment started below is still running when it is drawn.
-    ServicesFixture home({.preferences = preferences,
-                          .documents = sample_data::documents(),
-                          .easyZvtPoll = KxEasyzvt::pollInterval});
+    ServicesFixture home(
+        {.preferences = preferences, .documents = sample_data::documents(), .easyZvtPoll = KxEasyzvt::pollInterval});
     AppWidget window(AppWidget::Fields{.services = home.services(), .drawerAnimationMs = 0, .quit = [] {}});
     window.resize(1280, 800);
     window.show();

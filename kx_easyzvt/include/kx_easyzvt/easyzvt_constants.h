@@ -15,8 +15,7 @@ namespace kx::easyzvt {
 // The registry key below HKEY_CURRENT_USER that holds every easyZVT value.
 inline constexpr std::string_view easyZvtRegKeyPath = "SOFTWARE\\Gub\\Zvt";
 
-template <typename E, typename Code>
-struct EasyZvtMember
+template <typename E, typename Code> struct EasyZvtMember
 {
     E member;
     Code value;                  // the code stored in the registry
@@ -26,28 +25,25 @@ struct EasyZvtMember
 
 // Filled in below for each enumeration: `Code` (std::int64_t or std::string_view), `className`,
 // `fallback` (the member an unknown code maps to) and `members` in declaration order.
-template <typename E>
-struct EasyZvtEnumTraits;
+template <typename E> struct EasyZvtEnumTraits;
 
 template <typename E>
-concept EasyZvtEnumeration = requires {
+concept EasyZvtEnumeration = requires
+{
     EasyZvtEnumTraits<E>::members;
     EasyZvtEnumTraits<E>::fallback;
     EasyZvtEnumTraits<E>::className;
 };
 
-template <EasyZvtEnumeration E>
-using EasyZvtCode = typename EasyZvtEnumTraits<E>::Code;
+template <EasyZvtEnumeration E> using EasyZvtCode = typename EasyZvtEnumTraits<E>::Code;
 
-template <EasyZvtEnumeration E>
-constexpr std::span<const EasyZvtMember<E, EasyZvtCode<E>>> members()
+template <EasyZvtEnumeration E> constexpr std::span<const EasyZvtMember<E, EasyZvtCode<E>>> members()
 {
     return EasyZvtEnumTraits<E>::members;
 }
 
 namespace detail {
-template <typename E, typename C>
-struct EasyZvtEnumBase
+template <typename E, typename C> struct EasyZvtEnumBase
 {
     using Enum = E;
     using Code = C;
@@ -56,8 +52,7 @@ struct EasyZvtEnumBase
 
 // Lookups index the member table by the enumerator, so the table must follow the declaration order; codes
 // and identifiers must be unique for fromValue and the text forms to mean anything.
-template <EasyZvtEnumeration E>
-constexpr bool wellFormed()
+template <EasyZvtEnumeration E> constexpr bool wellFormed()
 {
     const auto& all = EasyZvtEnumTraits<E>::members;
     if (static_cast<std::size_t>(EasyZvtEnumTraits<E>::fallback) >= all.size())
@@ -73,8 +68,7 @@ constexpr bool wellFormed()
     return true;
 }
 
-template <EasyZvtEnumeration E>
-constexpr const EasyZvtMember<E, EasyZvtCode<E>>& entry(E member)
+template <EasyZvtEnumeration E> constexpr const EasyZvtMember<E, EasyZvtCode<E>>& entry(E member)
 {
     const auto& all = EasyZvtEnumTraits<E>::members;
     const auto index = static_cast<std::size_t>(member);
@@ -84,28 +78,24 @@ constexpr const EasyZvtMember<E, EasyZvtCode<E>>& entry(E member)
 } // namespace detail
 
 // The registry code of a member.
-template <EasyZvtEnumeration E>
-constexpr EasyZvtCode<E> value(E member)
+template <EasyZvtEnumeration E> constexpr EasyZvtCode<E> value(E member)
 {
     return detail::entry(member).value;
 }
 
 // The display text of a member.
-template <EasyZvtEnumeration E>
-constexpr std::string_view name(E member)
+template <EasyZvtEnumeration E> constexpr std::string_view name(E member)
 {
     return detail::entry(member).name;
 }
 
-template <EasyZvtEnumeration E>
-constexpr std::string_view identifier(E member)
+template <EasyZvtEnumeration E> constexpr std::string_view identifier(E member)
 {
     return detail::entry(member).identifier;
 }
 
 // The member for a registry code; a code without member gives the enumeration's fallback. Never fails.
-template <EasyZvtEnumeration E>
-constexpr E fromValue(EasyZvtCode<E> code)
+template <EasyZvtEnumeration E> constexpr E fromValue(EasyZvtCode<E> code)
 {
     for (const auto& entry : EasyZvtEnumTraits<E>::members) {
         if (entry.value == code)
@@ -116,8 +106,7 @@ constexpr E fromValue(EasyZvtCode<E> code)
 
 // Class name, full stop, identifier: "EasyZvtFunktion.Zahlung". (Not called toString: test frameworks
 // look that name up unqualified for every enumeration they print.)
-template <EasyZvtEnumeration E>
-std::string qualifiedName(E member)
+template <EasyZvtEnumeration E> std::string qualifiedName(E member)
 {
     std::string text(EasyZvtEnumTraits<E>::className);
     text += '.';
@@ -126,7 +115,11 @@ std::string qualifiedName(E member)
 }
 
 // One table row: the member's identifier, its code and its display text.
-#define KX_EASYZVT_MEMBER(member, code, text) Member{Enum::member, code, text, #member}
+#define KX_EASYZVT_MEMBER(member, code, text)                                                                          \
+    Member                                                                                                             \
+    {                                                                                                                  \
+        Enum::member, code, text, #member                                                                              \
+    }
 
 // clang-format off
 

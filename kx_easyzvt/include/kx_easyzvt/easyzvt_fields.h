@@ -43,20 +43,17 @@ struct EasyZvtChoice
     std::string_view identifier;
 };
 
-template <typename Record>
-class EasyZvtField
+template <typename Record> class EasyZvtField
 {
 public:
     using Getter = EasyZvtValue (*)(const Record&);
     using Setter = void (*)(Record&, const EasyZvtValue&); // receives a value of the field's kind only
     using Choices = std::span<const EasyZvtChoice> (*)();
 
-    EasyZvtField(std::string_view member, std::string_view valueName, EasyZvtKind kind,
-                 std::string_view enumeration, EasyZvtValue fallback, Getter getter, Setter setter, Choices choices,
-                 bool sensitive)
-        : _member(member), _valueName(valueName), _kind(kind), _enumeration(enumeration),
-          _initial(getter(Record{})), _fallback(std::move(fallback)), _getter(getter), _setter(setter),
-          _choices(choices), _sensitive(sensitive)
+    EasyZvtField(std::string_view member, std::string_view valueName, EasyZvtKind kind, std::string_view enumeration,
+                 EasyZvtValue fallback, Getter getter, Setter setter, Choices choices, bool sensitive)
+        : _member(member), _valueName(valueName), _kind(kind), _enumeration(enumeration), _initial(getter(Record{})),
+          _fallback(std::move(fallback)), _getter(getter), _setter(setter), _choices(choices), _sensitive(sensitive)
     {
     }
 
@@ -100,17 +97,13 @@ private:
 };
 
 // The fields of EasyZvtRegInput (38) or EasyZvtRegOutput (48) in easyZVT's order.
-template <typename Record>
-std::span<const EasyZvtField<Record>> easyZvtFields();
+template <typename Record> std::span<const EasyZvtField<Record>> easyZvtFields();
 
-template <>
-std::span<const EasyZvtField<EasyZvtRegInput>> easyZvtFields<EasyZvtRegInput>();
-template <>
-std::span<const EasyZvtField<EasyZvtRegOutput>> easyZvtFields<EasyZvtRegOutput>();
+template <> std::span<const EasyZvtField<EasyZvtRegInput>> easyZvtFields<EasyZvtRegInput>();
+template <> std::span<const EasyZvtField<EasyZvtRegOutput>> easyZvtFields<EasyZvtRegOutput>();
 
 // The field with the given member identifier, or null.
-template <typename Record>
-const EasyZvtField<Record>* findEasyZvtField(std::string_view member)
+template <typename Record> const EasyZvtField<Record>* findEasyZvtField(std::string_view member)
 {
     for (const EasyZvtField<Record>& field : easyZvtFields<Record>()) {
         if (field.member() == member)
@@ -124,8 +117,7 @@ const EasyZvtField<Record>* findEasyZvtField(std::string_view member)
 bool isSensitiveEasyZvtValue(std::string_view valueName);
 
 // Combines the hashes of every field of a record.
-template <typename Record>
-std::size_t hashEasyZvtFields(const Record& record)
+template <typename Record> std::size_t hashEasyZvtFields(const Record& record)
 {
     std::size_t seed = 0;
     for (const EasyZvtField<Record>& field : easyZvtFields<Record>())

@@ -81,8 +81,7 @@ struct EasyZvtRegInput
 
 } // namespace kx::easyzvt
 
-template <>
-struct std::hash<kx::easyzvt::EasyZvtRegInput>
+template <> struct std::hash<kx::easyzvt::EasyZvtRegInput>
 {
     std::size_t operator()(const kx::easyzvt::EasyZvtRegInput& input) const { return input.hashCode(); }
 };

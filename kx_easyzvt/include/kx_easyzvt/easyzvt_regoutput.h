@@ -88,8 +88,7 @@ struct EasyZvtRegOutput
 
 } // namespace kx::easyzvt
 
-template <>
-struct std::hash<kx::easyzvt::EasyZvtRegOutput>
+template <> struct std::hash<kx::easyzvt::EasyZvtRegOutput>
 {
     std::size_t operator()(const kx::easyzvt::EasyZvtRegOutput& output) const { return output.hashCode(); }
 };

@@ -30,12 +30,10 @@ std::optional<std::int64_t> parseInteger(std::string_view text);
 // Floating-point parse of a text form: integers, decimals, exponent forms, "Infinity" and "NaN".
 std::optional<double> parseDouble(std::string_view text);
 
-template <typename T>
-using Conversion = std::function<std::optional<T>(const Json&)>;
+template <typename T> using Conversion = std::function<std::optional<T>(const Json&)>;
 
 namespace detail {
-template <typename T>
-std::optional<T> strictValue(const Json& value)
+template <typename T> std::optional<T> strictValue(const Json& value)
 {
     if constexpr (std::is_same_v<T, std::string>) {
         if (value.is_string())
@@ -90,19 +88,20 @@ bool boolFromJson(const Json& object, std::string_view key, bool orValue = false
 template <typename T>
 std::vector<T> listFromJson(const Json& object, std::string_view key, const Conversion<T>& element)
 {
-    return valueFromJson<std::vector<T>>(object, key, {}, [&element](const Json& value) -> std::optional<std::vector<T>> {
-        if (!value.is_array())
-            return std::nullopt;
-        std::vector<T> result;
-        result.reserve(value.size());
-        for (const Json& item : value) {
-            std::optional<T> converted = element(item);
-            if (!converted)
-                return std::nullopt;
-            result.push_back(std::move(*converted));
-        }
-        return result;
-    });
+    return valueFromJson<std::vector<T>>(object, key, {},
+                                         [&element](const Json& value) -> std::optional<std::vector<T>> {
+                                             if (!value.is_array())
+                                                 return std::nullopt;
+                                             std::vector<T> result;
+                                             result.reserve(value.size());
+                                             for (const Json& item : value) {
+                                                 std::optional<T> converted = element(item);
+                                                 if (!converted)
+                                                     return std::nullopt;
+                                                 result.push_back(std::move(*converted));
+                                             }
+                                             return result;
+                                         });
 }
 
 // Tells an absent list apart from an empty one: only a real list is read, anything else is nothing.

@@ -6,8 +6,7 @@
 #include <utility>
 
 // What a typed read of the preference store found: nothing, a value, or a value of another type.
-template <typename T>
-class StoredValue
+template <typename T> class StoredValue
 {
 public:
     static StoredValue absent() { return StoredValue(State::absent, T{}); }
@@ -20,7 +19,12 @@ public:
     const T& value() const { return _value; }
 
 private:
-    enum class State { absent, present, wrongType };
+    enum class State
+    {
+        absent,
+        present,
+        wrongType
+    };
     StoredValue(State state, T value) : _state(state), _value(std::move(value)) {}
     State _state;
     T _value;

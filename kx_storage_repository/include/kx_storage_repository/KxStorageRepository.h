@@ -10,8 +10,7 @@
 // One typed cache with the init-and-get rule: reading a key the store has never held writes the
 // default. Only values this process wrote or initialised are cached; values merely read from the
 // store are read again every time, so changes made behind the application's back are seen.
-template <typename T>
-class CachedInitAndGet
+template <typename T> class CachedInitAndGet
 {
 public:
     using Reader = std::function<StoredValue<T>(const QString&)>;
@@ -27,7 +26,7 @@ public:
         if (stored.hasValue())
             return stored.value();
         if (stored.isWrongType())
-            return defaultValue; // left alone: neither overwritten nor cached
+            return defaultValue;    // left alone: neither overwritten nor cached
         _writer(key, defaultValue); // not waited for
         _cache.insert(key, defaultValue);
         return defaultValue;
@@ -67,7 +66,10 @@ public:
     QString initAndGet(const Setting<QString>& setting) { return initAndGetString(setting.key, setting.defaultValue); }
     bool initAndGet(const Setting<bool>& setting) { return initAndGetBool(setting.key, setting.defaultValue); }
     qint64 initAndGet(const Setting<qint64>& setting) { return initAndGetInt(setting.key, setting.defaultValue); }
-    QCoro::Task<bool> set(Setting<QString> setting, QString value) { return setString(std::move(setting.key), std::move(value)); }
+    QCoro::Task<bool> set(Setting<QString> setting, QString value)
+    {
+        return setString(std::move(setting.key), std::move(value));
+    }
     QCoro::Task<bool> set(Setting<bool> setting, bool value) { return setBool(std::move(setting.key), value); }
     QCoro::Task<bool> set(Setting<qint64> setting, qint64 value) { return setInt(std::move(setting.key), value); }
 

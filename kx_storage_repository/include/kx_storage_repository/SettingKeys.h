@@ -6,8 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
-template <typename T>
-struct Setting
+template <typename T> struct Setting
 {
     QString key;
     T defaultValue;

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-enum class CashGuardAvailability {
+enum class CashGuardAvailability
+{
     available,     // HTTP 200 with the body "true"
     unavailable,   // HTTP 200 with any other body: busy or unusable
     serverOffline, // no answer at all

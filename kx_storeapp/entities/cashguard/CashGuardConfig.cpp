@@ -8,10 +8,7 @@
 #include <utility>
 
 CashGuardConfig::CashGuardConfig(std::string server, std::int64_t port, std::string path, std::string username)
-    : server(std::move(server))
-    , port(port)
-    , path(std::move(path))
-    , username(std::move(username))
+    : server(std::move(server)), port(port), path(std::move(path)), username(std::move(username))
 {
 }
 

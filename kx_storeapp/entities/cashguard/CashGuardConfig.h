@@ -47,8 +47,7 @@ public:
     std::string toString() const;
 };
 
-template <>
-struct std::hash<CashGuardConfig>
+template <> struct std::hash<CashGuardConfig>
 {
     std::size_t operator()(const CashGuardConfig& config) const noexcept { return config.hash(); }
 };

@@ -6,9 +6,7 @@
 #include <utility>
 
 CashGuardDevice::CashGuardDevice(std::string id, std::string name, std::string cId)
-    : id(std::move(id))
-    , name(std::move(name))
-    , cId(std::move(cId))
+    : id(std::move(id)), name(std::move(name)), cId(std::move(cId))
 {
 }
 

@@ -40,8 +40,7 @@ public:
     std::shared_ptr<const kx::json::Json> unknownMembers;
 };
 
-template <>
-struct std::hash<CashGuardDevice>
+template <> struct std::hash<CashGuardDevice>
 {
     std::size_t operator()(const CashGuardDevice& device) const noexcept { return device.hash(); }
 };

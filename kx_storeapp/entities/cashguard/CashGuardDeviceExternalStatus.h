@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-enum class CashGuardDeviceExternalStatus {
+enum class CashGuardDeviceExternalStatus
+{
     deviceFail,
     deviceReady,
     paymentOngoing,

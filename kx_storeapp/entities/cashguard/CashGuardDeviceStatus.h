@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-enum class CashGuardDeviceStatus {
+enum class CashGuardDeviceStatus
+{
     unknown,
     serverOffline,
     deviceFail,

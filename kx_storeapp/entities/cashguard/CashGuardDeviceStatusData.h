@@ -35,8 +35,7 @@ struct CashGuardDeviceStatusData
     std::string toString() const;
 };
 
-template <>
-struct std::hash<CashGuardDeviceStatusData>
+template <> struct std::hash<CashGuardDeviceStatusData>
 {
     std::size_t operator()(const CashGuardDeviceStatusData& data) const noexcept { return data.hash(); }
 };

@@ -9,12 +9,8 @@ CashGuardDeviceStatusResponse::CashGuardDeviceStatusResponse(CashGuardDeviceWebS
                                                              CashGuardDeviceExternalStatus externalStatus,
                                                              std::int64_t changeDispensed, std::int64_t insertedAmount,
                                                              std::int64_t errorCode, std::string tID)
-    : webStatus(webStatus)
-    , externalStatus(externalStatus)
-    , changeDispensed(changeDispensed)
-    , insertedAmount(insertedAmount)
-    , errorCode(errorCode)
-    , tID(std::move(tID))
+    : webStatus(webStatus), externalStatus(externalStatus), changeDispensed(changeDispensed),
+      insertedAmount(insertedAmount), errorCode(errorCode), tID(std::move(tID))
 {
 }
 

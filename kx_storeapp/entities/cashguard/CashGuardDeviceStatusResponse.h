@@ -40,8 +40,7 @@ public:
     std::string toString() const;
 };
 
-template <>
-struct std::hash<CashGuardDeviceStatusResponse>
+template <> struct std::hash<CashGuardDeviceStatusResponse>
 {
     std::size_t operator()(const CashGuardDeviceStatusResponse& response) const noexcept { return response.hash(); }
 };

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-enum class CashGuardDeviceWebStatus {
+enum class CashGuardDeviceWebStatus
+{
     ok,
     wrongId,
     inProgress,

@@ -25,8 +25,7 @@ struct CashGuardServiceStatus
     std::string toString() const;
 };
 
-template <>
-struct std::hash<CashGuardServiceStatus>
+template <> struct std::hash<CashGuardServiceStatus>
 {
     std::size_t operator()(const CashGuardServiceStatus& status) const noexcept { return status.hash(); }
 };

@@ -12,8 +12,7 @@ inline std::size_t hashCombine(std::size_t seed, std::size_t value)
     return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
-template <typename... T>
-std::size_t hashFields(const T&... fields)
+template <typename... T> std::size_t hashFields(const T&... fields)
 {
     std::size_t seed = 0;
     ((seed = hashCombine(seed, std::hash<T>{}(fields))), ...);

@@ -68,8 +68,9 @@ Transaction Transaction::fromJson(const kx::json::Json& json)
         transaction.finalStatusResponse = TransactionStatusResponse::fromJson(*response);
     if (const kx::json::Json* outputs = objectMember(json, "outputsBefore"))
         transaction.outputsBefore = CardOutputs::fromJson(*outputs);
-    transaction.unknownMembers = kx::json::unknownMembers(json, {"transactionId", "timeCreated", "startRequest", "terminal",
-                                                                 "cashGuardDevice", "finalStatusResponse", "outputsBefore"});
+    transaction.unknownMembers =
+        kx::json::unknownMembers(json, {"transactionId", "timeCreated", "startRequest", "terminal", "cashGuardDevice",
+                                        "finalStatusResponse", "outputsBefore"});
     return transaction;
 }
 

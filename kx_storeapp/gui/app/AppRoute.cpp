@@ -3,13 +3,20 @@
 QString routePath(AppRoute route)
 {
     switch (route) {
-    case AppRoute::dashboard: return QStringLiteral("/dashboard");
-    case AppRoute::terminals: return QStringLiteral("/terminals");
-    case AppRoute::easyzvtconf: return QStringLiteral("/easyzvtconf");
-    case AppRoute::cashguard: return QStringLiteral("/cashguard");
-    case AppRoute::info: return QStringLiteral("/info");
-    case AppRoute::impressum: return QStringLiteral("/impressum");
-    case AppRoute::customerDisplayConfig: return QStringLiteral("/customerDisplayConfig");
+    case AppRoute::dashboard:
+        return QStringLiteral("/dashboard");
+    case AppRoute::terminals:
+        return QStringLiteral("/terminals");
+    case AppRoute::easyzvtconf:
+        return QStringLiteral("/easyzvtconf");
+    case AppRoute::cashguard:
+        return QStringLiteral("/cashguard");
+    case AppRoute::info:
+        return QStringLiteral("/info");
+    case AppRoute::impressum:
+        return QStringLiteral("/impressum");
+    case AppRoute::customerDisplayConfig:
+        return QStringLiteral("/customerDisplayConfig");
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "app/ContextManager.h"
 #include "app/Theme.h"
 #include "customer_display_payloads/CustomerDisplayMessage.h"
+#include "kx_json/kx_json_qt.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "l10n/AppLocalizations.h"
 #include "managers/ElementStorageManager.h"
@@ -21,7 +22,6 @@
 #include "widgets/AppScaffold.h"
 #include "widgets/SnackBar.h"
 #include "widgets/ThemeColors.h"
-#include "kx_json/kx_json_qt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -4,9 +4,15 @@
 
 Services Services::fromGlobals(const Globals& globals)
 {
-    return Services{globals.storage(),           globals.contextService(),   globals.autostartService(),
-                    globals.easyzvt(),           globals.httpService(),      globals.ecTerminalService(),
-                    globals.transactionService(), globals.customerDisplayService(), globals.cashGuardService(),
+    return Services{globals.storage(),
+                    globals.contextService(),
+                    globals.autostartService(),
+                    globals.easyzvt(),
+                    globals.httpService(),
+                    globals.ecTerminalService(),
+                    globals.transactionService(),
+                    globals.customerDisplayService(),
+                    globals.cashGuardService(),
                     globals.pluginHost()};
 }
 

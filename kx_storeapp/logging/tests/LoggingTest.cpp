@@ -90,8 +90,8 @@ void LoggingTest::rotation_keepsWholeLinesAndTheNewestInTheCurrentFile()
     runLoopBriefly();
 
     QByteArray kept;
-    for (const QString& name : {_path + QStringLiteral(".3"), _path + QStringLiteral(".2"),
-                                _path + QStringLiteral(".1"), _path}) {
+    for (const QString& name :
+         {_path + QStringLiteral(".3"), _path + QStringLiteral(".2"), _path + QStringLiteral(".1"), _path}) {
         const QByteArray content = contentOf(name);
         QVERIFY2(!content.isEmpty(), qPrintable(name));
         QVERIFY2(content.size() <= limit, qPrintable(name));
@@ -127,7 +127,8 @@ void LoggingTest::debugLine_writesWhatAQtDebugLineWrites()
     qCDebug(lcTest).noquote() << QStringLiteral("op(): plain text");
     // Bytes that are not UTF-8 take the handler's way, and come out as it writes them.
     const QByteArray mixed("bytes \xff\xfe and \xc3\xa4");
-    kx::logging::debugLine(lcTest(), "op(): ", std::string_view(mixed.constData(), static_cast<std::size_t>(mixed.size())));
+    kx::logging::debugLine(lcTest(),
+                           "op(): ", std::string_view(mixed.constData(), static_cast<std::size_t>(mixed.size())));
     qCDebug(lcTest).noquote() << QStringLiteral("op(): ") + QString::fromUtf8(mixed);
     runLoopBriefly();
     const QList<QByteArray> lines = contentOf(_path).split('\n');

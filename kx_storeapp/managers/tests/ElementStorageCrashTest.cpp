@@ -20,7 +20,8 @@ void ElementStorageCrashTest::killedWhileSaving_fileAlwaysHoldsACompleteList()
 {
     QTemporaryDir dir;
     const QString writer = QCoreApplication::applicationDirPath() + QStringLiteral("/element_storage_soak_writer");
-    const int kills = qEnvironmentVariableIntValue("KX_SOAK_KILLS") > 0 ? qEnvironmentVariableIntValue("KX_SOAK_KILLS") : 20;
+    const int kills =
+        qEnvironmentVariableIntValue("KX_SOAK_KILLS") > 0 ? qEnvironmentVariableIntValue("KX_SOAK_KILLS") : 20;
     QRandomGenerator random(20261215);
     qint64 lastGeneration = 0;
     for (int round = 0; round < kills; ++round) {
@@ -36,7 +37,8 @@ void ElementStorageCrashTest::killedWhileSaving_fileAlwaysHoldsACompleteList()
         QFile file(QDir(dir.path()).filePath(QStringLiteral("transactions.json")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        const std::optional<kx::json::Json> document = kx::json::parseLimited(std::string_view(bytes.data(), bytes.size()));
+        const std::optional<kx::json::Json> document =
+            kx::json::parseLimited(std::string_view(bytes.data(), bytes.size()));
         QVERIFY2(document.has_value(), "the list file does not parse");
         const kx::json::Json& all = (*document)["all"];
         QCOMPARE(all.size(), std::size_t(1999));

@@ -281,7 +281,8 @@ void ElementStorageManagerTest::unreadableElement_isSetAsideAndTheRestRead()
     QCOMPARE(owner.items[1].id, std::string("b"));
 
     QVERIFY(QDir(folder()).entryList({QStringLiteral("items.json.unreadable-2*")}, QDir::Files).isEmpty());
-    const QStringList sides = QDir(folder()).entryList({QStringLiteral("items.json.unreadable-elements-*")}, QDir::Files);
+    const QStringList sides =
+        QDir(folder()).entryList({QStringLiteral("items.json.unreadable-elements-*")}, QDir::Files);
     QCOMPARE(sides.size(), 1);
     const Json side = readJson(QDir(folder()).filePath(sides.first()));
     QCOMPARE(side["file"].get<std::string>(), std::string("items.json"));
@@ -397,9 +398,12 @@ void ElementStorageManagerTest::archiveName_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("json") << "transactions.json" << "transactions-2025-03-14-09-05-07.json";
-    QTest::newRow("two dots") << "cg.devices.json" << "cg.devices-2025-03-14-09-05-07.json";
-    QTest::newRow("no dot") << "transactions" << "transactions-2025-03-14-09-05-07";
+    QTest::newRow("json") << "transactions.json"
+                          << "transactions-2025-03-14-09-05-07.json";
+    QTest::newRow("two dots") << "cg.devices.json"
+                              << "cg.devices-2025-03-14-09-05-07.json";
+    QTest::newRow("no dot") << "transactions"
+                            << "transactions-2025-03-14-09-05-07";
 }
 
 void ElementStorageManagerTest::archiveName()

@@ -1,8 +1,8 @@
 // Saves a 1999-element list over and over, each round with a new generation, until it is killed.
 // Prints "saved <generation>" after each completed save.
 
-#include "managers/ElementStorageManager.h"
 #include "StorageTestItem.h"
+#include "managers/ElementStorageManager.h"
 
 #include <QCoreApplication>
 
@@ -19,7 +19,10 @@ int main(int argc, char** argv)
     std::int64_t generation = 0;
     ElementStorageManager<StorageTestItem> manager(
         QStringLiteral("transactions.json"), QString::fromLocal8Bit(argv[1]),
-        {.supplier = [&items] { return std::vector<std::reference_wrapper<const StorageTestItem>>(items.begin(), items.end()); },
+        {.supplier =
+             [&items] {
+                 return std::vector<std::reference_wrapper<const StorageTestItem>>(items.begin(), items.end());
+             },
          .reader = [&items](const kx::json::Json& object) { items.push_back(StorageTestItem::fromJson(object)); },
          .cleared = [&items] { items.clear(); },
          .loaded = [&items, &generation] { generation = items.empty() ? 0 : items.front().generation; }});

@@ -40,9 +40,11 @@ void KeychainSecureStoreTest::writeReadRemove()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no secret service available")));
     QCOMPARE(QCoro::waitFor(store.write(QStringLiteral("terminal-1"), QStringLiteral("s3cr€t"))), expectedWrite());
     QCOMPARE(store.isUsingMemory(), !_realService);
-    QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("terminal-1"))), std::optional<QString>(QStringLiteral("s3cr€t")));
+    QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("terminal-1"))),
+             std::optional<QString>(QStringLiteral("s3cr€t")));
     QCOMPARE(QCoro::waitFor(store.write(QStringLiteral("terminal-1"), QStringLiteral("changed"))), expectedWrite());
-    QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("terminal-1"))), std::optional<QString>(QStringLiteral("changed")));
+    QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("terminal-1"))),
+             std::optional<QString>(QStringLiteral("changed")));
     QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("never-written"))), std::nullopt);
     QVERIFY(QCoro::waitFor(store.remove(QStringLiteral("terminal-1"))));
     QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("terminal-1"))), std::nullopt);

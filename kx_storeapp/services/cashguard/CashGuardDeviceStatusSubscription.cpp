@@ -2,9 +2,7 @@
 
 #include "services/cashguard/CashGuardService.h"
 
-CashGuardDeviceStatusSubscription::CashGuardDeviceStatusSubscription(CashGuardService& service) : _service(&service)
-{
-}
+CashGuardDeviceStatusSubscription::CashGuardDeviceStatusSubscription(CashGuardService& service) : _service(&service) {}
 
 CashGuardDeviceStatusSubscription::~CashGuardDeviceStatusSubscription()
 {

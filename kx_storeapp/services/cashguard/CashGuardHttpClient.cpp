@@ -4,10 +4,10 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -53,9 +53,8 @@ public:
             awaiting.resume();
         };
         QObject::connect(_reply, &QNetworkReply::finished, _reply, resumeOnce);
-        QObject::connect(_reply, &QObject::destroyed, QCoreApplication::instance(), [resumeOnce] {
-            QTimer::singleShot(0, QCoreApplication::instance(), resumeOnce);
-        });
+        QObject::connect(_reply, &QObject::destroyed, QCoreApplication::instance(),
+                         [resumeOnce] { QTimer::singleShot(0, QCoreApplication::instance(), resumeOnce); });
     }
     void await_resume() const {}
 

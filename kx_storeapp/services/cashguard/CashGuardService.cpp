@@ -2,11 +2,11 @@
 
 #include "async/Guarded.h"
 #include "kx_json/kx_json.h"
+#include "kx_json/kx_json_qt.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_uuid/KxUuid.h"
 #include "managers/ElementStorageManager.h"
 #include "platform/SecureStore.h"
-#include "kx_json/kx_json_qt.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -309,7 +309,8 @@ QCoro::Task<CashGuardDeviceStatusData> CashGuardService::requestDeviceStatus(Cas
                                      u" is not a JSON object ("_s + QString::number(body.size()) + u" bytes)"_s;
         co_return CashGuardDeviceStatusData{std::move(device), availability, std::nullopt};
     }
-    co_return CashGuardDeviceStatusData{std::move(device), availability, CashGuardDeviceStatusResponse::fromJson(*json)};
+    co_return CashGuardDeviceStatusData{std::move(device), availability,
+                                        CashGuardDeviceStatusResponse::fromJson(*json)};
 }
 
 QCoro::Task<bool> CashGuardService::requestBalanceDueCG(CashGuardDevice device, QString password, std::string tID,
@@ -327,8 +328,8 @@ QCoro::Task<bool> CashGuardService::requestBalanceDueCG(CashGuardDevice device, 
     const CashGuardServerResponse& response = *answered;
     provokeDeviceStatusUpdate(balanceDueUpdateDelay);
     const bool accepted = response.isOk() && response.body == QLatin1String("0");
-    qCDebug(lc).noquote() << u"requestBalanceDueCG(): cID "_s + toQString(cId) + u", tID "_s + toQString(tID) + u", amount "_s +
-                                 QString::number(amount) + u": "_s + outcome(response, accepted);
+    qCDebug(lc).noquote() << u"requestBalanceDueCG(): cID "_s + toQString(cId) + u", tID "_s + toQString(tID) +
+                                 u", amount "_s + QString::number(amount) + u": "_s + outcome(response, accepted);
     co_return accepted;
 }
 
@@ -449,8 +450,7 @@ QCoro::Task<> CashGuardService::_deviceStatusTimerTick()
         if (isPaymentUnderWay(data.status()))
             nextDelay = paymentPollInterval;
         // A listener may leave, and so destroy itself, while the observation is being handed out.
-        const std::vector<QPointer<CashGuardDeviceStatusSubscription>> listeners(_listeners.begin(),
-                                                                                 _listeners.end());
+        const std::vector<QPointer<CashGuardDeviceStatusSubscription>> listeners(_listeners.begin(), _listeners.end());
         for (const QPointer<CashGuardDeviceStatusSubscription>& listener : listeners) {
             if (listener)
                 emit listener->observed(data);

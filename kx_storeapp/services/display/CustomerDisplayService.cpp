@@ -77,7 +77,8 @@ void CustomerDisplayService::sendMessage(const CustomerDisplayMessage& message)
     if (!_client)
         return;
     try {
-        qCDebug(lc).noquote() << u"sendMessage(): sending to customer display payload: "_s + toQString(message.toString());
+        qCDebug(lc).noquote() << u"sendMessage(): sending to customer display payload: "_s +
+                                     toQString(message.toString());
         // Replacing ill-formed UTF-8 instead of throwing: one bad text must not cost the message.
         const std::string text = message.toJson().dump(-1, ' ', false, kx::json::Json::error_handler_t::replace);
         _write(QByteArray(text.data(), static_cast<qsizetype>(text.size())));

@@ -5,8 +5,8 @@
 #include <array>
 
 #include <boost/asio/buffer.hpp>
-#include <boost/beast/http/parser.hpp>
 #include <boost/beast/core/string.hpp>
+#include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 
 #ifdef Q_OS_WIN
@@ -39,8 +39,8 @@ const char* reasonPhrase(int status)
 
 HttpConnection::HttpConnection(QAbstractSocket* socket, Router router, Limits limits, const std::string& defaultHeaders,
                                QObject* parent)
-    : QObject(parent), _socket(socket), _router(std::move(router)), _limits(limits),
-      _defaultHeaders(defaultHeaders), _parser(std::make_unique<Parser>())
+    : QObject(parent), _socket(socket), _router(std::move(router)), _limits(limits), _defaultHeaders(defaultHeaders),
+      _parser(std::make_unique<Parser>())
 {
     _socket->setParent(this);
     // A buffered socket (one that waited for a free place) stops reading from the network while this
@@ -286,11 +286,11 @@ void HttpConnection::_write(const std::string& text)
     std::size_t sent = 0;
     if (_socket->bytesToWrite() == 0 && _socket->state() == QAbstractSocket::ConnectedState) {
 #ifdef Q_OS_WIN
-        const int result = ::send(static_cast<SOCKET>(_socket->socketDescriptor()), text.data(),
-                                  static_cast<int>(text.size()), 0);
+        const int result =
+            ::send(static_cast<SOCKET>(_socket->socketDescriptor()), text.data(), static_cast<int>(text.size()), 0);
 #else
-        const ssize_t result = ::send(static_cast<int>(_socket->socketDescriptor()), text.data(), text.size(),
-                                      MSG_NOSIGNAL);
+        const ssize_t result =
+            ::send(static_cast<int>(_socket->socketDescriptor()), text.data(), text.size(), MSG_NOSIGNAL);
 #endif
         if (result > 0)
             sent = static_cast<std::size_t>(result);

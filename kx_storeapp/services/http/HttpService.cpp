@@ -33,7 +33,6 @@ Q_LOGGING_CATEGORY(lcHttp, "HttpService")
 using kx::async::guarded;
 using kx::json::Json;
 
-
 // Methods are compared without regard to case, in ASCII: no locale, no copy.
 bool isMethod(std::string_view method, std::string_view lowerName)
 {
@@ -156,11 +155,11 @@ int defaultMaxConnections()
 HttpService::HttpService(KxStorageRepository& storage, Handlers handlers, QObject* parent)
     : QObject(parent), _storage(storage), _handlers(std::move(handlers)),
       _defaultHeaders("Server: KxStoreApp " + std::string(appversion::text) +
-                       "\r\n"
-                       "Access-Control-Allow-Origin: *\r\n"
-                       "Access-Control-Allow-Methods: POST, OPTIONS\r\n"
-                       "Access-Control-Allow-Headers: Content-Type, *\r\n"
-                       "content-type: application/json; charset=utf-8\r\n"),
+                      "\r\n"
+                      "Access-Control-Allow-Origin: *\r\n"
+                      "Access-Control-Allow-Methods: POST, OPTIONS\r\n"
+                      "Access-Control-Allow-Headers: Content-Type, *\r\n"
+                      "content-type: application/json; charset=utf-8\r\n"),
       _maxConnections(defaultMaxConnections())
 {
     _server = _makeListener();
@@ -256,13 +255,12 @@ QCoro::Task<bool> HttpService::setListening(int newPort, bool acceptOtherCompute
             _server->close();
         std::unique_ptr<HttpListener> next = _makeListener();
         if (!next->listen(address, static_cast<quint16>(newPort))) {
-            qCWarning(lcHttp).noquote() << QStringLiteral("setPort(): cannot listen on %1 port %2: ")
-                                                   .arg(address.toString())
-                                                   .arg(newPort) +
-                                               next->errorString();
+            qCWarning(lcHttp).noquote()
+                << QStringLiteral("setPort(): cannot listen on %1 port %2: ").arg(address.toString()).arg(newPort) +
+                       next->errorString();
             if (samePort && !_server->listen(oldAddress, static_cast<quint16>(newPort))) {
-                qCWarning(lcHttp).noquote() << u"setPort(): the old address cannot be taken again: "_s +
-                                                   _server->errorString();
+                qCWarning(lcHttp).noquote()
+                    << u"setPort(): the old address cannot be taken again: "_s + _server->errorString();
                 emit changed();
             }
             co_return false;
@@ -288,7 +286,7 @@ QCoro::Task<bool> HttpService::setListening(int newPort, bool acceptOtherCompute
         qCWarning(lcHttp).noquote() << QStringLiteral("setPort(): port %1 could not be stored").arg(newPort);
     if (!*reachStored)
         qCWarning(lcHttp).noquote() << "setPort(): the accepted callers could not be stored";
-    co_return *stored && *reachStored;
+    co_return *stored&&* reachStored;
 }
 
 void HttpService::_onNewConnection()

@@ -20,27 +20,27 @@ EcTerminalService::EcTerminalService(KxUuid& uuid, SecureStore& secrets, const Q
                                      QObject* parent)
     : QObject(parent), _uuid(uuid), _secrets(secrets),
       _storage(QStringLiteral("ec_terminals.json"), documentsFolder,
-                {
-                    .supplier =
-                        [this] {
-                            kx::json::Json list = kx::json::Json::array();
-                            for (const std::string& id : _order) {
-                                kx::json::Json element = _terminals.at(id).toFileJson();
-                                if (auto kept = _passwordsInFile.find(id); kept != _passwordsInFile.end())
-                                    element["password"] = kept->second;
-                                list.push_back(std::move(element));
-                            }
-                            return list;
-                        },
-                    .reader = [this](const kx::json::Json& element) { _readElement(element); },
-                    .cleared =
-                        [this] {
-                            _terminals.clear();
-                            _order.clear();
-                            _passwordsInFile.clear();
-                        },
-                    .loaded = [this] { _restorePasswords(); },
-                })
+               {
+                   .supplier =
+                       [this] {
+                           kx::json::Json list = kx::json::Json::array();
+                           for (const std::string& id : _order) {
+                               kx::json::Json element = _terminals.at(id).toFileJson();
+                               if (auto kept = _passwordsInFile.find(id); kept != _passwordsInFile.end())
+                                   element["password"] = kept->second;
+                               list.push_back(std::move(element));
+                           }
+                           return list;
+                       },
+                   .reader = [this](const kx::json::Json& element) { _readElement(element); },
+                   .cleared =
+                       [this] {
+                           _terminals.clear();
+                           _order.clear();
+                           _passwordsInFile.clear();
+                       },
+                   .loaded = [this] { _restorePasswords(); },
+               })
 {
     _storage.load();
 }

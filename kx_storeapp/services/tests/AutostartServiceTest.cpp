@@ -1,7 +1,7 @@
+#include "services/AutostartService.h"
 #include "kx_launch_at_login/LaunchAtLogin.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
-#include "services/AutostartService.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,8 +21,7 @@ struct Start
     AutostartService service;
 
     Start(const QString& preferencesFile, const std::string& executable)
-        : preferences(preferencesFile),
-          service(storage, std::make_unique<LaunchAtLogin>(appName, executable))
+        : preferences(preferencesFile), service(storage, std::make_unique<LaunchAtLogin>(appName, executable))
     {
         QSignalSpy initialized(&service, &AutostartService::initialized);
         initialized.wait(2000);

@@ -102,9 +102,8 @@ bool CardJobRunner::start(const Transaction& transaction)
     case KxEasyzvtStart::Outcome::simulated:
         return true;
     case KxEasyzvtStart::Outcome::failed:
-        qCWarning(lcTransactions).noquote()
-            << QStringLiteral("start(): easyZVT could not be started: ") + started.path + QStringLiteral(": ") +
-                   started.error;
+        qCWarning(lcTransactions).noquote() << QStringLiteral("start(): easyZVT could not be started: ") +
+                                                   started.path + QStringLiteral(": ") + started.error;
         _setResult(transaction, _error(transaction, _texts.text(&AppLocalizations::transactionServiceEasyZvtNotStarted,
                                                                 started.path)));
         return false;

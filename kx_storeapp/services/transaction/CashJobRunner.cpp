@@ -3,10 +3,10 @@
 
 #include "async/Guarded.h"
 #include "kx_storage_repository/KxStorageRepository.h"
+#include "l10n/AppLocalizations.h"
 #include "services/cashguard/CashGuardService.h"
 #include "services/transaction/TransactionRecords.h"
 #include "services/transaction/TransactionTexts.h"
-#include "l10n/AppLocalizations.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -23,8 +23,8 @@ bool simulationMode(KxStorageRepository& storage)
 
 CashJobRunner::CashJobRunner(CashGuardService& cashGuard, KxStorageRepository& settings, TransactionRecords& records,
                              const TransactionTexts& texts, Timings timings, Clock now, QObject* parent)
-    : QObject(parent), _cashGuard(cashGuard), _settings(settings), _records(records), _texts(texts),
-      _timings(timings), _now(std::move(now))
+    : QObject(parent), _cashGuard(cashGuard), _settings(settings), _records(records), _texts(texts), _timings(timings),
+      _now(std::move(now))
 {
 }
 
@@ -53,8 +53,8 @@ bool CashJobRunner::_resumeWith(const Transaction& pending, const CashGuardDevic
     switch (status.status()) {
     case CashGuardDeviceStatus::paymentOngoing:
         if (!named || ours) {
-            qCDebug(lcTransactions).noquote()
-                << u"resume(): the device still collects transaction "_s + QString::fromStdString(pending.transactionId);
+            qCDebug(lcTransactions).noquote() << u"resume(): the device still collects transaction "_s +
+                                                     QString::fromStdString(pending.transactionId);
             _resuming = false;
             return true;
         }
@@ -70,8 +70,9 @@ bool CashJobRunner::_resumeWith(const Transaction& pending, const CashGuardDevic
     default:
         break;
     }
-    qCDebug(lcTransactions).noquote() << u"_storageDidLoad(): the device has no payment of the pending transaction ("_s +
-                                             QString::fromStdString(status.toString()) + u"). Cancelling it."_s;
+    qCDebug(lcTransactions).noquote()
+        << u"_storageDidLoad(): the device has no payment of the pending transaction ("_s +
+               QString::fromStdString(status.toString()) + u"). Cancelling it."_s;
     _resuming = false;
     const TransactionStatusRequest internal = TransactionRecords::internalStatusRequest(pending);
     _records.setFinalResult(pending.transactionId,

@@ -71,9 +71,9 @@ bool StartRequestValidator::_isQueuedOrPending(const TransactionStartRequest& re
     });
 }
 
-std::optional<TransactionStartResponse>
-StartRequestValidator::check(TransactionStartRequest& request, const std::deque<TransactionStartRequest>& queue,
-                             Origin origin) const
+std::optional<TransactionStartResponse> StartRequestValidator::check(TransactionStartRequest& request,
+                                                                     const std::deque<TransactionStartRequest>& queue,
+                                                                     Origin origin) const
 {
     const QString requestText = QString::fromStdString(request.toString());
     // Amounts end up in 32-bit registry values and the cash server's fields: never cut, never negative.
@@ -81,7 +81,8 @@ StartRequestValidator::check(TransactionStartRequest& request, const std::deque<
                         -request.price >= TransactionStartRequest::lowestPrice &&
                         -request.price <= TransactionStartRequest::highestPrice;
     if (request.priceOutOfRange() && !payout) {
-        qCDebug(lcTransactions).noquote() << u"queueNewTransaction(): price out of range; start-request: "_s + requestText;
+        qCDebug(lcTransactions).noquote()
+            << u"queueNewTransaction(): price out of range; start-request: "_s + requestText;
         return TransactionStartResponse::error(
             request.id, _texts.text(&AppLocalizations::transactionServicePriceOutOfRange).toStdString());
     }
@@ -120,9 +121,8 @@ StartRequestValidator::_checkRefund(TransactionStartRequest& request, bool onPay
 {
     const QString requestText = QString::fromStdString(request.toString());
     const auto refused = [&](QString (AppLocalizations::*key)() const, const char* why) {
-        qCDebug(lcTransactions).noquote() << QStringLiteral("queueNewTransaction(): %1; start-request: ").arg(
-                                                 QLatin1String(why)) +
-                                                 requestText;
+        qCDebug(lcTransactions).noquote()
+            << QStringLiteral("queueNewTransaction(): %1; start-request: ").arg(QLatin1String(why)) + requestText;
         return TransactionStartResponse::error(request.id, _texts.text(key).toStdString());
     };
     // Where a payment was made decides where it can be refunded: on its payment terminal, or on any cash
@@ -134,7 +134,8 @@ StartRequestValidator::_checkRefund(TransactionStartRequest& request, bool onPay
     };
     const auto refundOf = [onPaymentTerminal](const Transaction* refund, const Transaction* payment) {
         if (onPaymentTerminal)
-            return refund->terminal && payment->terminal && refund->terminal->terminalId == payment->terminal->terminalId;
+            return refund->terminal && payment->terminal &&
+                   refund->terminal->terminalId == payment->terminal->terminalId;
         return refund->cashGuardDevice.has_value() && payment->cashGuardDevice.has_value();
     };
     const std::vector<const Transaction*> sameId = _records.withRequestId(request.id);
@@ -189,8 +190,9 @@ StartRequestValidator::_checkRefund(TransactionStartRequest& request, bool onPay
                                                  QString::fromStdString(request.toString());
         return std::nullopt;
     }
-    qCDebug(lcTransactions).noquote() << QStringLiteral("queueNewTransaction(): REFUND exceeds the %1 cents left of the "
-                                                        "payment; start-request: ")
+    qCDebug(lcTransactions).noquote() << QStringLiteral(
+                                             "queueNewTransaction(): REFUND exceeds the %1 cents left of the "
+                                             "payment; start-request: ")
                                                  .arg(mostLeft) +
                                              requestText;
     return TransactionStartResponse::error(

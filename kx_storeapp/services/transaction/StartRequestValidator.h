@@ -29,7 +29,11 @@ public:
     // the receipt number of its payment.
     // A payment started by the staff in the window may be a payout (a negative amount, confirmed there);
     // the POS's may not.
-    enum class Origin { pos, window };
+    enum class Origin
+    {
+        pos,
+        window
+    };
     std::optional<TransactionStartResponse> check(TransactionStartRequest& request,
                                                   const std::deque<TransactionStartRequest>& queue,
                                                   Origin origin = Origin::pos) const;

@@ -32,7 +32,8 @@ TransactionRecords::TransactionRecords(QString documentsFolder, Timings timings,
                                           list.push_back(transaction);
                                   _archivedIds.clear();
                                   const auto keep = static_cast<std::size_t>(ElementStorageManagerBase::keepCount);
-                                  if (list.size() >= static_cast<std::size_t>(ElementStorageManagerBase::archiveThreshold))
+                                  if (list.size() >=
+                                      static_cast<std::size_t>(ElementStorageManagerBase::archiveThreshold))
                                       for (std::size_t i = keep; i < list.size(); ++i)
                                           _archivedIds.insert(list[i]->transactionId);
                                   return [list = std::move(list), texts = _savedTexts] { return texts->textsOf(list); };

@@ -33,9 +33,10 @@ TransactionService::TransactionService(Collaborators c, QObject* parent)
       _now(std::move(c.now)),
       _records(c.documentsFolder, {.saveRetry = _timings.saveRetry, .writeMutexRetry = _timings.writeMutexRetry}),
       _validator(c.terminals, c.cashGuard, _records, _texts), _card(c.easyzvt, _records, _texts),
-      _cash(c.cashGuard, c.storage, _records, _texts,
-            {.firstPoll = _timings.cashFirstPoll, .poll = _timings.cashPoll, .noAnswerLimit = _timings.cashNoAnswerLimit},
-            _now)
+      _cash(
+          c.cashGuard, c.storage, _records, _texts,
+          {.firstPoll = _timings.cashFirstPoll, .poll = _timings.cashPoll, .noAnswerLimit = _timings.cashNoAnswerLimit},
+          _now)
 {
     connect(&_records, &TransactionRecords::transactionChanged, this, &TransactionService::transactionChanged);
     connect(&_records, &TransactionRecords::firstLoadFinished, this, &TransactionService::_firstLoadFinished);
@@ -70,8 +71,8 @@ void TransactionService::_firstLoadFinished()
             _easyzvt.notifyWhenInactive();
         } else if (pending->cashGuardDevice && _state == State::idle) {
             // The customer may still be paying: the device tells whether it collects this transaction.
-            qCDebug(lcTransactions)
-                << "_storageDidLoad(): we have a pending cash transaction. Asking the device whether it still collects it.";
+            qCDebug(lcTransactions) << "_storageDidLoad(): we have a pending cash transaction. Asking the device "
+                                       "whether it still collects it.";
             _state = State::cashCollecting;
             _cash.resume(*pending, message);
         } else if (pending->terminal && _card.finishAfterRestart(*pending)) {
@@ -138,7 +139,8 @@ TransactionStartResponse TransactionService::queueNewTransaction(TransactionStar
     return _queue(std::move(request), StartRequestValidator::Origin::pos);
 }
 
-TransactionStartResponse TransactionService::_queue(TransactionStartRequest request, StartRequestValidator::Origin origin)
+TransactionStartResponse TransactionService::_queue(TransactionStartRequest request,
+                                                    StartRequestValidator::Origin origin)
 {
     if (std::optional<TransactionStartResponse> answer = _validator.check(request, _requestQueue, origin))
         return *answer;
@@ -189,13 +191,13 @@ QCoro::Task<> TransactionService::_queueProcessNext()
     if (!*stored) {
         // No device has been touched; the POS is told so rather than left waiting. The result cannot reach
         // the disk either, so it is answered from memory.
-        qCWarning(lcTransactions).noquote() << QStringLiteral("_queueProcessNext(): the transaction could not be stored in ") +
-                                                   _records.storage().filePath() + QStringLiteral("; not started");
+        qCWarning(lcTransactions).noquote()
+            << QStringLiteral("_queueProcessNext(): the transaction could not be stored in ") +
+                   _records.storage().filePath() + QStringLiteral("; not started");
         _records.setFinalResult(transaction.transactionId,
-                                TransactionStatusResponse::error(TransactionRecords::internalStatusRequest(transaction),
-                                                                 0,
-                                                                 _texts.text(&AppLocalizations::transactionServiceNotStored)
-                                                                     .toStdString()));
+                                TransactionStatusResponse::error(
+                                    TransactionRecords::internalStatusRequest(transaction), 0,
+                                    _texts.text(&AppLocalizations::transactionServiceNotStored).toStdString()));
         _records.answerWithoutDisk(transaction.transactionId);
         _records.save();
         if (_state == State::starting)
@@ -223,10 +225,11 @@ QCoro::Task<> TransactionService::_queueProcessNext()
     } else {
         // A terminal whose settings easyZVT cannot work with (a hand-edited file), or a device deleted while
         // the request waited: the transaction ends with the reason, and nothing is started.
-        const std::optional<std::string> fault = transaction.terminal ? transaction.terminal->faultySetting() : std::nullopt;
-        const QString message =
-            fault ? _texts.text(&AppLocalizations::transactionServiceTerminalSettingInvalid, QString::fromStdString(*fault))
-                  : _texts.text(&AppLocalizations::transactionServiceTerminalNotFound);
+        const std::optional<std::string> fault =
+            transaction.terminal ? transaction.terminal->faultySetting() : std::nullopt;
+        const QString message = fault ? _texts.text(&AppLocalizations::transactionServiceTerminalSettingInvalid,
+                                                    QString::fromStdString(*fault))
+                                      : _texts.text(&AppLocalizations::transactionServiceTerminalNotFound);
         qCDebug(lcTransactions).noquote() << QStringLiteral("_queueProcessNext(): transaction not started: ") + message;
         _records.setFinalResult(transaction.transactionId,
                                 TransactionStatusResponse::error(TransactionRecords::internalStatusRequest(transaction),
@@ -304,8 +307,9 @@ const Transaction* TransactionService::_storedResultFor(const TransactionStatusR
     *stillPending = pending && pending->valid() && asksAbout(request, pending->startRequest);
     if (*stillPending)
         return nullptr;
-    const Transaction* found = _records.newestFinished(
-        request.id, [&request](const Transaction& transaction) { return asksAbout(request, transaction.startRequest); });
+    const Transaction* found = _records.newestFinished(request.id, [&request](const Transaction& transaction) {
+        return asksAbout(request, transaction.startRequest);
+    });
     // A transaction that could not start (a faulty terminal copy) has its result all the same.
     if (!found)
         return nullptr;

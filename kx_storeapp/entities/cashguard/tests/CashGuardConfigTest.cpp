@@ -20,8 +20,7 @@ TEST_CASE("An empty object decodes to the default configuration")
     CHECK(config == CashGuardConfig());
     CHECK(config.toJson().dump() == R"({"server":"localhost","port":81,"path":"/CashGuardWebAPI","username":"user"})");
     CHECK(config.endpointUrl() == "http://localhost:81/CashGuardWebAPI");
-    CHECK(config.toString() ==
-          "CashGuardConfig{server: localhost, port: 81, path: /CashGuardWebAPI, username: user}");
+    CHECK(config.toString() == "CashGuardConfig{server: localhost, port: 81, path: /CashGuardWebAPI, username: user}");
 }
 
 TEST_CASE("Encoding writes the four members in order, texts unescaped beyond JSON's needs")
@@ -78,9 +77,8 @@ TEST_CASE("valid needs a server and a port in 1..65535")
         bool valid;
     };
     const Row rows[] = {
-        {"localhost", 0, false},  {"localhost", 65536, false}, {"localhost", -81, false},
-        {"", 81, false},          {"localhost", 1, true},      {"localhost", 65535, true},
-        {"10.0.0.5", 81, true},
+        {"localhost", 0, false}, {"localhost", 65536, false}, {"localhost", -81, false}, {"", 81, false},
+        {"localhost", 1, true},  {"localhost", 65535, true},  {"10.0.0.5", 81, true},
     };
     for (const Row& row : rows) {
         CAPTURE(row.server);

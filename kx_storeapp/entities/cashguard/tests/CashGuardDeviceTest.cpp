@@ -11,8 +11,10 @@ using kx::json::Json;
 TEST_CASE("A device encodes id, name and cId in that order")
 {
     const CashGuardDevice device("8c1f4e2a-9d3b-11ee-8c90-0242ac120002", "Kasse \"Süd\"", "CG-01");
-    CHECK(device.toJson().dump() == R"({"id":"8c1f4e2a-9d3b-11ee-8c90-0242ac120002","name":"Kasse \"Süd\"","cId":"CG-01"})");
-    CHECK(device.toString() == "CashGuardDevice{id: 8c1f4e2a-9d3b-11ee-8c90-0242ac120002, name: Kasse \"Süd\", cId: CG-01}");
+    CHECK(device.toJson().dump() ==
+          R"({"id":"8c1f4e2a-9d3b-11ee-8c90-0242ac120002","name":"Kasse \"Süd\"","cId":"CG-01"})");
+    CHECK(device.toString() ==
+          "CashGuardDevice{id: 8c1f4e2a-9d3b-11ee-8c90-0242ac120002, name: Kasse \"Süd\", cId: CG-01}");
     CHECK(CashGuardDevice().toJson().dump() == R"({"id":"","name":"","cId":""})");
 
     const CashGuardDevice copy = CashGuardDevice::fromJson(Json::parse(device.toJson().dump()));

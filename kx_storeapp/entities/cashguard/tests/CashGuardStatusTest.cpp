@@ -31,10 +31,10 @@ TEST_CASE("Coded enumerations decode by wire code; every other integer is unknow
         std::int64_t code;
         Web value;
     };
-    const WebRow webRows[] = {{0, Web::ok},           {1, Web::wrongId},      {2, Web::inProgress},
-                              {3, Web::wrongAmount},  {4, Web::notSupported}, {-1, Web::unknown},
-                              {5, Web::unknown},      {-2, Web::unknown},
-                              {std::numeric_limits<std::int64_t>::max(), Web::unknown}};
+    const WebRow webRows[] = {
+        {0, Web::ok},          {1, Web::wrongId},      {2, Web::inProgress},
+        {3, Web::wrongAmount}, {4, Web::notSupported}, {-1, Web::unknown},
+        {5, Web::unknown},     {-2, Web::unknown},     {std::numeric_limits<std::int64_t>::max(), Web::unknown}};
     for (const WebRow& row : webRows) {
         CAPTURE(row.code);
         CHECK(toString(cashGuardDeviceWebStatusFromCode(row.code)) == toString(row.value));
@@ -45,11 +45,16 @@ TEST_CASE("Coded enumerations decode by wire code; every other integer is unknow
         std::int64_t code;
         Ext value;
     };
-    const ExtRow extRows[] = {{0, Ext::deviceFail},      {1, Ext::deviceReady},
-                              {2, Ext::paymentOngoing},  {3, Ext::paymentSuccess},
-                              {4, Ext::paymentFail},     {5, Ext::deviceLoggedOut},
-                              {-1, Ext::unknown},        {6, Ext::unknown},
-                              {9, Ext::unknown},         {-3, Ext::unknown},
+    const ExtRow extRows[] = {{0, Ext::deviceFail},
+                              {1, Ext::deviceReady},
+                              {2, Ext::paymentOngoing},
+                              {3, Ext::paymentSuccess},
+                              {4, Ext::paymentFail},
+                              {5, Ext::deviceLoggedOut},
+                              {-1, Ext::unknown},
+                              {6, Ext::unknown},
+                              {9, Ext::unknown},
+                              {-3, Ext::unknown},
                               {std::numeric_limits<std::int64_t>::min(), Ext::unknown}};
     for (const ExtRow& row : extRows) {
         CAPTURE(row.code);
@@ -119,11 +124,11 @@ TEST_CASE("The status answer decodes leniently")
         {R"({"externalStatus":9})", Web::ok, Ext::unknown, 0, 0, 0, ""},
         {R"({"externalStatus":-3})", Web::ok, Ext::unknown, 0, 0, 0, ""},
         {R"({"webStatus":4,"externalStatus":1})", Web::notSupported, Ext::deviceReady, 0, 0, 0, ""},
-        {R"({"webStatus":"2","externalStatus":" 2 ","insertedAmount":"1500"})", Web::inProgress, Ext::paymentOngoing,
-         0, 1500, 0, ""},
+        {R"({"webStatus":"2","externalStatus":" 2 ","insertedAmount":"1500"})", Web::inProgress, Ext::paymentOngoing, 0,
+         1500, 0, ""},
         {R"({"webStatus":-1,"externalStatus":-1,"errorCode":-7})", Web::unknown, Ext::unknown, 0, 0, -7, ""},
-        {R"({"externalStatus":2.0,"insertedAmount":12.5,"changeDispensed":true,"tID":17})", Web::ok, Ext::deviceFail,
-         0, 0, 0, ""},
+        {R"({"externalStatus":2.0,"insertedAmount":12.5,"changeDispensed":true,"tID":17})", Web::ok, Ext::deviceFail, 0,
+         0, 0, ""},
         {R"({"externalStatus":null,"webStatus":"ok","tID":null})", Web::ok, Ext::deviceFail, 0, 0, 0, ""},
         {R"([{"externalStatus":1}])", Web::ok, Ext::deviceFail, 0, 0, 0, ""},
     };
@@ -143,8 +148,9 @@ TEST_CASE("The status answer decodes leniently")
 TEST_CASE("The status answer encodes in the server's own form and shows its external status")
 {
     const CashGuardDeviceStatusResponse response(Web::inProgress, Ext::paymentOngoing, 0, 1250, 0, "Bestellung-ä1");
-    CHECK(response.toJson().dump() ==
-          R"({"webStatus":2,"externalStatus":2,"changeDispensed":0,"insertedAmount":1250,"errorCode":0,"tID":"Bestellung-ä1"})");
+    CHECK(
+        response.toJson().dump() ==
+        R"({"webStatus":2,"externalStatus":2,"changeDispensed":0,"insertedAmount":1250,"errorCode":0,"tID":"Bestellung-ä1"})");
     CHECK(CashGuardDeviceStatusResponse(Web::unknown, Ext::unknown, -1, -2, 3, "").toJson().dump() ==
           R"({"webStatus":-1,"externalStatus":-1,"changeDispensed":-1,"insertedAmount":-2,"errorCode":3,"tID":""})");
     CHECK(response.toString() == "PaymentOngoing");

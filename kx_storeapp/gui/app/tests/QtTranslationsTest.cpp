@@ -1,5 +1,5 @@
-#include "app/ContextManager.h"
 #include "app/QtTranslations.h"
+#include "app/ContextManager.h"
 #include "config/AppLanguage.h"
 #include "services/ContextService.h"
 #include "support/ServicesFixture.h"

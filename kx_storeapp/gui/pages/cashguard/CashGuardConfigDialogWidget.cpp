@@ -108,8 +108,8 @@ CashGuardConfigDialogWidget::CashGuardConfigDialogWidget(Fields fields, QWidget*
     }
     column->addLayout(grid);
 
-    const DialogParts::Buttons buttons =
-        DialogParts::addButtons(this, column, _texts.buttonCancel(), _texts.buttonApply(), QStringLiteral("applyButton"));
+    const DialogParts::Buttons buttons = DialogParts::addButtons(this, column, _texts.buttonCancel(),
+                                                                 _texts.buttonApply(), QStringLiteral("applyButton"));
     _apply = buttons.confirm;
     setTabOrder(previous, buttons.cancel);
     setMinimumWidth(560);

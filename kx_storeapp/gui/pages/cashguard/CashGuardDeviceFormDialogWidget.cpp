@@ -62,8 +62,8 @@ CashGuardDeviceFormDialogWidget::CashGuardDeviceFormDialogWidget(Fields fields, 
     }
     column->addLayout(grid);
 
-    const DialogParts::Buttons buttons =
-        DialogParts::addButtons(this, column, texts.buttonCancel(), fields.confirmText, QStringLiteral("confirmButton"));
+    const DialogParts::Buttons buttons = DialogParts::addButtons(this, column, texts.buttonCancel(), fields.confirmText,
+                                                                 QStringLiteral("confirmButton"));
     _confirm = buttons.confirm;
     setTabOrder(_name, _cId);
     setTabOrder(_cId, buttons.cancel);

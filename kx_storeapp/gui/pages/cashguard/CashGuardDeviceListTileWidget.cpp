@@ -112,7 +112,7 @@ QString CashGuardDeviceListTileWidget::_stateText() const
     case CashGuardDeviceStatus::serverOffline:
         // An answer that refused the credentials is no server that is down.
         text = _last->availability == CashGuardAvailability::unauthorized ? texts.cgStatusUnauthorized()
-                                                                           : texts.cgStatusServerOffline();
+                                                                          : texts.cgStatusServerOffline();
         break;
     case CashGuardDeviceStatus::deviceLoggedOut:
         text = texts.cgStatusLoggedOut();
@@ -134,8 +134,8 @@ QString CashGuardDeviceListTileWidget::_stateText() const
     if (_last->deviceIsOnline() && _last->response) {
         // In the language's number format, as the test dialog and the payout question write amounts.
         const QString locale = texts.localeName();
-        text += QStringLiteral(" | +") + centsText(_last->response->insertedAmount, locale) +
-                QStringLiteral(" | -") + centsText(_last->response->changeDispensed, locale);
+        text += QStringLiteral(" | +") + centsText(_last->response->insertedAmount, locale) + QStringLiteral(" | -") +
+                centsText(_last->response->changeDispensed, locale);
     }
     return text;
 }
@@ -207,10 +207,8 @@ void CashGuardDeviceListTileWidget::_rebuild()
                                    .enabled = simulated || (!_busy && ready)},
                                   _content);
     test->setObjectName(QStringLiteral("testButton"));
-    auto* logout = new ButtonWidget({.text = texts.buttonLogout(),
-                                     .action = [this] { _logInOrOut(false); },
-                                     .enabled = !_busy && ready},
-                                    _content);
+    auto* logout = new ButtonWidget(
+        {.text = texts.buttonLogout(), .action = [this] { _logInOrOut(false); }, .enabled = !_busy && ready}, _content);
     logout->setObjectName(QStringLiteral("logoutButton"));
 
     auto* linkRow = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "app/PageContext.h"
 #include "async/Guarded.h"
 #include "kx_json/kx_json.h"
+#include "kx_json/kx_json_qt.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/SettingKeys.h"
 #include "l10n/AppLocalizations.h"
@@ -22,7 +23,6 @@
 #include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
 #include "widgets/ToggleSwitch.h"
-#include "kx_json/kx_json_qt.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -382,7 +382,8 @@ void DashboardWidget::_refreshPosText()
     }
     // New transactions end unstarted while the list cannot be written: the staff must see where.
     if (services.transactions.storageFailing())
-        text += u'\n' + texts.dashboardTransactionsNotStored(QDir::toNativeSeparators(services.transactions.storageFolder()));
+        text += u'\n' +
+                texts.dashboardTransactionsNotStored(QDir::toNativeSeparators(services.transactions.storageFolder()));
     _posText->setText(text);
 }
 

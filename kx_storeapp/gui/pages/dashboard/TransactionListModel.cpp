@@ -1,7 +1,7 @@
 #include "pages/dashboard/TransactionListModel.h"
 
-#include "l10n/AppLocalizations.h"
 #include "kx_json/kx_json_qt.h"
+#include "l10n/AppLocalizations.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -2,6 +2,7 @@
 
 #include "app/PageContext.h"
 #include "kx_easyzvt/easyzvt.h"
+#include "kx_json/kx_json_qt.h"
 #include "l10n/AppLocalizations.h"
 #include "pages/easyzvt/InputParamsDatatableWidget.h"
 #include "pages/easyzvt/OutputParamsDatatableWidget.h"
@@ -11,7 +12,6 @@
 #include "widgets/ContentCard.h"
 #include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
-#include "kx_json/kx_json_qt.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,8 +70,7 @@ void restoreFocus(QWidget* container, const QString& name)
 } // namespace
 
 EasyZvtConfig::EasyZvtConfig(PageContext& context, QWidget* parent)
-    : QWidget(parent), _context(context),
-      _rebuildLater(this, [this] { _reloadEasyZvtState(); }),
+    : QWidget(parent), _context(context), _rebuildLater(this, [this] { _reloadEasyZvtState(); }),
       _column(new QVBoxLayout(this))
 {
     KxEasyzvt& easyzvt = _context.services.easyzvt;
@@ -91,11 +90,11 @@ EasyZvtConfig::EasyZvtConfig(PageContext& context, QWidget* parent)
     // Flat tabs underlined in the accent. Styled on the tab bar and the scroll bars alone: a style sheet on
     // the tab widget would reach every editor of the tables and make each rebuild several times slower.
     _tabs->setStyleSheet(QStringLiteral("QTabWidget::pane { border: none; }"));
-    _tabs->tabBar()->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { background: transparent; color: #6C768A; padding: 8px 16px; border: none;"
-        " border-bottom: 3px solid transparent; font-size: 14px; font-weight: 600; }"
-        "QTabBar::tab:selected { color: #2DA7EF; border-bottom: 3px solid #2DA7EF; }"
-        "QTabBar::tab:hover:!selected { color: #3F4758; }"));
+    _tabs->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { background: transparent; color: #6C768A; padding: 8px 16px; border: none;"
+                       " border-bottom: 3px solid transparent; font-size: 14px; font-weight: 600; }"
+                       "QTabBar::tab:selected { color: #2DA7EF; border-bottom: 3px solid #2DA7EF; }"
+                       "QTabBar::tab:hover:!selected { color: #3F4758; }"));
     _ezRegInput = easyzvt.regInputCopy();
     _inputTable = new InputParamsDatatableWidget(
         {.input = _ezRegInput,
@@ -312,14 +311,14 @@ void EasyZvtConfig::_onStart()
 void EasyZvtConfig::_confirmStart(const EasyZvtRegInput& job)
 {
     const AppLocalizations& texts = _context.texts;
-    auto* dialog = new ConfirmDialogWidget(
-        {.title = texts.easyzvtConfirmStartTitle(),
-         .lines = {texts.easyzvtConfirmStartFunction(toQString(name(job.funktion))),
-                   texts.easyzvtConfirmStartAmount(amountText(job.betrag, toQString(value(job.waehrung)),
-                                                              texts.localeName()))},
-         .yes = {texts.buttonStart(), ThemeColors::green},
-         .no = {texts.buttonCancel(), ThemeColors::accent}},
-        this);
+    auto* dialog =
+        new ConfirmDialogWidget({.title = texts.easyzvtConfirmStartTitle(),
+                                 .lines = {texts.easyzvtConfirmStartFunction(toQString(name(job.funktion))),
+                                           texts.easyzvtConfirmStartAmount(amountText(
+                                               job.betrag, toQString(value(job.waehrung)), texts.localeName()))},
+                                 .yes = {texts.buttonStart(), ThemeColors::green},
+                                 .no = {texts.buttonCancel(), ThemeColors::accent}},
+                                this);
     connect(dialog, &QDialog::finished, this, [this, job](int result) {
         if (result != QDialog::Accepted)
             return;

@@ -1,5 +1,6 @@
 #include "pages/easyzvt/InputParamsDatatableWidget.h"
 
+#include "kx_json/kx_json_qt.h"
 #include "l10n/AppLocalizations.h"
 #include "pages/easyzvt/ParamsTableWidget.h"
 #include "widgets/DigitsValidator.h"
@@ -7,7 +8,6 @@
 #include "widgets/EditableComboField.h"
 #include "widgets/EditableTextField.h"
 #include "widgets/ThemeColors.h"
-#include "kx_json/kx_json_qt.h"
 
 #include <QVBoxLayout>
 
@@ -70,7 +70,7 @@ InputParamsDatatableWidget::InputParamsDatatableWidget(Fields fields, const AppL
     column->setContentsMargins(0, 0, 0, 0);
     auto* table = new ParamsTableWidget(texts.datatableParameter(), texts.datatableValue(), this);
     column->addWidget(table);
-#define KX_EASYZVT_INPUT_ROW(member, valueName, Type, initial, fallback)                                           \
+#define KX_EASYZVT_INPUT_ROW(member, valueName, Type, initial, fallback)                                               \
     table->addRow(QStringLiteral(valueName), _editor<Type>(valueName, &EasyZvtRegInput::member));
     KX_EASYZVT_REGINPUT_FIELDS(KX_EASYZVT_INPUT_ROW)
 #undef KX_EASYZVT_INPUT_ROW
@@ -103,7 +103,7 @@ std::optional<std::int64_t> InputParamsDatatableWidget::numberFromText(const QSt
 }
 
 template <typename T>
-void InputParamsDatatableWidget::_commit(const EasyZvtField<EasyZvtRegInput>& field, T EasyZvtRegInput::* member,
+void InputParamsDatatableWidget::_commit(const EasyZvtField<EasyZvtRegInput>& field, T EasyZvtRegInput::*member,
                                          T value)
 {
     _input.*member = std::move(value);
@@ -114,20 +114,20 @@ void InputParamsDatatableWidget::_commit(const EasyZvtField<EasyZvtRegInput>& fi
         onChanged(field, edited);
 }
 
-template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* valueName, T EasyZvtRegInput::* member)
+template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* valueName, T EasyZvtRegInput::*member)
 {
     const QString name = QString::fromLatin1(valueName);
     const EasyZvtField<EasyZvtRegInput>& descriptor = fieldNamed(valueName);
     QWidget* editor = nullptr;
     if constexpr (std::is_same_v<T, std::string>) {
-        auto* field = new EditableTextField({.text = QString::fromStdString(_input.*member),
-                                        .onChanged = [this, &descriptor, member](const QString& text) {
-                                            _commit(descriptor, member, text.toStdString());
-                                        },
-                                        .enabled = _editable,
-                                        .underlined = true,
-                                        .obscureText = descriptor.sensitive(),
-                                        .accessibleName = name});
+        auto* field = new EditableTextField(
+            {.text = QString::fromStdString(_input.*member),
+             .onChanged = [this, &descriptor,
+                           member](const QString& text) { _commit(descriptor, member, text.toStdString()); },
+             .enabled = _editable,
+             .underlined = true,
+             .obscureText = descriptor.sensitive(),
+             .accessibleName = name});
         _showers.push_back([field, member](const EasyZvtRegInput& input) {
             if (const QString text = QString::fromStdString(input.*member); text != field->value())
                 field->setValue(text);
@@ -135,16 +135,17 @@ template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* v
         editor = field;
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
         auto* field = new EditableTextField({.text = QString::number(_input.*member),
-                                        .onChanged = [this, &descriptor, member](const QString& text) {
-                                            // The filter lets only such texts through.
-                                            if (const auto number = numberFromText(text))
-                                                _commit(descriptor, member, *number);
-                                        },
-                                        .inputFormatters = _numbers,
-                                        .enabled = _editable,
-                                        .underlined = true,
-                                        .accessibleName = name,
-                                        .refusedText = _numberRefused});
+                                             .onChanged =
+                                                 [this, &descriptor, member](const QString& text) {
+                                                     // The filter lets only such texts through.
+                                                     if (const auto number = numberFromText(text))
+                                                         _commit(descriptor, member, *number);
+                                                 },
+                                             .inputFormatters = _numbers,
+                                             .enabled = _editable,
+                                             .underlined = true,
+                                             .accessibleName = name,
+                                             .refusedText = _numberRefused});
         // "0042" as typed becomes "42" as read back.
         _showers.push_back([field, member](const EasyZvtRegInput& input) {
             if (const QString text = QString::number(input.*member); text != field->value())
@@ -152,13 +153,11 @@ template <typename T> QWidget* InputParamsDatatableWidget::_editor(const char* v
         });
         editor = field;
     } else if constexpr (std::is_same_v<T, bool>) {
-        auto* field = new EditableBinaryField({.value = _input.*member,
-                                               .onChanged =
-                                                   [this, &descriptor, member](bool value) {
-                                                       _commit(descriptor, member, value);
-                                                   },
-                                               .enabled = _editable,
-                                               .accessibleName = name});
+        auto* field = new EditableBinaryField(
+            {.value = _input.*member,
+             .onChanged = [this, &descriptor, member](bool value) { _commit(descriptor, member, value); },
+             .enabled = _editable,
+             .accessibleName = name});
         _showers.push_back([field, member](const EasyZvtRegInput& input) {
             if (input.*member != field->value())
                 field->setValue(input.*member);

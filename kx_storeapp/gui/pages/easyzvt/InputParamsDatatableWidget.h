@@ -49,11 +49,10 @@ public:
     static std::optional<std::int64_t> numberFromText(const QString& text);
 
 private:
-    template <typename T>
-    QWidget* _editor(const char* valueName, T kx::easyzvt::EasyZvtRegInput::* member);
+    template <typename T> QWidget* _editor(const char* valueName, T kx::easyzvt::EasyZvtRegInput::*member);
     template <typename T>
     void _commit(const kx::easyzvt::EasyZvtField<kx::easyzvt::EasyZvtRegInput>& field,
-                 T kx::easyzvt::EasyZvtRegInput::* member, T value);
+                 T kx::easyzvt::EasyZvtRegInput::*member, T value);
 
     kx::easyzvt::EasyZvtRegInput _input;
     bool _editable;

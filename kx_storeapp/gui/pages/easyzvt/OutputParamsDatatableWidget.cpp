@@ -32,8 +32,8 @@ QLabel* valueLabel(const QString& valueName)
 }
 } // namespace
 
-OutputParamsDatatableWidget::OutputParamsDatatableWidget(const EasyZvtRegOutput& output,
-                                                         const AppLocalizations& texts, QWidget* parent)
+OutputParamsDatatableWidget::OutputParamsDatatableWidget(const EasyZvtRegOutput& output, const AppLocalizations& texts,
+                                                         QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("outputTable"));
@@ -41,8 +41,8 @@ OutputParamsDatatableWidget::OutputParamsDatatableWidget(const EasyZvtRegOutput&
     column->setContentsMargins(0, 0, 0, 0);
     auto* table = new ParamsTableWidget(texts.datatableParameter(), texts.datatableValue(), this);
     column->addWidget(table);
-#define KX_EASYZVT_OUTPUT_ROW(member, valueName, Type, initial, fallback)                                          \
-    _values.push_back(valueLabel(QStringLiteral(valueName)));                                                      \
+#define KX_EASYZVT_OUTPUT_ROW(member, valueName, Type, initial, fallback)                                              \
+    _values.push_back(valueLabel(QStringLiteral(valueName)));                                                          \
     table->addRow(QStringLiteral(valueName), _values.back());
     KX_EASYZVT_REGOUTPUT_FIELDS(KX_EASYZVT_OUTPUT_ROW)
 #undef KX_EASYZVT_OUTPUT_ROW
@@ -52,7 +52,8 @@ OutputParamsDatatableWidget::OutputParamsDatatableWidget(const EasyZvtRegOutput&
 void OutputParamsDatatableWidget::setOutput(const EasyZvtRegOutput& output)
 {
     std::size_t row = 0;
-#define KX_EASYZVT_OUTPUT_VALUE(member, valueName, Type, initial, fallback) showValue(_values[row++], valueText(output.member));
+#define KX_EASYZVT_OUTPUT_VALUE(member, valueName, Type, initial, fallback)                                            \
+    showValue(_values[row++], valueText(output.member));
     KX_EASYZVT_REGOUTPUT_FIELDS(KX_EASYZVT_OUTPUT_VALUE)
 #undef KX_EASYZVT_OUTPUT_VALUE
 }

@@ -133,7 +133,7 @@ QList<AppInformation::Row> AppInformation::_readRows() const
         {texts.appinfoHttpRunning(), yesNo(httpRunning)},
         {texts.appinfoHttpUrl(), httpRunning ? services.http.theLink() : QString()},
         {texts.appinfoPosCallsAccepted(), services.http.acceptsOtherComputers() ? texts.appinfoPosCallsAllComputers()
-                                                                                 : texts.appinfoPosCallsThisComputer()},
+                                                                                : texts.appinfoPosCallsThisComputer()},
         {texts.appinfoOs(), _platformVersion},
         {texts.appinfoWindowsBuild(), QString::number(KxEasyzvt::windowsBuildNumber())},
     };

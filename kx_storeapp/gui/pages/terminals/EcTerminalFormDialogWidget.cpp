@@ -1,5 +1,6 @@
 #include "pages/terminals/EcTerminalFormDialogWidget.h"
 
+#include "kx_json/kx_json_qt.h"
 #include "l10n/AppLocalizations.h"
 #include "pages/terminals/DialogParts.h"
 #include "widgets/ButtonWidget.h"
@@ -9,7 +10,6 @@
 #include "widgets/EditableTextField.h"
 #include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
-#include "kx_json/kx_json_qt.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

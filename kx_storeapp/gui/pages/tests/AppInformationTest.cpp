@@ -9,9 +9,9 @@
 #include "services/http/HttpService.h"
 #include "support/ServicesFixture.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
@@ -155,8 +155,8 @@ void AppInformationTest::rows_fixedPropertiesThenTheEnvironmentInOrder()
     Page page;
     QVERIFY(page.open());
     const AppLocalizations& texts = *page.texts;
-    QStringList expected{texts.appinfoAppVersion(),  texts.appinfoAppPath(), texts.appinfoEasyZvtInstalled(),
-                         texts.appinfoHttpRunning(), texts.appinfoHttpUrl(), texts.appinfoPosCallsAccepted(),
+    QStringList expected{texts.appinfoAppVersion(),  texts.appinfoAppPath(),     texts.appinfoEasyZvtInstalled(),
+                         texts.appinfoHttpRunning(), texts.appinfoHttpUrl(),     texts.appinfoPosCallsAccepted(),
                          texts.appinfoOs(),          texts.appinfoWindowsBuild()};
     QStringList expectedValues{QString::fromUtf8(appversion::text), QCoreApplication::applicationFilePath(),
                                page.fixture.easyzvt->easyZvtInstalled() ? texts.yes() : texts.no()};

@@ -22,9 +22,9 @@ void AppInformationWindowsTest::operatingSystem_fromThePlugin_readsWindows10()
 {
     ServicesFixture fixture;
     std::string error;
-    QVERIFY2(fixture.pluginHost->registerPlugin(KX_EASYZVT_PLUGIN_PATH, kx::plugin::kxEasyzvtPluginRegisterFunction,
-                                                &error),
-             error.c_str());
+    QVERIFY2(
+        fixture.pluginHost->registerPlugin(KX_EASYZVT_PLUGIN_PATH, kx::plugin::kxEasyzvtPluginRegisterFunction, &error),
+        error.c_str());
     const std::unique_ptr<AppLocalizations> texts = lookupAppLocalizations(u"en");
     PageContext context{fixture.services(), *texts, [](const QString&, std::function<void()>) {}, [](AppRoute) {}};
     AppInformation page(context);

@@ -13,8 +13,8 @@
 #include "services/http/HttpService.h"
 #include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
-#include "transaction/TransactionStartResponse.h"
 #include "support/EasyZvtKey.h"
+#include "transaction/TransactionStartResponse.h"
 #include "transaction/TransactionStatusResponse.h"
 
 #include <QDir>
@@ -54,12 +54,11 @@ ServicesFixture::ServicesFixture(Options options)
     autostart = std::make_unique<AutostartService>(*storage);
     easyzvt = std::make_unique<KxEasyzvt>(options.easyZvtPoll, nullptr);
     http = std::make_unique<HttpService>(
-        *storage, HttpService::Handlers{
-                      [this](const TransactionStartRequest& request) { return transactions->queueNewTransaction(request); },
-                      [this](const TransactionStatusRequest& request) {
-                          return transactions->transactionStatusAnswer(request);
-                      },
-                      [this](const CustomerDisplayMessage& message) { customerDisplay->sendMessage(message); }});
+        *storage,
+        HttpService::Handlers{
+            [this](const TransactionStartRequest& request) { return transactions->queueNewTransaction(request); },
+            [this](const TransactionStatusRequest& request) { return transactions->transactionStatusAnswer(request); },
+            [this](const CustomerDisplayMessage& message) { customerDisplay->sendMessage(message); }});
     uuid = std::make_unique<KxUuid>(*storage);
     terminals = std::make_unique<EcTerminalService>(*uuid, secrets, documents());
     cashGuard = std::make_unique<CashGuardService>(*storage, secrets, *uuid, documents());
@@ -83,7 +82,7 @@ ServicesFixture::~ServicesFixture()
 
 Services ServicesFixture::services()
 {
-    return Services{*storage, *context,        *autostart,       *easyzvt,  *http,
+    return Services{*storage,   *context,      *autostart,       *easyzvt,   *http,
                     *terminals, *transactions, *customerDisplay, *cashGuard, *pluginHost};
 }
 

@@ -77,5 +77,4 @@ public:
     std::unique_ptr<TransactionService> transactions;
     std::unique_ptr<CustomerDisplayService> customerDisplay;
     std::unique_ptr<kx::plugin::KxPluginHost> pluginHost;
-
 };

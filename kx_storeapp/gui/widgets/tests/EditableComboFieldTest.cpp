@@ -3,8 +3,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QWheelEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -208,8 +208,8 @@ void EditableComboFieldTest::wheel_onlyWhileTheFieldHasTheFocus()
     const auto turn = [field] {
         const QPointF inside = QRectF(field->rect()).center();
         // One notch downwards, as a user scrolling the page does.
-        QWheelEvent wheel(inside, field->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(inside, field->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(field, &wheel);
         return wheel.isAccepted();
     };

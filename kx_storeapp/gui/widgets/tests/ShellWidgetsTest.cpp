@@ -121,7 +121,8 @@ void ShellWidgetsTest::picturesTheCodeNames_exist()
              plain.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     const QPixmap sharp = Assets::pixmap(file, height, 2.0);
     QCOMPARE(sharp.devicePixelRatio(), 2.0);
-    QCOMPARE(sharp.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), dense.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    QCOMPARE(sharp.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             dense.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     // Between the rendered sizes, the next larger rendition is scaled down; the proportions stay.
     const QPixmap between = Assets::pixmap(file, height, 1.5);
     QCOMPARE(between.height(), qRound(height * 1.5));

@@ -78,11 +78,12 @@ void CashGuardClientTest::availability_data()
                                   << both;
     QTest::newRow("logged-out device") << QByteArray("{}") << CashGuardAvailability::unavailable << both;
     QTest::newRow("true and a line break")
-        << QByteArray(R"({"devices": {"CG1": "ready"}, "answers": {"/isAvailableCG": {"status": 200, "body": "true\n"}}})")
+        << QByteArray(
+               R"({"devices": {"CG1": "ready"}, "answers": {"/isAvailableCG": {"status": 200, "body": "true\n"}}})")
         << CashGuardAvailability::unavailable << both;
-    QTest::newRow("TRUE in capitals")
-        << QByteArray(R"({"answers": {"/isAvailableCG": {"status": 200, "body": "TRUE"}}})")
-        << CashGuardAvailability::unavailable << both;
+    QTest::newRow("TRUE in capitals") << QByteArray(
+                                             R"({"answers": {"/isAvailableCG": {"status": 200, "body": "TRUE"}}})")
+                                      << CashGuardAvailability::unavailable << both;
     QTest::newRow("401 from the server") << QByteArray(R"({"devices": {"CG1": "ready"}, "fault": "unauthorized"})")
                                          << CashGuardAvailability::unauthorized << availabilityOnly;
     QTest::newRow("wrong password") << QByteArray(R"({"devices": {"CG1": "ready"}, "password": "other"})")
@@ -110,7 +111,8 @@ void CashGuardClientTest::availability()
     QCOMPARE_NAMES(QCoro::waitFor(setup.service().requestDeviceAvailability(setup.device, password)), expected);
 
     setup.standin.clearRequests();
-    const CashGuardDeviceStatusData status = QCoro::waitFor(setup.service().requestDeviceStatus(setup.device, password));
+    const CashGuardDeviceStatusData status =
+        QCoro::waitFor(setup.service().requestDeviceStatus(setup.device, password));
     QCOMPARE_NAMES(status.availability, expected);
     QCOMPARE(setup.standin.endpoints(), statusRequests);
     QCOMPARE(status.response.has_value(), statusRequests.size() == 2);
@@ -133,7 +135,8 @@ void CashGuardClientTest::statusAnswer_data()
         << QByteArray(R"({"devices": {"CG1": "ready"}, "answers": {"/askStatusCG": {"status": 500, "body": "{}"}}})")
         << false << CashGuardDeviceStatus::deviceFail;
     QTest::newRow("a JSON list")
-        << QByteArray(R"({"devices": {"CG1": "ready"}, "answers": {"/askStatusCG": {"status": 200, "body": "[1, 2]"}}})")
+        << QByteArray(
+               R"({"devices": {"CG1": "ready"}, "answers": {"/askStatusCG": {"status": 200, "body": "[1, 2]"}}})")
         << false << CashGuardDeviceStatus::deviceFail;
     QTest::newRow("not JSON") << QByteArray(R"({"devices": {"CG1": "ready"},
                                                 "answers": {"/askStatusCG": {"status": 200, "body": "<html>busy</html>"}}})")
@@ -160,7 +163,8 @@ void CashGuardClientTest::statusAnswer()
     QVERIFY(!data.serverIsOffline());
     QCOMPARE(data.response.has_value(), hasResponse);
     QCOMPARE_NAMES(data.status(), status);
-    QCOMPARE(setup.standin.endpoints(), (QStringList{QStringLiteral("/isAvailableCG"), QStringLiteral("/askStatusCG")}));
+    QCOMPARE(setup.standin.endpoints(),
+             (QStringList{QStringLiteral("/isAvailableCG"), QStringLiteral("/askStatusCG")}));
 }
 
 void CashGuardClientTest::balanceDue_sendsMembersInOrderWithHeaders()
@@ -241,7 +245,7 @@ void CashGuardClientTest::loginAndLogout_moveTheDevice()
     const QString password = setup.password();
 
     QCOMPARE_NAMES(QCoro::waitFor(service.requestDeviceStatus(setup.device, password)).status(),
-             CashGuardDeviceStatus::deviceLoggedOut);
+                   CashGuardDeviceStatus::deviceLoggedOut);
     QVERIFY(QCoro::waitFor(service.requestLoginCG(setup.device, password)));
     const CashGuardDeviceStatusData loggedIn = QCoro::waitFor(service.requestDeviceStatus(setup.device, password));
     QCOMPARE_NAMES(loggedIn.availability, CashGuardAvailability::available);
@@ -259,12 +263,12 @@ void CashGuardClientTest::changedCredentials_usedByNextRequest_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("authorization");
 
-    QTest::newRow("password") << QByteArray(R"({"password": "n3w-Secret"})") << "password" << "n3w-Secret"
-                              << QByteArray("Basic dXNlcjpuM3ctU2VjcmV0");
-    QTest::newRow("empty password") << QByteArray(R"({"password": ""})") << "password" << ""
-                                    << QByteArray("Basic dXNlcjo=");
-    QTest::newRow("user name") << QByteArray(R"({"user": "kasse"})") << "user" << "kasse"
-                               << QByteArray("Basic a2Fzc2U6OTA3MQ==");
+    QTest::newRow("password") << QByteArray(R"({"password": "n3w-Secret"})") << "password"
+                              << "n3w-Secret" << QByteArray("Basic dXNlcjpuM3ctU2VjcmV0");
+    QTest::newRow("empty password") << QByteArray(R"({"password": ""})") << "password"
+                                    << "" << QByteArray("Basic dXNlcjo=");
+    QTest::newRow("user name") << QByteArray(R"({"user": "kasse"})") << "user"
+                               << "kasse" << QByteArray("Basic a2Fzc2U6OTA3MQ==");
 }
 
 void CashGuardClientTest::changedCredentials_usedByNextRequest()
@@ -321,20 +325,20 @@ void CashGuardClientTest::faults_endAsOfflineWithinBound()
     CashGuardService& service = setup.service();
     // A kept-alive connection from an earlier request must not escape the fault.
     QCOMPARE_NAMES(QCoro::waitFor(service.requestDeviceAvailability(setup.device, password)),
-             CashGuardAvailability::available);
+                   CashGuardAvailability::available);
 
     QVERIFY(!setup.standin.control(Json{{"fault", fault.toStdString()}}).is_null());
     QElapsedTimer clock;
     clock.start();
     QCOMPARE_NAMES(QCoro::waitFor(service.requestDeviceAvailability(setup.device, password)),
-             CashGuardAvailability::serverOffline);
+                   CashGuardAvailability::serverOffline);
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= atLeastMs && elapsed <= atMostMs, qPrintable(QString::number(elapsed)));
 
     // Once the server behaves again, so does the client.
     QVERIFY(setup.control(R"({"fault": "none"})"));
     QCOMPARE_NAMES(QCoro::waitFor(service.requestDeviceAvailability(setup.device, password)),
-             CashGuardAvailability::available);
+                   CashGuardAvailability::available);
 }
 
 // A caller still waiting on a request when the service is torn down gets its answer, instead of
@@ -362,9 +366,10 @@ void CashGuardClientTest::storedConfigThatRedirects_isKeptButNothingIsSent_data(
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("path");
     // Joined as text, each of these would reach the stand-in at 127.0.0.1 with the password.
-    QTest::newRow("user part before the host") << QStringLiteral("localhost@127.0.0.1") << QStringLiteral("/CashGuardWebAPI");
-    QTest::newRow("path and query in the server") << QStringLiteral("127.0.0.1:%1/CashGuardWebAPI/loginCG?")
-                                                  << QStringLiteral("/CashGuardWebAPI");
+    QTest::newRow("user part before the host")
+        << QStringLiteral("localhost@127.0.0.1") << QStringLiteral("/CashGuardWebAPI");
+    QTest::newRow("path and query in the server")
+        << QStringLiteral("127.0.0.1:%1/CashGuardWebAPI/loginCG?") << QStringLiteral("/CashGuardWebAPI");
     QTest::newRow("query in the path") << QStringLiteral("127.0.0.1") << QStringLiteral("/CashGuardWebAPI/loginCG?x=");
 }
 
@@ -376,10 +381,11 @@ void CashGuardClientTest::storedConfigThatRedirects_isKeptButNothingIsSent()
     QVERIFY(standin.isRunning());
     ServiceFixture fixture;
     const QString serverText = server.contains(QStringLiteral("%1")) ? server.arg(standin.port()) : server;
-    const QString stored = QString::fromStdString(
-        Json{{"server", serverText.toStdString()}, {"port", standin.port()}, {"path", path.toStdString()},
-             {"username", "user"}}
-            .dump());
+    const QString stored = QString::fromStdString(Json{
+        {"server", serverText.toStdString()},
+        {"port", standin.port()},
+        {"path", path.toStdString()},
+        {"username", "user"}}.dump());
     QVERIFY(QCoro::waitFor(fixture.storage->set(settings::cashGuardConfig, stored)));
     QVERIFY(fixture.start());
 

@@ -47,7 +47,9 @@ struct Setup
     void record(CashGuardDeviceStatusSubscription& subscription)
     {
         QObject::connect(&subscription, &CashGuardDeviceStatusSubscription::observed, &subscription,
-                         [this](const CashGuardDeviceStatusData& data) { events.push_back({clock.elapsed(), data}); });
+                         [this](const CashGuardDeviceStatusData& data) {
+                             events.push_back({clock.elapsed(), data});
+                         });
     }
     qint64 gap(std::size_t index) const { return events[index].atMs - events[index - 1].atMs; }
 };
@@ -104,9 +106,11 @@ void CashGuardMonitorTest::paymentState_pollsEvery333ms()
     // The payment ends: after the pass that saw it end, polling slows down again.
     QVERIFY(setup.control(R"({"devices": {"CG1": "ready"}})"));
     auto readyAt = setup.events.end();
-    QTRY_VERIFY_WITH_TIMEOUT((readyAt = std::find_if(setup.events.begin(), setup.events.end(), [](const Event& event) {
-                                  return event.data.status() == CashGuardDeviceStatus::deviceReady;
-                              })) != setup.events.end(),
+    QTRY_VERIFY_WITH_TIMEOUT((readyAt = std::find_if(setup.events.begin(), setup.events.end(),
+                                                     [](const Event& event) {
+                                                         return event.data.status() ==
+                                                                CashGuardDeviceStatus::deviceReady;
+                                                     })) != setup.events.end(),
                              5000);
     const auto index = static_cast<std::size_t>(readyAt - setup.events.begin()) + 1;
     QTRY_VERIFY_WITH_TIMEOUT(setup.events.size() > index, 8000);
@@ -153,8 +157,8 @@ void CashGuardMonitorTest::provokedPass_data()
         << "balanceDue"
         << QByteArray(R"({"devices": {"CG1": "ready"}, "answers": {"/balanceDueCG": {"status": 200, "body": "1"}}})")
         << false << qint64(450) << qint64(2000);
-    QTest::newRow("balance due accepted") << "balanceDue" << QByteArray(R"({"devices": {"CG1": "ready"}})") << true
-                                          << qint64(450) << qint64(2000);
+    QTest::newRow("balance due accepted")
+        << "balanceDue" << QByteArray(R"({"devices": {"CG1": "ready"}})") << true << qint64(450) << qint64(2000);
     QTest::newRow("login") << "login" << QByteArray("{}") << true << qint64(0) << qint64(1200);
     QTest::newRow("logout refused connection")
         << "logout" << QByteArray(R"({"fault": "refuse"})") << false << qint64(0) << qint64(1200);

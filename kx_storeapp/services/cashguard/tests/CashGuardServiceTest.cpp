@@ -78,12 +78,17 @@ void CashGuardServiceTest::storedConfig_isDecoded_data()
     QTest::addColumn<QString>("username");
 
     QTest::newRow("full object") << R"({"server":"cg.local","port":8081,"path":"/api","username":"kasse"})"
-                                 << "cg.local" << qint64(8081) << "/api" << "kasse";
-    QTest::newRow("port as text") << R"({"port":"8082"})" << "localhost" << qint64(8082) << "/CashGuardWebAPI"
+                                 << "cg.local" << qint64(8081) << "/api"
+                                 << "kasse";
+    QTest::newRow("port as text") << R"({"port":"8082"})"
+                                  << "localhost" << qint64(8082) << "/CashGuardWebAPI"
                                   << "user";
-    QTest::newRow("a list, not an object") << R"([1, 2])" << "localhost" << qint64(81) << "/CashGuardWebAPI"
+    QTest::newRow("a list, not an object") << R"([1, 2])"
+                                           << "localhost" << qint64(81) << "/CashGuardWebAPI"
                                            << "user";
-    QTest::newRow("not JSON") << "server=cg.local" << "localhost" << qint64(81) << "/CashGuardWebAPI" << "user";
+    QTest::newRow("not JSON") << "server=cg.local"
+                              << "localhost" << qint64(81) << "/CashGuardWebAPI"
+                              << "user";
 }
 
 void CashGuardServiceTest::storedConfig_isDecoded()
@@ -135,8 +140,10 @@ void CashGuardServiceTest::getPassword_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("fresh installation") << false << QString() << "9071";
-    QTest::newRow("stored password") << true << "Tr3sor!" << "Tr3sor!";
-    QTest::newRow("stored empty password") << true << "" << "";
+    QTest::newRow("stored password") << true << "Tr3sor!"
+                                     << "Tr3sor!";
+    QTest::newRow("stored empty password") << true << ""
+                                           << "";
 }
 
 void CashGuardServiceTest::getPassword()
@@ -289,8 +296,8 @@ void CashGuardServiceTest::saveBeforeListLoaded_keepsFileAndNewDevice()
     file.write(R"({"all":[{"id":"stored-1","name":"Kasse 1","cId":"CG1"}]})");
     file.close();
 
-    fixture.service = std::make_unique<CashGuardService>(*fixture.storage, fixture.secrets, *fixture.uuid,
-                                                         fixture.devicesFolder());
+    fixture.service =
+        std::make_unique<CashGuardService>(*fixture.storage, fixture.secrets, *fixture.uuid, fixture.devicesFolder());
     QSignalSpy loaded(fixture.service.get(), &CashGuardService::devicesLoaded);
     // The background read can, rarely, be done before the constructor returns; then there is no early save to test.
     if (fixture.service->devicesAreLoaded())

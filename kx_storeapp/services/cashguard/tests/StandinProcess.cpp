@@ -26,7 +26,8 @@ StandinProcess::StandinProcess(QStringList extraArguments)
     _process.start(QStringLiteral(CASHGUARD_STANDIN_BINARY), arguments);
     if (!_process.waitForStarted(10000))
         return;
-    static const QRegularExpression listening(QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
+    static const QRegularExpression listening(
+        QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
     QByteArray output;
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired() && !output.contains('\n')) {
@@ -51,8 +52,7 @@ StandinProcess::~StandinProcess()
 QByteArray StandinProcess::call(const QByteArray& method, const QByteArray& target, const QByteArray& body)
 {
     // Blocking on purpose: the service under test must not run while the stand-in is being set up.
-    const HttpAnswer answer =
-        exchange(_controlPort, httpRequest(method, target, body, "Connection: close\r\n"), 10000);
+    const HttpAnswer answer = exchange(_controlPort, httpRequest(method, target, body, "Connection: close\r\n"), 10000);
     return answer.status == 200 ? answer.body : QByteArray();
 }
 

@@ -23,7 +23,7 @@ private slots:
 
 private:
     CustomerDisplayService _service{CustomerDisplayService::defaultPort, [] { return AppLanguage::Italiano; },
-                                     [] { return true; }};
+                                    [] { return true; }};
 };
 
 void CustomerDisplayAddressTest::initTestCase()

@@ -24,7 +24,7 @@ public:
     {
         _process.setProcessChannelMode(QProcess::SeparateChannels);
         _process.start(QStringLiteral(DISPLAY_MONITOR_BINARY), {QStringLiteral("--port"), QString::number(port),
-                                                                 QStringLiteral("--retry-ms"), QStringLiteral("50")});
+                                                                QStringLiteral("--retry-ms"), QStringLiteral("50")});
     }
     ~Monitor()
     {

@@ -1,12 +1,12 @@
 #include "services/http/HttpService.h"
 #include "customer_display_payloads/CustomerDisplayMessage.h"
+#include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
 #include "support/HttpWire.h"
 #include "transaction/TransactionStartRequest.h"
 #include "transaction/TransactionStartResponse.h"
 #include "transaction/TransactionStatusRequest.h"
-#include "kx_json/kx_json.h"
 #include "transaction/TransactionStatusResponse.h"
 
 #include <QElapsedTimer>
@@ -90,18 +90,17 @@ void HttpServiceTest::init()
     _started.clear();
     _asked.clear();
     _sent.clear();
-    HttpService::Handlers handlers{
-        [this](const TransactionStartRequest& request) {
-            _started.push_back(request);
-            return request.terminalId == "unknown"
-                       ? TransactionStartResponse::error(request.id, "Device not found")
-                       : TransactionStartResponse::success(request.id);
-        },
-        [this](const TransactionStatusRequest& request) {
-            _asked.push_back(request);
-            return TransactionStatusResponse::pending(request).toJson().dump();
-        },
-        [this](const CustomerDisplayMessage& message) { _sent.push_back(message); }};
+    HttpService::Handlers handlers{[this](const TransactionStartRequest& request) {
+                                       _started.push_back(request);
+                                       return request.terminalId == "unknown"
+                                                  ? TransactionStartResponse::error(request.id, "Device not found")
+                                                  : TransactionStartResponse::success(request.id);
+                                   },
+                                   [this](const TransactionStatusRequest& request) {
+                                       _asked.push_back(request);
+                                       return TransactionStatusResponse::pending(request).toJson().dump();
+                                   },
+                                   [this](const CustomerDisplayMessage& message) { _sent.push_back(message); }};
     _service = std::make_unique<HttpService>(*_storage, handlers);
     HttpConnection::Limits limits;
     limits.idleMs = 500;
@@ -122,7 +121,8 @@ void HttpServiceTest::routing_data()
     QTest::addColumn<QByteArray>("body");
     const QByteArray startBody = R"({"id":"A1","price":1250,"type":"payment","cashPoint":1})";
     const QByteArray statusBody = R"({"id":"A1","type":"payment"})";
-    QTest::newRow("GET liveness") << QByteArray("GET /x/server_status HTTP/1.1\r\nHost: h\r\n\r\n") << 406 << QByteArray();
+    QTest::newRow("GET liveness") << QByteArray("GET /x/server_status HTTP/1.1\r\nHost: h\r\n\r\n") << 406
+                                  << QByteArray();
     QTest::newRow("POST liveness") << postRequest("/x/server_status", "") << 200 << QByteArray("server ok");
     QTest::newRow("lowercase method") << httpRequest("post", "/x/server_status", "") << 200 << QByteArray("server ok");
     QTest::newRow("OPTIONS liveness") << httpRequest("OPTIONS", "/x/server_status", "") << 200
@@ -195,8 +195,8 @@ void HttpServiceTest::startCall_usesThePathsDeviceAndReadsBytesAsLatin1()
 {
     const HttpAnswer answer =
         exchangeHere(_port,
-                    postRequest("/T1/transaction_start",
-                                "{\"id\":\"\xc3\xa4\",\"terminalId\":\"OTHER\",\"price\":-500,\"type\":\"payment\"}"))
+                     postRequest("/T1/transaction_start",
+                                 "{\"id\":\"\xc3\xa4\",\"terminalId\":\"OTHER\",\"price\":-500,\"type\":\"payment\"}"))
             .value(0);
     QCOMPARE(answer.status, 200);
     QCOMPARE(_started.size(), std::size_t(1));
@@ -223,13 +223,12 @@ void HttpServiceTest::statusCalls_askWhatTheirOwnPathAndBodySay()
     for (const QByteArray& call : calls)
         statuses.append(exchangeHere(_port, call).value(0).status);
     QCOMPARE(statuses, (QList<int>{200, 200, 200, 200, 406, 406, 200, 200}));
-    const std::vector<TransactionStatusRequest> expected{
-        {"A1", "T1", TransactionType::payment},
-        {"A1", "T1", TransactionType::payment},
-        {"A1", "T2", TransactionType::payment},
-        {"\xc3\x83\xc2\xa4", "T2", TransactionType::refund, 812},
-        {"\xc3\x83\xc2\xa4", "T2", TransactionType::refund, 812},
-        {"A1", "T1", TransactionType::payment}};
+    const std::vector<TransactionStatusRequest> expected{{"A1", "T1", TransactionType::payment},
+                                                         {"A1", "T1", TransactionType::payment},
+                                                         {"A1", "T2", TransactionType::payment},
+                                                         {"\xc3\x83\xc2\xa4", "T2", TransactionType::refund, 812},
+                                                         {"\xc3\x83\xc2\xa4", "T2", TransactionType::refund, 812},
+                                                         {"A1", "T1", TransactionType::payment}};
     QCOMPARE(_asked.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         QVERIFY2(_asked[i] == expected[i], _asked[i].toString().c_str());
@@ -255,7 +254,8 @@ void HttpServiceTest::basketCall_sendsTheStateForTheAction()
     QFETCH(QByteArray, action);
     QFETCH(int, status);
     QFETCH(QString, state);
-    const QByteArray payload = R"({"basket":{"loyaltySystem":{"points":{}}},"order":{"amount":{"includes":{"shipping":{},"tip":{},"donation":{},"paymentFee":{}}}},"store":{}})";
+    const QByteArray payload =
+        R"({"basket":{"loyaltySystem":{"points":{}}},"order":{"amount":{"includes":{"shipping":{},"tip":{},"donation":{},"paymentFee":{}}}},"store":{}})";
     const QByteArray body = "{\"action\":" + action + ",\"payload\":" + payload + "}";
     const HttpAnswer answer = exchangeHere(_port, postRequest("/customer_display/updateBasket", body)).value(0);
     QCOMPARE(answer.status, status);
@@ -302,11 +302,11 @@ void HttpServiceTest::expectContinue_isAnsweredAtTheHeader_data()
     const QByteArray start = R"({"id":"A1","price":1250,"type":"payment","cashPoint":1})";
     const QByteArray length = "Content-Length: " + QByteArray::number(start.size()) + "\r\n";
     QTest::newRow("accepted start call")
-        << "POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\nExpect: 100-continue\r\n" + length + "\r\n" << start
-        << QByteArray("HTTP/1.1 100 Continue\r\n\r\n") << 200;
-    QTest::newRow("spelt in capitals")
-        << "POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\nEXPECT: 100-Continue\r\n" + length + "\r\n" << start
-        << QByteArray("HTTP/1.1 100 Continue\r\n\r\n") << 200;
+        << "POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\nExpect: 100-continue\r\n" + length + "\r\n"
+        << start << QByteArray("HTTP/1.1 100 Continue\r\n\r\n") << 200;
+    QTest::newRow("spelt in capitals") << "POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\nEXPECT: 100-Continue\r\n" +
+                                              length + "\r\n"
+                                       << start << QByteArray("HTTP/1.1 100 Continue\r\n\r\n") << 200;
     QTest::newRow("refused at the header: chunked start call")
         << QByteArray("POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\nExpect: 100-continue\r\n"
                       "Transfer-Encoding: chunked\r\n\r\n")
@@ -316,10 +316,10 @@ void HttpServiceTest::expectContinue_isAnsweredAtTheHeader_data()
                       "Content-Length: 2000000\r\n\r\n")
         << QByteArray("{}") << QByteArray("HTTP/1.1 406 ") << 406;
     QTest::newRow("HTTP/1.0 gets no interim answer")
-        << "POST /T1/transaction_start HTTP/1.0\r\nHost: h\r\nExpect: 100-continue\r\n" + length + "\r\n" << start
-        << QByteArray() << 200;
-    QTest::newRow("without the expectation")
-        << "POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\n" + length + "\r\n" << start << QByteArray() << 200;
+        << "POST /T1/transaction_start HTTP/1.0\r\nHost: h\r\nExpect: 100-continue\r\n" + length + "\r\n"
+        << start << QByteArray() << 200;
+    QTest::newRow("without the expectation") << "POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\n" + length + "\r\n"
+                                             << start << QByteArray() << 200;
 }
 
 void HttpServiceTest::expectContinue_isAnsweredAtTheHeader()
@@ -379,8 +379,8 @@ void HttpServiceTest::lastPosCall_timeAndOriginOfTheLastAnsweredCall_data()
         return method + " /x/server_status HTTP/1.1\r\nHost: h\r\n" +
                (origin.isNull() ? QByteArray() : "Origin: " + origin + "\r\n") + "Content-Length: 0\r\n\r\n";
     };
-    QTest::newRow("probe from a POS site") << call("POST", "https://pos.example.com") << 1 << true
-                                          << QStringLiteral("https://pos.example.com");
+    QTest::newRow("probe from a POS site")
+        << call("POST", "https://pos.example.com") << 1 << true << QStringLiteral("https://pos.example.com");
     QTest::newRow("without Origin") << call("POST", {}) << 1 << true << QString();
     QTest::newRow("only the pre-flight") << call("OPTIONS", "https://pos.example.com") << 1 << false << QString();
     QTest::newRow("refused call") << postRequest("/x/nothing", "") << 1 << false << QString();
@@ -479,7 +479,8 @@ void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
     std::atomic<bool> sent = false;
     std::unique_ptr<QThread> sender(QThread::create([&] {
         for (qsizetype done = 0; done < requests.size();) {
-            const ssize_t n = ::send(fd, requests.constData() + done, std::size_t(requests.size() - done), MSG_NOSIGNAL);
+            const ssize_t n =
+                ::send(fd, requests.constData() + done, std::size_t(requests.size() - done), MSG_NOSIGNAL);
             if (n <= 0)
                 return;
             done += n;
@@ -518,15 +519,18 @@ void HttpServiceTest::largeAnswers_arriveWholeAndInOrder()
 void HttpServiceTest::oversizedOrEndlessInput_isRefusedWithoutBuffering_data()
 {
     QTest::addColumn<QByteArray>("request");
-    QTest::newRow("1 GiB declared") << QByteArray("POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\nContent-Length: 1073741824\r\n\r\n{");
-    QTest::newRow("header flood") << QByteArray("POST /x/server_status HTTP/1.1\r\n") + QByteArray("X-A: b\r\n").repeated(4000);
+    QTest::newRow("1 GiB declared") << QByteArray(
+        "POST /T1/transaction_start HTTP/1.1\r\nHost: h\r\nContent-Length: 1073741824\r\n\r\n{");
+    QTest::newRow("header flood") << QByteArray("POST /x/server_status HTTP/1.1\r\n") +
+                                         QByteArray("X-A: b\r\n").repeated(4000);
     QTest::newRow("100 KB URL") << "POST /" + QByteArray(100000, 'a') + "/server_status HTTP/1.1\r\n\r\n";
     QTest::newRow("chunked basket beyond 1 MiB")
         << QByteArray("POST /customer_display/updateBasket HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n") +
                QByteArray("100000\r\n" + QByteArray(0x100000, ' ') + "\r\n").repeated(2);
     QTest::newRow("broken request line") << QByteArray("HELLO\r\n\r\n");
     QTest::newRow("NUL bytes") << QByteArray("POST /x/server\0status HTTP/1.1\r\n\r\n", 34);
-    QTest::newRow("broken chunk size") << QByteArray("POST /customer_display/updateBasket HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n");
+    QTest::newRow("broken chunk size") << QByteArray(
+        "POST /customer_display/updateBasket HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n");
 }
 
 void HttpServiceTest::oversizedOrEndlessInput_isRefusedWithoutBuffering()
@@ -643,8 +647,12 @@ void HttpServiceTest::reach_thisComputerOnlyUntilOthersAreAccepted()
     const auto probeAt = [this](const char* host) {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress(QString::fromLatin1(host)), _port);
-        if (!QTest::qWaitFor([&] { return socket.state() != QAbstractSocket::ConnectingState &&
-                                          socket.state() != QAbstractSocket::HostLookupState; }, 2000) ||
+        if (!QTest::qWaitFor(
+                [&] {
+                    return socket.state() != QAbstractSocket::ConnectingState &&
+                           socket.state() != QAbstractSocket::HostLookupState;
+                },
+                2000) ||
             socket.state() != QAbstractSocket::ConnectedState)
             return QByteArray("refused");
         socket.write(postRequest("/x/server_status", ""));

@@ -1,9 +1,9 @@
+#include "services/terminal/EcTerminalService.h"
 #include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
 #include "kx_uuid/KxUuid.h"
 #include "platform/KeychainSecureStore.h"
-#include "services/terminal/EcTerminalService.h"
 #include "support/MemorySecureStore.h"
 
 #include <QCoroTask>
@@ -161,7 +161,7 @@ void EcTerminalServiceTest::order_isTheOrderOfSettingUp()
             list << QString::fromStdString(terminal.name);
         return list;
     };
-    const QStringList setUp{QStringLiteral("Counter"), QStringLiteral("Bar"), QStringLiteral("Terrace"),
+    const QStringList setUp{QStringLiteral("Counter"),  QStringLiteral("Bar"),   QStringLiteral("Terrace"),
                             QStringLiteral("Drive-in"), QStringLiteral("Kiosk"), QStringLiteral("Upstairs")};
     std::vector<EcTerminal> made;
     {

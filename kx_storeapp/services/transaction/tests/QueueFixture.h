@@ -134,9 +134,8 @@ struct QueueFixture
             .timings = fast,
             .now = [this] { return firstReading.addSecs(clockReadings++); },
         });
-        return QTest::qWaitFor([this] {
-            return service->isLoaded() && terminals->isLoaded() && cashGuard->devicesAreLoaded();
-        });
+        return QTest::qWaitFor(
+            [this] { return service->isLoaded() && terminals->isLoaded() && cashGuard->devicesAreLoaded(); });
     }
 
     // Waits until nothing is queued, pending or being set up.

@@ -18,13 +18,14 @@ TransactionStatusResponse statusOf(TransactionService& service, const std::strin
 {
     std::string device = "T1";
     const TransactionStartRequest queued = service.findQueuedStartRequest(id);
-    const TransactionService::TransactionList made = service.transactionsWhere(
-        [&id](const Transaction& transaction) { return transaction.startRequest.id == id; });
+    const TransactionService::TransactionList made =
+        service.transactionsWhere([&id](const Transaction& transaction) { return transaction.startRequest.id == id; });
     if (queued.valid())
         device = queued.terminalId;
     else if (!made.empty())
         device = made.front()->startRequest.terminalId;
-    return service.queryTransactionStatus(TransactionStatusRequest::fromJson(Json{{"id", id}, {"type", "payment"}}, device));
+    return service.queryTransactionStatus(
+        TransactionStatusRequest::fromJson(Json{{"id", id}, {"type", "payment"}}, device));
 }
 
 QString statusName(const TransactionStatusResponse& response)
@@ -106,13 +107,12 @@ void TransactionServiceTest::retriedStart_queuesOnce_data()
     QTest::newRow("card, same while pending") << card << card << "pending" << 1;
     QTest::newRow("card, same after its result") << card << card << "finished" << 2;
     QTest::newRow("card, other price while queued")
-        << card << QByteArray(R"({"id":"P1","terminalId":"T1","price":990,"type":"payment","cashPoint":1})")
-        << "queued" << 2;
+        << card << QByteArray(R"({"id":"P1","terminalId":"T1","price":990,"type":"payment","cashPoint":1})") << "queued"
+        << 2;
     QTest::newRow("card, other cash point while pending")
         << card << QByteArray(R"({"id":"P1","terminalId":"T1","price":1250,"type":"payment","cashPoint":2})")
         << "pending" << 2;
-    QTest::newRow("card and cash device, same id and price")
-        << card << cash << "queued" << 2;
+    QTest::newRow("card and cash device, same id and price") << card << cash << "queued" << 2;
     QTest::newRow("cash, same while queued") << cash << cash << "queued" << 1;
     QTest::newRow("cash, same while pending") << cash << cash << "pending" << 1;
     QTest::newRow("cash, cash point does not matter")
@@ -192,12 +192,13 @@ void TransactionServiceTest::refund_findsTheSuccessfulPayment()
     QueueFixture fixture;
     if (!paymentStatus.isEmpty()) {
         const Json payment{{"id", "R1"}, {"terminalId", "T1"}, {"price", 700}, {"type", "payment"}, {"cashPoint", 1}};
-        const Json result{{"id", "R1"},        {"status", paymentStatus.toStdString()},
+        const Json result{{"id", "R1"},           {"status", paymentStatus.toStdString()},
                           {"transactionId", 455}, {"message", ""},
-                          {"kasseDruck", false}, {"canPrint", true}};
+                          {"kasseDruck", false},  {"canPrint", true}};
         const Json list{{"all", Json::array({storedTransaction("t-1", QueueFixture::firstReading.addDays(-1),
-                                                                cardTerminal, payment, result)})}};
-        QueueFixture::writeFile(fixture.listFile(QStringLiteral("transactions.json")), QByteArray::fromStdString(list.dump()));
+                                                               cardTerminal, payment, result)})}};
+        QueueFixture::writeFile(fixture.listFile(QStringLiteral("transactions.json")),
+                                QByteArray::fromStdString(list.dump()));
     }
     QVERIFY(fixture.start());
     const TransactionStartResponse answer = fixture.service->queueNewTransaction(
@@ -442,11 +443,12 @@ void TransactionServiceTest::pendingAfterRestart_isCancelled()
     QFETCH(bool, card);
 
     QueueFixture fixture;
-    const Json start{{"id", "X1"}, {"terminalId", card ? "T1" : "CG1"}, {"price", 300}, {"type", "payment"},
-                     {"cashPoint", 1}};
+    const Json start{
+        {"id", "X1"}, {"terminalId", card ? "T1" : "CG1"}, {"price", 300}, {"type", "payment"}, {"cashPoint", 1}};
     const Json list{{"all", Json::array({storedTransaction("t-1", QueueFixture::firstReading.addSecs(-60),
-                                                            card ? cardTerminal : cashDevice, start)})}};
-    QueueFixture::writeFile(fixture.listFile(QStringLiteral("transactions.json")), QByteArray::fromStdString(list.dump()));
+                                                           card ? cardTerminal : cashDevice, start)})}};
+    QueueFixture::writeFile(fixture.listFile(QStringLiteral("transactions.json")),
+                            QByteArray::fromStdString(list.dump()));
     QVERIFY(fixture.start());
 
     // A simulated cash payment has no device that could still collect it; the card has no easyZVT.
@@ -489,7 +491,8 @@ void TransactionServiceTest::statusAnswer_isTheAnswersTextThroughout()
     QueueFixture fixture;
     QVERIFY(fixture.start());
     TransactionService& service = *fixture.service;
-    const TransactionStatusRequest request = TransactionStatusRequest::fromJson(Json{{"id", "S"}, {"type", "payment"}}, "CG1");
+    const TransactionStatusRequest request =
+        TransactionStatusRequest::fromJson(Json{{"id", "S"}, {"type", "payment"}}, "CG1");
     const auto answerText = [&] { return QString::fromStdString(service.transactionStatusAnswer(request)); };
     const auto expectedText = [&] {
         return QString::fromStdString(service.queryTransactionStatus(request).toJson().dump());
@@ -515,8 +518,8 @@ void TransactionServiceTest::reloadAfterArchive_keepsNewerState()
     for (int i = 0; i < 1999; ++i) {
         const std::string id = "old-" + std::to_string(i);
         const Json start{{"id", id}, {"terminalId", "CG1"}, {"price", 100}, {"type", "payment"}, {"cashPoint", 1}};
-        const Json result{{"id", id}, {"status", "success"}, {"transactionId", i + 1}, {"message", ""},
-                          {"kasseDruck", false}, {"canPrint", false}};
+        const Json result{{"id", id},      {"status", "success"}, {"transactionId", i + 1},
+                          {"message", ""}, {"kasseDruck", false}, {"canPrint", false}};
         all.push_back(storedTransaction("t-" + std::to_string(i), QueueFixture::firstReading.addDays(-1).addSecs(-i),
                                         cashDevice, start, result));
     }

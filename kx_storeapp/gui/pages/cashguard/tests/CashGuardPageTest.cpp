@@ -36,13 +36,14 @@ struct PageUnderTest
 {
     explicit PageUnderTest(ServicesFixture::Options options = {}, QStringView language = u"en")
         : fixture(std::move(options)),
-          texts(lookupAppLocalizations(language)), context{fixture.services(), *texts,
-                                                        [this](const QString& message, std::function<void()> onClosed) {
-                                                            closeSnackBar();
-                                                            messages << message;
-                                                            _onClosed = std::move(onClosed);
-                                                        },
-                                                        [](AppRoute) {}}
+          texts(lookupAppLocalizations(language)), context{
+                                                       fixture.services(), *texts,
+                                                       [this](const QString& message, std::function<void()> onClosed) {
+                                                           closeSnackBar();
+                                                           messages << message;
+                                                           _onClosed = std::move(onClosed);
+                                                       },
+                                                       [](AppRoute) {}}
     {
         fixture.context->registerContext(texts);
         window.resize(1100, 700);
@@ -521,10 +522,10 @@ void CashGuardPageTest::entry_followsTheServer_data()
     QTest::newRow("wrong password") << QByteArray(R"({"devices": {"C1": "ready"}, "password": "other"})") << false
                                     << u"User name or password wrong"_s << StatusColours::unusable << QString();
     // A device keeps reporting its last payment's result: the payment has ended, the device takes the next.
-    QTest::newRow("payment ended") << QByteArray(R"({"devices": {"C1": "paymentSuccess"}})") << false
-                                   << u"Available"_s << StatusColours::ready << u"test logout"_s;
-    QTest::newRow("payment failed") << QByteArray(R"({"devices": {"C1": "paymentFail"}})") << false
-                                    << u"Available"_s << StatusColours::ready << u"test logout"_s;
+    QTest::newRow("payment ended") << QByteArray(R"({"devices": {"C1": "paymentSuccess"}})") << false << u"Available"_s
+                                   << StatusColours::ready << u"test logout"_s;
+    QTest::newRow("payment failed") << QByteArray(R"({"devices": {"C1": "paymentFail"}})") << false << u"Available"_s
+                                    << StatusColours::ready << u"test logout"_s;
     QTest::newRow("server offline, simulation")
         << QByteArray(R"({"fault": "refuse"})") << true << u"Server offline"_s << StatusColours::unusable << u"test"_s;
     QTest::newRow("device fails, simulation")

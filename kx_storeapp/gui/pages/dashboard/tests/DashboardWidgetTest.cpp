@@ -21,6 +21,7 @@
 #include "services/transaction/TransactionService.h"
 #include "widgets/DecoratedCard.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QListView>
@@ -31,7 +32,6 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QDialog>
 #include <QTest>
 
 namespace {
@@ -283,8 +283,10 @@ void DashboardWidgetTest::staleEasyZvtFlag_resetOnlyAfterConfirmation()
     const auto answer = [&page, reset](const char* button) {
         QTest::mouseClick(reset, Qt::LeftButton);
         QDialog* dialog = nullptr;
-        if (!QTest::qWaitFor([&] { return (dialog = page.widget->findChild<QDialog*>(QStringLiteral("resetEasyZvtDialog"))) &&
-                                          dialog->isVisible(); }))
+        if (!QTest::qWaitFor([&] {
+                return (dialog = page.widget->findChild<QDialog*>(QStringLiteral("resetEasyZvtDialog"))) &&
+                       dialog->isVisible();
+            }))
             return false;
         auto* choice = dialog->findChild<QWidget*>(QString::fromLatin1(button));
         if (!choice)

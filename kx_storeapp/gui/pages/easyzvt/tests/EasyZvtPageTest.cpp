@@ -49,14 +49,14 @@ void installDoNothingEasyZvt()
 struct PageUnderTest
 {
     explicit PageUnderTest(ServicesFixture::Options options = {}, void (*beforePage)() = nullptr)
-        : fixture(std::move(options)), texts(lookupAppLocalizations(u"en")),
-          context{fixture.services(), *texts,
-                  [this](const QString& message, std::function<void()> onClosed) {
-                      messages << message;
-                      if (onClosed)
-                          onClosed();
-                  },
-                  [](AppRoute) {}}
+        : fixture(std::move(options)),
+          texts(lookupAppLocalizations(u"en")), context{fixture.services(), *texts,
+                                                        [this](const QString& message, std::function<void()> onClosed) {
+                                                            messages << message;
+                                                            if (onClosed)
+                                                                onClosed();
+                                                        },
+                                                        [](AppRoute) {}}
     {
         fixture.context->registerContext(texts);
         if (beforePage)
@@ -427,11 +427,9 @@ void EasyZvtPageTest::outputs_shownAsText_data()
     QTest::newRow("flag") << u"Aktiv"_s << QVariant(qint64(0)) << u"0"_s << true;
     QTest::newRow("Zahlart absent") << u"Zahlart"_s << QVariant() << u"40 - Offline"_s << true;
     QTest::newRow("Zahlart") << u"Zahlart"_s << QVariant(u"70"_s) << u"70 - PIN-Zahlung"_s << true;
-    QTest::newRow("Authentifizierung") << u"Authentifizierung"_s << QVariant(u"01"_s) << u"01 - Unterschrift"_s
-                                       << true;
-    QTest::newRow("Altersverifikation")
-        << u"Altersverifikation"_s << QVariant(qint64(2)) << u"2 - Karte ist nicht für Altersverifikation geeignet"_s
-        << true;
+    QTest::newRow("Authentifizierung") << u"Authentifizierung"_s << QVariant(u"01"_s) << u"01 - Unterschrift"_s << true;
+    QTest::newRow("Altersverifikation") << u"Altersverifikation"_s << QVariant(qint64(2))
+                                        << u"2 - Karte ist nicht für Altersverifikation geeignet"_s << true;
     QTest::newRow("bitmap") << u"bmp3C"_s << QVariant(u"3C0A"_s) << u"3C0A"_s << true;
 }
 
@@ -509,15 +507,16 @@ void EasyZvtPageTest::amountText()
 
 void EasyZvtPageTest::queueCardJob_holdsStartAndCancelUntilItEnds()
 {
-    PageUnderTest test({.documents = {{u"ec_terminals.json"_s,
-                                       R"({"all":[{"terminalId":"T1","name":"Theke","ip":"192.0.2.10","kasseNr":1}]})"}}},
-                       [] {
-                           // easyZVT busy with a job the page may cancel, and busy on with the queue's job
-                           // until the test ends it.
-                           kx::easyzvt::setEasyZvtRegValueInt("BelegNr", 812);
-                           installDoNothingEasyZvt();
-                           kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 1);
-                       });
+    PageUnderTest test(
+        {.documents = {{u"ec_terminals.json"_s,
+                        R"({"all":[{"terminalId":"T1","name":"Theke","ip":"192.0.2.10","kasseNr":1}]})"}}},
+        [] {
+            // easyZVT busy with a job the page may cancel, and busy on with the queue's job
+            // until the test ends it.
+            kx::easyzvt::setEasyZvtRegValueInt("BelegNr", 812);
+            installDoNothingEasyZvt();
+            kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 1);
+        });
     QTRY_VERIFY(test.fixture.terminals->isLoaded() && test.fixture.transactions->isLoaded());
     QVERIFY(test.showsActivity());
     QVERIFY(test.busyText().isEmpty());
@@ -531,9 +530,8 @@ void EasyZvtPageTest::queueCardJob_holdsStartAndCancelUntilItEnds()
     QVERIFY(!test.button(u"cancelButton"_s)->isEnabled());
 
     // Handed to easyZVT: Cancel stays the queue's.
-    QTRY_VERIFY_WITH_TIMEOUT(test.fixture.transactions->hasPendingTransaction() &&
-                                 !test.fixture.transactions->processingMutex(),
-                             15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        test.fixture.transactions->hasPendingTransaction() && !test.fixture.transactions->processingMutex(), 15000);
     QTRY_VERIFY(test.showsActivity());
     QCOMPARE(test.busyText(), test.texts->easyzvtBusyWithPosPayment());
     QVERIFY(!test.button(u"startButton"_s)->isEnabled());
@@ -551,7 +549,6 @@ void EasyZvtPageTest::queueCardJob_holdsStartAndCancelUntilItEnds()
     QVERIFY(!test.button(u"cancelButton"_s)->isEnabled());
     QVERIFY(test.messages.isEmpty());
 }
-
 
 void EasyZvtPageTest::edit_writesOnlyTheEditedValue_data()
 {
@@ -710,9 +707,8 @@ void EasyZvtPageTest::startThenCancel_queuedCashPaymentRuns()
     // The queue takes easyZVT as free again once the program it may not run beside has gone.
     const TransactionStartResponse started = test.fixture.transactions->queueTestTransaction("CG1", 500);
     QVERIFY(started.status == TransactionStartStatus::success);
-    QTRY_VERIFY_WITH_TIMEOUT(!test.fixture.transactions->hasQueuedRequests() &&
-                                 !test.fixture.transactions->hasPendingTransaction(),
-                             15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !test.fixture.transactions->hasQueuedRequests() && !test.fixture.transactions->hasPendingTransaction(), 15000);
     const TransactionService::TransactionList cash = test.fixture.transactions->cgTransactions();
     QCOMPARE(int(cash.size()), 1);
     QVERIFY(cash.front()->finalStatusResponse);
@@ -742,7 +738,8 @@ void EasyZvtPageTest::startOfAMissingProgram_toldOnThePage()
     QDialog* dialog = test.dialog();
     QVERIFY(dialog);
     click(dialog->findChild<ButtonWidget*>(u"yesButton"_s));
-    QTRY_COMPARE(test.messages, QStringList{test.texts->transactionServiceEasyZvtNotStarted(u"/nonexistent/easyZVT"_s)});
+    QTRY_COMPARE(test.messages,
+                 QStringList{test.texts->transactionServiceEasyZvtNotStarted(u"/nonexistent/easyZVT"_s)});
     QVERIFY(!test.fixture.easyzvt->active());
     QVERIFY(test.button(u"startButton"_s)->isEnabled());
 }
