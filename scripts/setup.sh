@@ -8,7 +8,7 @@ packages="
     qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n librsvg2-bin
     qcoro-qt6-dev nlohmann-json3-dev libboost-dev qtkeychain-qt6-dev libicu-dev
     doctest-dev libgtest-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format clang-tidy
     g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev icoutils nsis xvfb xauth
     gnome-keyring dbus dbus-x11 libsecret-tools
     python3 procps

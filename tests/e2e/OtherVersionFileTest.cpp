@@ -97,7 +97,7 @@ void OtherVersionFileTest::unknownMembersKept_unreadableElementSetAside()
     QCOMPARE(kept.at(0)[u"position"].toInt(), 1);
     QCOMPARE(kept.at(0)[u"text"].toString().toUtf8(), deep);
     QVERIFY(app.log().contains("element 1 of transactions.json cannot be read"));
-    QVERIFY(!QDir(app.path("Documents")).entryList({QStringLiteral("transactions.json.unreadable-2*")}).size());
+    QVERIFY(QDir(app.path("Documents")).entryList({QStringLiteral("transactions.json.unreadable-2*")}).isEmpty());
 
     // A new payment writes the file again: the unknown members are still there, after the known ones.
     QCOMPARE(post(app.port(), "/CG1/transaction_start", R"({"id":"V3","price":100,"type":"payment"})")
