@@ -110,13 +110,44 @@ function(kx_add_doctest name)
     kx_runs_under_wine(${name})
 endfunction()
 
+# On Linux, where this machine lets CTest make network namespaces (as root, or with user namespaces),
+# every QtTest runs in one of its own with only loopback: tests that bind the product's fixed ports
+# neither collide with each other nor with anything else on the machine, so they need no lock.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND NOT DEFINED KX_TEST_OWN_NETWORK)
+    execute_process(COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/own-network.sh" true
+                    RESULT_VARIABLE _own_network OUTPUT_QUIET ERROR_QUIET)
+    if(_own_network EQUAL 0)
+        set(KX_TEST_OWN_NETWORK ON CACHE BOOL "Each test runs in a network namespace of its own")
+    else()
+        set(KX_TEST_OWN_NETWORK OFF CACHE BOOL "Each test runs in a network namespace of its own")
+    endif()
+    message(STATUS "Tests in network namespaces of their own: ${KX_TEST_OWN_NETWORK}")
+endif()
+if(KX_TEST_OWN_NETWORK)
+    set(KX_TEST_NETWORK_LAUNCHER sh "${PROJECT_SOURCE_DIR}/scripts/own-network.sh")
+else()
+    set(KX_TEST_NETWORK_LAUNCHER "")
+endif()
+
+# Tests that bind or connect to the customer display's fixed port 4567 (the real binary does): they take
+# turns unless each runs in its own network.
+function(kx_uses_display_port)
+    if(NOT KX_TEST_OWN_NETWORK)
+        set_tests_properties(${ARGN} PROPERTIES RESOURCE_LOCK display_port_4567)
+    endif()
+endfunction()
+
 # A QtTest executable, one per unit.
 function(kx_add_qt_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     kx_warnings(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    if(KX_TEST_NETWORK_LAUNCHER)
+        add_test(NAME ${name} COMMAND ${KX_TEST_NETWORK_LAUNCHER} $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     kx_runs_under_wine(${name})
 endfunction()

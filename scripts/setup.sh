@@ -11,7 +11,7 @@ packages="
     clang libclang-rt-14-dev clang-format clang-tidy
     g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev icoutils nsis xvfb xauth
     gnome-keyring dbus dbus-x11 libsecret-tools
-    python3 procps
+    python3 procps iproute2 util-linux
     fonts-inter
     chromium
 "
