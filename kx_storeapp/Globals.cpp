@@ -112,9 +112,10 @@ Globals& Globals::initialize(KeyValueStore& store)
     g._ecTerminalService = std::make_unique<EcTerminalService>(*g._uuid, *g._secureStore, documentsFolder());
     g._cashGuardService = std::make_unique<CashGuardService>(*g._storage, *g._secureStore, *g._uuid, documentsFolder());
     g._contextService = std::make_unique<ContextService>();
-    g._transactionService = std::make_unique<TransactionService>(TransactionService::Collaborators{
-        *g._easyzvt, *g._ecTerminalService, *g._cashGuardService, *g._uuid, *g._storage,
-        [&g] { return g.contextService().buildContext(); }, documentsFolder()});
+    g._transactionService = std::make_unique<TransactionService>(
+        TransactionService::Collaborators{*g._easyzvt, *g._ecTerminalService, *g._cashGuardService, *g._uuid,
+                                          *g._storage, [&g] { return g.contextService().buildContext(); },
+                                          documentsFolder(), TransactionService::Timings::fromEnvironment()});
     g._customerDisplayService = std::make_unique<CustomerDisplayService>(
         CustomerDisplayService::defaultPort, [&g] { return g.language(); },
         [&g] { return g.autostartService().isEnabled(); });

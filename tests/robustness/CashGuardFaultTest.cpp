@@ -19,14 +19,15 @@ namespace {
 class Standin
 {
 public:
-    explicit Standin(const QString& outputPath)
+    explicit Standin(const QString& outputPath, const QStringList& moreArguments = {})
     {
         _process.setStandardOutputFile(outputPath);
         _process.setStandardErrorFile(QProcess::nullDevice());
         _process.start(QStringLiteral(KX_CASHGUARD_STANDIN_BINARY),
-                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
-                        QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
-                        QStringLiteral("600000")});
+                       QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
+                                   QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
+                                   QStringLiteral("600000")} +
+                           moreArguments);
         static const QRegularExpression listening(
             QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
         QElapsedTimer timer;
@@ -107,9 +108,10 @@ struct CollectingApp
     std::unique_ptr<Standin> standin;
     RunningApp app;
 
-    bool startCollecting()
+    // The application pointed at a new stand-in, which is started with `standinArguments`.
+    bool startWithStandin(const QStringList& standinArguments = {})
     {
-        standin = std::make_unique<Standin>(folder.filePath(QStringLiteral("standin.log")));
+        standin = std::make_unique<Standin>(folder.filePath(QStringLiteral("standin.log")), standinArguments);
         if (standin->port() == 0)
             return false;
         const QJsonObject config{{QStringLiteral("server"), QStringLiteral("127.0.0.1")},
@@ -123,8 +125,17 @@ struct CollectingApp
         if (!prepare(app, members + ", " + RunningApp::englishTexts) ||
             !app.writeDocument(
                 QStringLiteral("cg_devices.json"),
-                R"({"all":[{"id":"CG1","name":"Kasse 1","cId":"C1"},{"id":"CG2","name":"Kasse 2","cId":"C2"}]})") ||
-            !app.start())
+                R"({"all":[{"id":"CG1","name":"Kasse 1","cId":"C1"},{"id":"CG2","name":"Kasse 2","cId":"C2"}]})"))
+            return false;
+        return app.start();
+    }
+
+    // Without one valid status answer for `noAnswerLimitMs` (when given), a payment ends as of unknown outcome.
+    bool startCollecting(int noAnswerLimitMs = 0)
+    {
+        if (noAnswerLimitMs > 0)
+            app.setEnvironmentVariable(QStringLiteral("KX_CASH_NO_ANSWER_LIMIT_MS"), QString::number(noAnswerLimitMs));
+        if (!startWithStandin())
             return false;
         if (statusOf(startOnceDevicesAreKnown(app.port(), "/CG1/transaction_start",
                                               R"({"id":"P1","price":2500,"type":"payment"})")) != u"success" ||
@@ -163,9 +174,19 @@ private slots:
     void serverFailsForASecondWhileThePaymentIsPolled_data();
     void serverFailsForASecondWhileThePaymentIsPolled();
     void serverSilentForLong_outcomeIsUnknown();
+    void serverFailsPastTheLimit_outcomeIsUnknown_data();
+    void serverFailsPastTheLimit_outcomeIsUnknown();
+    void serverBackJustBeforeTheLimit_paymentSucceeds_data();
+    void serverBackJustBeforeTheLimit_paymentSucceeds();
+    void loginRefusedAtTheStart_answerSaysSo();
+
+private:
+    // The faults of the stand-in a payment meets while its status is polled. Each leaves the application
+    // without a valid status answer (a body that is not UTF-8 counts as no answer at all).
+    static void addFaultRows();
 };
 
-void CashGuardFaultTest::serverFailsForASecondWhileThePaymentIsPolled_data()
+void CashGuardFaultTest::addFaultRows()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("endpoint");
@@ -176,6 +197,11 @@ void CashGuardFaultTest::serverFailsForASecondWhileThePaymentIsPolled_data()
     QTest::newRow("connections refused") << QStringLiteral("refuse") << QString();
     QTest::newRow("availability answered with garbage")
         << QStringLiteral("garbage") << QStringLiteral("/isAvailableCG");
+}
+
+void CashGuardFaultTest::serverFailsForASecondWhileThePaymentIsPolled_data()
+{
+    addFaultRows();
 }
 
 // A hiccup of the server says nothing about the money: the payment goes on and ends as the device says.
@@ -231,6 +257,106 @@ void CashGuardFaultTest::serverSilentForLong_outcomeIsUnknown()
     const QJsonObject second =
         finalStatusWithin(port, "/CG2/transaction_status", R"({"id":"P2","type":"payment"})", 30000);
     QCOMPARE(statusOf(second), QStringLiteral("success"));
+}
+
+void CashGuardFaultTest::serverFailsPastTheLimit_outcomeIsUnknown_data()
+{
+    addFaultRows();
+}
+
+// The minute without one valid answer, shortened: whatever the fault, the POS is told that nobody knows
+// whether the customer paid (not that the payment failed), and the queue goes on.
+void CashGuardFaultTest::serverFailsPastTheLimit_outcomeIsUnknown()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, endpoint);
+    constexpr int limitMs = 3000;
+    CollectingApp till;
+    QVERIFY2(till.startCollecting(limitMs), qPrintable(till.app.lastError()));
+    Standin& standin = *till.standin;
+    const quint16 port = till.app.port();
+
+    QElapsedTimer faulting;
+    QVERIFY(standin.control({{QStringLiteral("fault"), fault},
+                             {QStringLiteral("faultEndpoint"), endpoint},
+                             {QStringLiteral("paymentMs"), 300}}));
+    faulting.start();
+    // Still pending well into the silence: the fault alone ends nothing.
+    QTest::qWait(limitMs / 2);
+    QCOMPARE(statusOf(post(port, "/CG1/transaction_status", CollectingApp::firstStatus)), QStringLiteral("pending"));
+    const QJsonObject first = finalStatusWithin(port, "/CG1/transaction_status", CollectingApp::firstStatus, 30000);
+    // The last valid answer came at most one poll before the fault began.
+    QVERIFY2(faulting.elapsed() >= limitMs - 500, qPrintable(QString::number(faulting.elapsed())));
+    QCOMPARE(statusOf(first), QStringLiteral("error"));
+    QCOMPARE(first.value(QStringLiteral("message")).toString(),
+             QStringLiteral("The CashGuard server gave no valid answer for too long: the outcome of the payment is "
+                            "unknown. Please check the device."));
+    QCOMPARE(first.value(QStringLiteral("canPrint")).toBool(true), false);
+    QVERIFY(readAllFrom(till.app.logFilePath()).contains("no valid status answer for"));
+    QVERIFY(!readAllFrom(till.app.logFilePath()).contains("CashGuard processing error"));
+
+    // The server is back: the payment queued behind runs on the other device, and P1's answer stays.
+    QVERIFY(standin.control({{QStringLiteral("fault"), QStringLiteral("none")}}));
+    const QJsonObject second =
+        finalStatusWithin(port, "/CG2/transaction_status", R"({"id":"P2","type":"payment"})", 30000);
+    QCOMPARE(statusOf(second), QStringLiteral("success"));
+    QCOMPARE(post(port, "/CG1/transaction_status", CollectingApp::firstStatus), first);
+    QVERIFY(till.app.running());
+}
+
+void CashGuardFaultTest::serverBackJustBeforeTheLimit_paymentSucceeds_data()
+{
+    addFaultRows();
+}
+
+// A long fault that ends before the limit (a hung request is given up after 10 s, which makes the longest
+// silence): the device's word counts, and the customer's payment is a success.
+void CashGuardFaultTest::serverBackJustBeforeTheLimit_paymentSucceeds()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, endpoint);
+    constexpr int limitMs = 15000;
+    constexpr int faultMs = 8000;
+    CollectingApp till;
+    QVERIFY2(till.startCollecting(limitMs), qPrintable(till.app.lastError()));
+    Standin& standin = *till.standin;
+    const quint16 port = till.app.port();
+
+    QVERIFY(standin.control({{QStringLiteral("fault"), fault}, {QStringLiteral("faultEndpoint"), endpoint}}));
+    QTest::qWait(faultMs);
+    QCOMPARE(statusOf(post(port, "/CG1/transaction_status", CollectingApp::firstStatus)), QStringLiteral("pending"));
+    QVERIFY(standin.control(
+        {{QStringLiteral("fault"), QStringLiteral("none")},
+         {QStringLiteral("paymentMs"), 300},
+         {QStringLiteral("devices"), QJsonObject{{QStringLiteral("C1"), QStringLiteral("paymentSuccess")}}}}));
+    const QJsonObject first = finalStatusWithin(port, "/CG1/transaction_status", CollectingApp::firstStatus, 30000);
+    QCOMPARE(statusOf(first), QStringLiteral("success"));
+    QVERIFY(!readAllFrom(till.app.logFilePath()).contains("no valid status answer for"));
+    QVERIFY(readAllFrom(till.app.logFilePath()).contains("the device answers again"));
+
+    const QJsonObject second =
+        finalStatusWithin(port, "/CG2/transaction_status", R"({"id":"P2","type":"payment"})", 30000);
+    QCOMPARE(statusOf(second), QStringLiteral("success"));
+}
+
+// The server refuses the application's credentials: the POS learns why at once, and no amount is asked.
+void CashGuardFaultTest::loginRefusedAtTheStart_answerSaysSo()
+{
+    CollectingApp till;
+    // The application knows only the recycler's factory password.
+    QVERIFY2(till.startWithStandin({QStringLiteral("--password"), QStringLiteral("changed-on-site")}),
+             qPrintable(till.app.lastError()));
+    const quint16 port = till.app.port();
+    QCOMPARE(statusOf(startOnceDevicesAreKnown(port, "/CG1/transaction_start",
+                                               R"({"id":"L1","price":1200,"type":"payment"})")),
+             QStringLiteral("success"));
+    const QJsonObject answer =
+        finalStatusWithin(port, "/CG1/transaction_status", R"({"id":"L1","type":"payment"})", 15000);
+    QCOMPARE(statusOf(answer), QStringLiteral("error"));
+    QCOMPARE(answer.value(QStringLiteral("message")).toString(),
+             QStringLiteral("The CashGuard server refused this app's login: user name or password wrong. Please check "
+                            "them in the CashGuard configuration."));
+    QVERIFY(!readAllFrom(till.folder.filePath(QStringLiteral("standin.log"))).contains("balanceDueCG"));
 }
 
 QTEST_GUILESS_MAIN(CashGuardFaultTest)

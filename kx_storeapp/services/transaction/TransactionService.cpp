@@ -28,6 +28,21 @@ bool asksAbout(const TransactionStatusRequest& query, const TransactionStartRequ
 }
 } // namespace
 
+TransactionService::Timings TransactionService::Timings::fromEnvironment()
+{
+    Timings timings;
+    bool isNumber = false;
+    const int limitMs = qEnvironmentVariableIntValue("KX_CASH_NO_ANSWER_LIMIT_MS", &isNumber);
+    if (isNumber && limitMs > 0) {
+        timings.cashNoAnswerLimit = std::chrono::milliseconds(limitMs);
+        qCWarning(lcTransactions).noquote()
+            << QStringLiteral("Timings: a cash payment without a valid status answer ends after %1 ms "
+                              "(KX_CASH_NO_ANSWER_LIMIT_MS)")
+                   .arg(limitMs);
+    }
+    return timings;
+}
+
 TransactionService::TransactionService(Collaborators c, QObject* parent)
     : QObject(parent), _easyzvt(c.easyzvt), _uuid(c.uuid), _texts(std::move(c.texts)), _timings(c.timings),
       _now(std::move(c.now)),

@@ -55,6 +55,10 @@ public:
         std::chrono::milliseconds saveRetry{1000};
         // A save that meets the list file's running write.
         std::chrono::milliseconds writeMutexRetry{200};
+
+        // The defaults, but for a positive KX_CASH_NO_ANSWER_LIMIT_MS in the environment, which sets the cash
+        // limit: tests of the whole program play a minute without an answer in seconds.
+        static Timings fromEnvironment();
     };
 
     struct Collaborators
