@@ -1,3 +1,4 @@
+#include "support/CashGuardStandin.h"
 #include "support/HttpWire.h"
 #include "support/RunningApp.h"
 
@@ -11,60 +12,6 @@
 #include <QTest>
 
 namespace {
-// The CashGuard server stand-in on free loopback ports, driven through its control port, which stays
-// reachable whatever fault the API port plays.
-class CashGuardStandin
-{
-public:
-    CashGuardStandin()
-    {
-        _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        _process.start(QStringLiteral(KX_CASHGUARD_STANDIN_BINARY),
-                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
-                        QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
-                        QStringLiteral("600")});
-        QByteArray output;
-        QElapsedTimer timer;
-        timer.start();
-        while (!output.contains('\n') && timer.elapsed() < 10000 && _process.waitForReadyRead(1000))
-            output += _process.readAllStandardOutput();
-        static const QRegularExpression listening(
-            QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
-        const QRegularExpressionMatch match = listening.match(QString::fromUtf8(output));
-        if (match.hasMatch()) {
-            port = static_cast<quint16>(match.captured(1).toUInt());
-            _controlPort = static_cast<quint16>(match.captured(2).toUInt());
-        }
-    }
-    ~CashGuardStandin()
-    {
-        _process.kill();
-        _process.waitForFinished();
-    }
-
-    bool control(const QByteArray& settings)
-    {
-        return exchange(_controlPort, postRequest("/_control", settings)).status == 200;
-    }
-    // Every API request so far: {"method", "path", "headers", "body"}, in arrival order.
-    QJsonArray requests()
-    {
-        const HttpAnswer answer =
-            exchange(_controlPort, "GET /_requests HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
-        return QJsonDocument::fromJson(answer.body).array();
-    }
-    void clearRequests()
-    {
-        exchange(_controlPort, "DELETE /_requests HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
-    }
-
-    quint16 port = 0;
-
-private:
-    QProcess _process;
-    quint16 _controlPort = 0;
-};
-
 // The endpoints of the requests, e.g. "/balanceDueCG".
 QStringList endpoints(const QJsonArray& requests)
 {

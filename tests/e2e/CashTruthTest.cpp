@@ -2,6 +2,7 @@
 // transactions carry later time stamps than the clock, and a documents folder that takes no more bytes.
 // The real binary; the CashGuard server stand-in where a device is needed, simulated cash payments elsewhere.
 
+#include "support/CashGuardStandin.h"
 #include "support/HttpWire.h"
 #include "support/RunningApp.h"
 #include "support/TestFiles.h"
@@ -21,57 +22,6 @@
 #include <sys/resource.h>
 
 namespace {
-// The CashGuard server stand-in on free loopback ports, driven through its control port.
-class CashGuardStandin
-{
-public:
-    explicit CashGuardStandin(int paymentMs)
-    {
-        _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        _process.start(QStringLiteral(KX_CASHGUARD_STANDIN_BINARY),
-                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
-                        QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
-                        QString::number(paymentMs)});
-        QByteArray output;
-        QElapsedTimer timer;
-        timer.start();
-        while (!output.contains('\n') && timer.elapsed() < 10000 && _process.waitForReadyRead(1000))
-            output += _process.readAllStandardOutput();
-        static const QRegularExpression listening(
-            QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
-        const QRegularExpressionMatch match = listening.match(QString::fromUtf8(output));
-        if (match.hasMatch()) {
-            port = static_cast<quint16>(match.captured(1).toUInt());
-            _controlPort = static_cast<quint16>(match.captured(2).toUInt());
-        }
-    }
-    ~CashGuardStandin()
-    {
-        _process.kill();
-        _process.waitForFinished();
-    }
-    bool control(const QByteArray& settings)
-    {
-        return exchange(_controlPort, postRequest("/_control", settings)).status == 200;
-    }
-    // API requests so far to the endpoint, e.g. "/askStatusCG".
-    int requestsTo(const QString& endpoint)
-    {
-        const HttpAnswer answer =
-            exchange(_controlPort, "GET /_requests HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
-        const QJsonArray requests = QJsonDocument::fromJson(answer.body).array();
-        return int(std::count_if(requests.begin(), requests.end(), [&](const QJsonValue& request) {
-            return request[QStringLiteral("path")].toString().endsWith(endpoint);
-        }));
-    }
-
-    quint16 port = 0;
-
-private:
-    QProcess _process;
-    quint16 _controlPort = 0;
-};
-
 QString statusOf(const QJsonObject& answer)
 {
     return answer.value(QStringLiteral("status")).toString();
