@@ -142,6 +142,8 @@ void CashGuardPaymentTest::failure_data()
     QTest::addColumn<QByteArray>("control");
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<bool>("balanceDueSent");
+    const QByteArray loginRefused = "The CashGuard server refused this app's login: user name or password wrong. "
+                                    "Please check them in the CashGuard configuration.";
 
     QTest::newRow("device logged out") << QByteArray("F1") << QByteArray(R"({"devices":{"C1":"loggedOut"}})")
                                        << QByteArray("CashGuard device is unavailable or busy.") << false;
@@ -150,8 +152,9 @@ void CashGuardPaymentTest::failure_data()
     QTest::newRow("server never accepts") << QByteArray("F3") << QByteArray(R"({"fault":"blackhole"})")
                                           << QByteArray("CashGuard Server is offline.") << false;
     QTest::newRow("server refuses the password")
-        << QByteArray("F4") << QByteArray(R"({"fault":"unauthorized"})")
-        << QByteArray("CashGuard device is not available for unknown reason.") << false;
+        << QByteArray("F4") << QByteArray(R"({"fault":"unauthorized"})") << loginRefused << false;
+    QTest::newRow("server has another password")
+        << QByteArray("F7") << QByteArray(R"({"password":"changed-on-site"})") << loginRefused << false;
     QTest::newRow("balance due refused") << QByteArray("F5")
                                          << QByteArray(R"({"answers":{"/balanceDueCG":{"status":200,"body":"4"}}})")
                                          << QByteArray("Payment process could not be started.") << true;
@@ -169,7 +172,8 @@ void CashGuardPaymentTest::failure()
     QFETCH(bool, balanceDueSent);
 
     QVERIFY(_standin.control(
-        R"({"fault":"none","faultEndpoint":"","answers":{},"paymentOutcome":"success","devices":{"C1":"ready"}})"));
+        R"({"fault":"none","faultEndpoint":"","answers":{},"paymentOutcome":"success","password":"9071",)"
+        R"("devices":{"C1":"ready"}})"));
     QVERIFY(_standin.control(control));
     _standin.clearRequests();
 

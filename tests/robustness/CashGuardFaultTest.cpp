@@ -19,15 +19,14 @@ namespace {
 class Standin
 {
 public:
-    explicit Standin(const QString& outputPath, const QStringList& moreArguments = {})
+    explicit Standin(const QString& outputPath)
     {
         _process.setStandardOutputFile(outputPath);
         _process.setStandardErrorFile(QProcess::nullDevice());
         _process.start(QStringLiteral(KX_CASHGUARD_STANDIN_BINARY),
-                       QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
-                                   QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
-                                   QStringLiteral("600000")} +
-                           moreArguments);
+                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--control-port"),
+                        QStringLiteral("0"), QStringLiteral("--logged-in"), QStringLiteral("--payment-ms"),
+                        QStringLiteral("600000")});
         static const QRegularExpression listening(
             QStringLiteral(R"(listening on http://[^:]+:(\d+)\S*, control port (\d+))"));
         QElapsedTimer timer;
@@ -108,10 +107,12 @@ struct CollectingApp
     std::unique_ptr<Standin> standin;
     RunningApp app;
 
-    // The application pointed at a new stand-in, which is started with `standinArguments`.
-    bool startWithStandin(const QStringList& standinArguments = {})
+    // Without one valid status answer for `noAnswerLimitMs` (when given), a payment ends as of unknown outcome.
+    bool startCollecting(int noAnswerLimitMs = 0)
     {
-        standin = std::make_unique<Standin>(folder.filePath(QStringLiteral("standin.log")), standinArguments);
+        if (noAnswerLimitMs > 0)
+            app.setEnvironmentVariable(QStringLiteral("KX_CASH_NO_ANSWER_LIMIT_MS"), QString::number(noAnswerLimitMs));
+        standin = std::make_unique<Standin>(folder.filePath(QStringLiteral("standin.log")));
         if (standin->port() == 0)
             return false;
         const QJsonObject config{{QStringLiteral("server"), QStringLiteral("127.0.0.1")},
@@ -125,17 +126,8 @@ struct CollectingApp
         if (!prepare(app, members + ", " + RunningApp::englishTexts) ||
             !app.writeDocument(
                 QStringLiteral("cg_devices.json"),
-                R"({"all":[{"id":"CG1","name":"Kasse 1","cId":"C1"},{"id":"CG2","name":"Kasse 2","cId":"C2"}]})"))
-            return false;
-        return app.start();
-    }
-
-    // Without one valid status answer for `noAnswerLimitMs` (when given), a payment ends as of unknown outcome.
-    bool startCollecting(int noAnswerLimitMs = 0)
-    {
-        if (noAnswerLimitMs > 0)
-            app.setEnvironmentVariable(QStringLiteral("KX_CASH_NO_ANSWER_LIMIT_MS"), QString::number(noAnswerLimitMs));
-        if (!startWithStandin())
+                R"({"all":[{"id":"CG1","name":"Kasse 1","cId":"C1"},{"id":"CG2","name":"Kasse 2","cId":"C2"}]})") ||
+            !app.start())
             return false;
         if (statusOf(startOnceDevicesAreKnown(app.port(), "/CG1/transaction_start",
                                               R"({"id":"P1","price":2500,"type":"payment"})")) != u"success" ||
@@ -178,7 +170,6 @@ private slots:
     void serverFailsPastTheLimit_outcomeIsUnknown();
     void serverBackJustBeforeTheLimit_paymentSucceeds_data();
     void serverBackJustBeforeTheLimit_paymentSucceeds();
-    void loginRefusedAtTheStart_answerSaysSo();
 
 private:
     // The faults of the stand-in a payment meets while its status is polled. Each leaves the application
@@ -337,26 +328,6 @@ void CashGuardFaultTest::serverBackJustBeforeTheLimit_paymentSucceeds()
     const QJsonObject second =
         finalStatusWithin(port, "/CG2/transaction_status", R"({"id":"P2","type":"payment"})", 30000);
     QCOMPARE(statusOf(second), QStringLiteral("success"));
-}
-
-// The server refuses the application's credentials: the POS learns why at once, and no amount is asked.
-void CashGuardFaultTest::loginRefusedAtTheStart_answerSaysSo()
-{
-    CollectingApp till;
-    // The application knows only the recycler's factory password.
-    QVERIFY2(till.startWithStandin({QStringLiteral("--password"), QStringLiteral("changed-on-site")}),
-             qPrintable(till.app.lastError()));
-    const quint16 port = till.app.port();
-    QCOMPARE(statusOf(startOnceDevicesAreKnown(port, "/CG1/transaction_start",
-                                               R"({"id":"L1","price":1200,"type":"payment"})")),
-             QStringLiteral("success"));
-    const QJsonObject answer =
-        finalStatusWithin(port, "/CG1/transaction_status", R"({"id":"L1","type":"payment"})", 15000);
-    QCOMPARE(statusOf(answer), QStringLiteral("error"));
-    QCOMPARE(answer.value(QStringLiteral("message")).toString(),
-             QStringLiteral("The CashGuard server refused this app's login: user name or password wrong. Please check "
-                            "them in the CashGuard configuration."));
-    QVERIFY(!readAllFrom(till.folder.filePath(QStringLiteral("standin.log"))).contains("balanceDueCG"));
 }
 
 QTEST_GUILESS_MAIN(CashGuardFaultTest)
