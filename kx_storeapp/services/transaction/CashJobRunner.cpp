@@ -73,13 +73,18 @@ bool CashJobRunner::_resumeWith(const Transaction& pending, const CashGuardDevic
     qCDebug(lcTransactions).noquote()
         << u"_storageDidLoad(): the device has no payment of the pending transaction ("_s +
                QString::fromStdString(status.toString()) + u"). Cancelling it."_s;
+    _cancelResumed(pending);
+    return false;
+}
+
+void CashJobRunner::_cancelResumed(const Transaction& pending)
+{
     _resuming = false;
     const TransactionStatusRequest internal = TransactionRecords::internalStatusRequest(pending);
     _records.setFinalResult(pending.transactionId,
                             TransactionStatusResponse::error(internal, -1, _cancelMessage.toStdString()));
     _records.save();
     emit ended();
-    return false;
 }
 
 QCoro::Task<bool> CashJobRunner::start(CashGuardDevice device, Transaction transaction)
@@ -157,12 +162,7 @@ QCoro::Task<> CashJobRunner::_poll(std::string transactionId)
     const Transaction pending = *current;
     if (_resuming && simulationMode(_settings)) {
         // A simulated payment has no device that could still be collecting it.
-        _resuming = false;
-        const TransactionStatusRequest internal = TransactionRecords::internalStatusRequest(pending);
-        _records.setFinalResult(pending.transactionId,
-                                TransactionStatusResponse::error(internal, -1, _cancelMessage.toStdString()));
-        _records.save();
-        emit ended();
+        _cancelResumed(pending);
         co_return;
     }
     if (simulationMode(_settings)) {

@@ -63,6 +63,8 @@ private:
     void _beginJob(const std::string& transactionId);
     // After a restart: what the device's valid answer says of the transaction; true when polling goes on.
     bool _resumeWith(const Transaction& pending, const CashGuardDeviceStatusData& status);
+    // A job taken over after a restart that no device collects: it ends as one the application cancelled.
+    void _cancelResumed(const Transaction& pending);
 
     CashGuardService& _cashGuard;
     KxStorageRepository& _settings;
