@@ -33,6 +33,9 @@ private:
     // The stand-in copied to <home>/easyzvt/easyZVT and installed from there; terminal T1; the registry
     // of this process pointed at the application's.
     bool startWithCopiedEasyZvt(RunningApp& app, const QStringList& standinSettings = {});
+    // startWithCopiedEasyZvt(), then a first payment P1 of 12.50 through the copy: its final answer, the
+    // start's answer when it was not accepted, or nothing when the application did not start.
+    QJsonObject startAndPayFirst(RunningApp& app);
     static QString easyZvtPath(const RunningApp& app) { return app.path("easyzvt/easyZVT"); }
     [[nodiscard]] static bool setStandin(std::string_view name, const std::string& text)
     {
@@ -86,6 +89,15 @@ bool CardTruthTest::startWithCopiedEasyZvt(RunningApp& app, const QStringList& s
     return app.start();
 }
 
+QJsonObject CardTruthTest::startAndPayFirst(RunningApp& app)
+{
+    if (!startWithCopiedEasyZvt(app))
+        return {};
+    const QJsonObject started =
+        postWhenUp(app.port(), "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})");
+    return status(started) == u"success" ? finalStatus(app.port(), "P1") : started;
+}
+
 void CardTruthTest::cleanup()
 {
     qunsetenv("XDG_DATA_HOME");
@@ -102,12 +114,9 @@ void CardTruthTest::programGoneOrRefused_jobFailsAtOnceAndTheNextRuns()
 {
     QFETCH(bool, renamed);
     RunningApp app;
-    QVERIFY2(startWithCopiedEasyZvt(app), qPrintable(app.lastError()));
+    const QJsonObject first = startAndPayFirst(app);
+    QVERIFY2(!first.isEmpty(), qPrintable(app.lastError()));
     const quint16 port = app.port();
-    QCOMPARE(
-        status(postWhenUp(port, "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})")),
-        QStringLiteral("success"));
-    const QJsonObject first = finalStatus(port, "P1");
     QCOMPARE(status(first), QStringLiteral("success"));
     QCOMPARE(receipt(first), 1);
 
@@ -143,12 +152,10 @@ void CardTruthTest::programGoneOrRefused_jobFailsAtOnceAndTheNextRuns()
 void CardTruthTest::programExitsWithoutTheJob_notCharged()
 {
     RunningApp app;
-    QVERIFY2(startWithCopiedEasyZvt(app), qPrintable(app.lastError()));
+    const QJsonObject first = startAndPayFirst(app);
+    QVERIFY2(!first.isEmpty(), qPrintable(app.lastError()));
     const quint16 port = app.port();
-    QCOMPARE(
-        status(postWhenUp(port, "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})")),
-        QStringLiteral("success"));
-    QCOMPARE(status(finalStatus(port, "P1")), QStringLiteral("success"));
+    QCOMPARE(status(first), QStringLiteral("success"));
 
     QVERIFY(setStandin("Outcome", "exit"));
     QCOMPARE(status(pay(port, "P2", 9900)), QStringLiteral("success"));
@@ -168,12 +175,11 @@ void CardTruthTest::programExitsWithoutTheJob_notCharged()
 void CardTruthTest::slowStart_waitedForAndNoSecondEasyZvt()
 {
     RunningApp app;
-    QVERIFY2(startWithCopiedEasyZvt(app), qPrintable(app.lastError()));
+    const QJsonObject first = startAndPayFirst(app);
+    QVERIFY2(!first.isEmpty(), qPrintable(app.lastError()));
     const quint16 port = app.port();
-    QCOMPARE(
-        status(postWhenUp(port, "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})")),
-        QStringLiteral("success"));
-    QCOMPARE(receipt(finalStatus(port, "P1")), 1);
+    QCOMPARE(status(first), QStringLiteral("success"));
+    QCOMPARE(receipt(first), 1);
 
     // An updater first: the job begins after 70 s.
     QVERIFY(setStandin("StartDelayMs", "70000"));
@@ -203,12 +209,11 @@ void CardTruthTest::slowStart_waitedForAndNoSecondEasyZvt()
 void CardTruthTest::crashThenAktivResetByHand_noOldReceipt()
 {
     RunningApp app;
-    QVERIFY2(startWithCopiedEasyZvt(app), qPrintable(app.lastError()));
+    const QJsonObject first = startAndPayFirst(app);
+    QVERIFY2(!first.isEmpty(), qPrintable(app.lastError()));
     const quint16 port = app.port();
-    QCOMPARE(
-        status(postWhenUp(port, "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})")),
-        QStringLiteral("success"));
-    QCOMPARE(receipt(finalStatus(port, "P1")), 1);
+    QCOMPARE(status(first), QStringLiteral("success"));
+    QCOMPARE(receipt(first), 1);
 
     QVERIFY(setStandin("Outcome", "crash"));
     QCOMPARE(status(pay(port, "P2", 4500)), QStringLiteral("success"));
