@@ -1,5 +1,6 @@
-// Cash payments that must not end in a lie: a restart while the customer pays, an archive made while stored
-// transactions carry later time stamps than the clock, and a documents folder that takes no more bytes.
+// Cash payments that must not end in a lie: a restart while the customer pays, and an archive made while
+// stored transactions carry later time stamps than the clock (a documents folder that takes no more writes is
+// UnwritableDocumentsTest's).
 // The real binary; the CashGuard server stand-in where a device is needed, simulated cash payments elsewhere.
 
 #include "support/CashGuardStandin.h"
@@ -8,18 +9,12 @@
 #include "support/TestFiles.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 QString statusOf(const QJsonObject& answer)
@@ -47,7 +42,6 @@ private slots:
     void restartDuringCollection_resumesUntilTheDeviceEnds();
     void restartAfterTheDeviceLostThePayment_isCancelled();
     void archiveWithLaterStamps_keepsTheRunningPayment();
-    void documentsFolderFull_endsTheNewTransactionSayingSo();
 
 private:
     // The application pointed at the stand-in, one cash device CG1 (client id C1).
@@ -59,19 +53,24 @@ private:
                app.writeDocument(QStringLiteral("cg_devices.json"),
                                  R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})");
     }
+    // Prepared and started as above, with the payment `body` on CG1 accepted and its balance due asked of
+    // the device: the customer is paying.
+    static bool startCollecting(RunningApp& app, CashGuardStandin& standin, const QByteArray& body)
+    {
+        if (standin.port == 0 || !prepare(app, standin) || !app.start() ||
+            statusOf(post(app.port(), "/CG1/transaction_start", body)) != u"success")
+            return false;
+        return QTest::qWaitFor([&] { return standin.requestsTo(QStringLiteral("/balanceDueCG")) == 1; }, 15000);
+    }
 };
 
 void CashTruthTest::restartDuringCollection_resumesUntilTheDeviceEnds()
 {
     CashGuardStandin standin(8000);
-    QVERIFY(standin.port != 0);
     RunningApp app;
-    QVERIFY(prepare(app, standin));
-    QVERIFY2(app.start(), qPrintable(app.lastError()));
-    QCOMPARE(statusOf(post(app.port(), "/CG1/transaction_start", R"({"id":"P1","price":2500,"type":"payment"})")),
-             QStringLiteral("success"));
-    // The customer is paying: the balance is due and the payment's status is asked.
-    QTRY_VERIFY_WITH_TIMEOUT(standin.requestsTo(QStringLiteral("/balanceDueCG")) == 1, 15000);
+    QVERIFY2(startCollecting(app, standin, R"({"id":"P1","price":2500,"type":"payment"})"),
+             qPrintable(app.lastError()));
+    // The payment's status is being asked.
     QTest::qWait(2500);
 
     // The bridge goes down while the customer pays, and comes back.
@@ -90,13 +89,8 @@ void CashTruthTest::restartDuringCollection_resumesUntilTheDeviceEnds()
 void CashTruthTest::restartAfterTheDeviceLostThePayment_isCancelled()
 {
     CashGuardStandin standin(60000);
-    QVERIFY(standin.port != 0);
     RunningApp app;
-    QVERIFY(prepare(app, standin));
-    QVERIFY2(app.start(), qPrintable(app.lastError()));
-    QCOMPARE(statusOf(post(app.port(), "/CG1/transaction_start", R"({"id":"P2","price":700,"type":"payment"})")),
-             QStringLiteral("success"));
-    QTRY_VERIFY_WITH_TIMEOUT(standin.requestsTo(QStringLiteral("/balanceDueCG")) == 1, 15000);
+    QVERIFY2(startCollecting(app, standin, R"({"id":"P2","price":700,"type":"payment"})"), qPrintable(app.lastError()));
     QTest::qWait(500);
     app.stop();
     // Meanwhile the device was reset: it has no payment.
@@ -142,38 +136,6 @@ void CashTruthTest::archiveWithLaterStamps_keepsTheRunningPayment()
     QVERIFY(std::any_of(stored.begin(), stored.end(), [](const QJsonValue& element) {
         return element[QStringLiteral("startRequest")][QStringLiteral("id")].toString() == u"A1";
     }));
-}
-
-// The documents folder takes no more bytes (the application's file-size limit, at the size the list has):
-// no device is touched, and after half a minute the POS is told that the transaction could not be stored.
-void CashTruthTest::documentsFolderFull_endsTheNewTransactionSayingSo()
-{
-    RunningApp app;
-    app.process().setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); });
-    QVERIFY(
-        app.writeDocument(QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"));
-    QVERIFY(app.writePreferences(R"("cashguard_sim_mode": true, )" + QByteArray(RunningApp::englishTexts)));
-    QVERIFY2(app.start(), qPrintable(app.lastError()));
-    QTRY_VERIFY(QFileInfo::exists(app.path("Documents/transactions.json")));
-    rlimit limit = {};
-    QVERIFY(::prlimit(static_cast<pid_t>(app.pid()), RLIMIT_FSIZE, nullptr, &limit) == 0);
-    limit.rlim_cur = std::min<rlim_t>(QFileInfo(app.path("Documents/transactions.json")).size(), limit.rlim_max);
-    QVERIFY(::prlimit(static_cast<pid_t>(app.pid()), RLIMIT_FSIZE, &limit, nullptr) == 0);
-
-    QElapsedTimer waited;
-    waited.start();
-    QCOMPARE(statusOf(post(app.port(), "/CG1/transaction_start", R"({"id":"D1","price":900,"type":"payment"})")),
-             QStringLiteral("success"));
-    QJsonObject answer;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        statusOf(answer = post(app.port(), "/CG1/transaction_status", R"({"id":"D1","type":"payment"})")) != u"pending",
-        45000);
-    QVERIFY2(waited.elapsed() >= 29000, qPrintable(QString::number(waited.elapsed())));
-    QCOMPARE(statusOf(answer), QStringLiteral("error"));
-    QCOMPARE(answer.value(QStringLiteral("message")).toString(),
-             QStringLiteral("The transaction could not be stored and was not started; no device was touched."));
-    QVERIFY(!app.log().contains("_finalizePendingCashGuardTransaction()"));
-    QTRY_VERIFY(app.log().contains("could not be stored in " + QDir(app.path("Documents")).absolutePath().toUtf8()));
 }
 
 QTEST_GUILESS_MAIN(CashTruthTest)

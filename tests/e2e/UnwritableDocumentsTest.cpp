@@ -1,8 +1,10 @@
-// The documents folder turns read-only while the program runs (a redirected folder that lost its write
-// permission): a new cash transaction must not reach its device, the POS must be told it could not be
-// stored, and once the folder takes writes again the next payment is stored. The tests run as root, which
-// ignores mode bits, so the folder is made read-only for real: the program runs in a mount namespace of its
-// own, where its documents folder is a bind mount that the test remounts read-only and back.
+// The documents folder stops taking writes while the program runs: a disk that is full, or a redirected
+// folder that turned read-only. A new cash transaction must not reach its device, the POS must be told it
+// could not be stored, and once the folder takes writes again the next payment is stored. A full disk is the
+// program's own file-size limit (RLIMIT_FSIZE, SIGXFSZ ignored as a full disk sends none) at the size of the
+// stored list. The tests run as root, which ignores mode bits, so the read-only folder is real: the program
+// runs in a mount namespace of its own, where its documents folder is a bind mount that the test remounts
+// read-only and back.
 
 #include "support/CashGuardStandin.h"
 #include "support/HttpWire.h"
@@ -17,12 +19,15 @@
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -76,18 +81,41 @@ int remount(pid_t pid, const QByteArray& folder, bool readOnly)
     });
 }
 
+// No file of `pid` may grow beyond `bytes`; RLIM_INFINITY lifts the limit.
+bool limitFileSize(pid_t pid, rlim_t bytes)
+{
+    rlimit limit = {};
+    if (::prlimit(pid, RLIMIT_FSIZE, nullptr, &limit) != 0)
+        return false;
+    limit.rlim_cur = std::min(bytes, limit.rlim_max);
+    return ::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr) == 0;
+}
+
+// Whether a private mount namespace with a read-only bind mount can be made here (it needs CAP_SYS_ADMIN,
+// and no seccomp filter that refuses unshare or mount).
+bool mountNamespacesPossible()
+{
+    QTemporaryDir folder;
+    const QByteArray path = QFile::encodeName(folder.path());
+    return folder.isValid() && inChild([&] {
+                                   if (!ownNamespaceWithBindMount(path.constData()))
+                                       return 1;
+                                   return remount(0, path, true);
+                               }) == 0;
+}
+
 QString statusOf(const QJsonObject& answer)
 {
     return answer.value(QStringLiteral("status")).toString();
 }
 } // namespace
 
-class ReadOnlyDocumentsTest : public QObject
+class UnwritableDocumentsTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void documentsFolderReadOnly_nothingStartedUntilItIsWritable();
+    void documentsFolderUnwritable_nothingStartedUntilItTakesWrites_data();
+    void documentsFolderUnwritable_nothingStartedUntilItTakesWrites();
 
 private:
     // The stored transaction started with the POS's `id`; empty when "transactions.json" has none.
@@ -104,24 +132,20 @@ private:
     }
 };
 
-// Only where mount namespaces cannot be made (no CAP_SYS_ADMIN, a seccomp filter) is the case skipped.
-void ReadOnlyDocumentsTest::initTestCase()
+void UnwritableDocumentsTest::documentsFolderUnwritable_nothingStartedUntilItTakesWrites_data()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QByteArray path = QFile::encodeName(folder.path());
-    const int made = inChild([&] {
-        if (!ownNamespaceWithBindMount(path.constData()))
-            return 1;
-        return remount(0, path, true);
-    });
-    if (made != 0)
-        QSKIP("a private mount namespace with a read-only bind mount cannot be made here (unshare(CLONE_NEWNS) "
-              "and mount(2) need CAP_SYS_ADMIN)");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("disk full") << false;
+    QTest::newRow("folder read-only") << true;
 }
 
-void ReadOnlyDocumentsTest::documentsFolderReadOnly_nothingStartedUntilItIsWritable()
+void UnwritableDocumentsTest::documentsFolderUnwritable_nothingStartedUntilItTakesWrites()
 {
+    QFETCH(bool, readOnly);
+    // Only where mount namespaces cannot be made at all is the read-only folder skipped.
+    if (readOnly && !mountNamespacesPossible())
+        QSKIP("a private mount namespace with a read-only bind mount cannot be made here (unshare(CLONE_NEWNS) "
+              "and mount(2) need CAP_SYS_ADMIN)");
     CashGuardStandin standin;
     QVERIFY2(standin.port != 0, "the CashGuard stand-in did not start");
     RunningApp app;
@@ -132,9 +156,9 @@ void ReadOnlyDocumentsTest::documentsFolderReadOnly_nothingStartedUntilItIsWrita
         app.writeDocument(QStringLiteral("cg_devices.json"), R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"));
     const QString documents = QDir(app.path("Documents")).absolutePath();
     const QByteArray documentsPath = QFile::encodeName(documents);
-    app.logToFile();
-    app.process().setChildProcessModifier([documentsPath] {
-        if (!ownNamespaceWithBindMount(documentsPath.constData()))
+    app.process().setChildProcessModifier([documentsPath, readOnly] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (readOnly && !ownNamespaceWithBindMount(documentsPath.constData()))
             ::_exit(125);
     });
     QVERIFY2(app.start(), qPrintable(app.lastError()));
@@ -149,8 +173,11 @@ void ReadOnlyDocumentsTest::documentsFolderReadOnly_nothingStartedUntilItIsWrita
     app.runFor(500);
     const QByteArray before = readAllFrom(app.path("Documents/transactions.json"));
 
-    // The folder turns read-only for the program (not for this test, which reads the list beside it).
-    QCOMPARE(remount(pid, documentsPath, true), 0);
+    // The folder stops taking writes from the program (not from this test, which reads the list beside it).
+    if (readOnly)
+        QCOMPARE(remount(pid, documentsPath, true), 0);
+    else
+        QVERIFY(limitFileSize(pid, before.size()));
     standin.clearRequests();
     QElapsedTimer waited;
     waited.start();
@@ -172,7 +199,10 @@ void ReadOnlyDocumentsTest::documentsFolderReadOnly_nothingStartedUntilItIsWrita
     QVERIFY(app.waitForLog("the transaction could not be stored in " + documentsPath));
 
     // Writable again: the next payment is stored, runs on the device and keeps its result.
-    QCOMPARE(remount(pid, documentsPath, false), 0);
+    if (readOnly)
+        QCOMPARE(remount(pid, documentsPath, false), 0);
+    else
+        QVERIFY(limitFileSize(pid, RLIM_INFINITY));
     QCOMPARE(statusOf(post(app.port(), "/CG1/transaction_start", R"({"id":"R3","price":900,"type":"payment"})")),
              QStringLiteral("success"));
     QCOMPARE(statusOf(waitForFinalStatus(app.port(), "/CG1/transaction_status", R"({"id":"R3","type":"payment"})")),
@@ -184,5 +214,5 @@ void ReadOnlyDocumentsTest::documentsFolderReadOnly_nothingStartedUntilItIsWrita
              QStringLiteral("error"));
 }
 
-QTEST_GUILESS_MAIN(ReadOnlyDocumentsTest)
-#include "ReadOnlyDocumentsTest.moc"
+QTEST_GUILESS_MAIN(UnwritableDocumentsTest)
+#include "UnwritableDocumentsTest.moc"
