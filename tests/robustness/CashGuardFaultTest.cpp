@@ -56,8 +56,8 @@ public:
         return answer && answer->status == 200;
     }
 
-    // Status requests received for a device so far.
-    int statusRequestsFor(const QString& cId)
+    // Requests to the endpoint (e.g. "/askStatusCG") received for a device so far.
+    int requestsFor(const QString& endpoint, const QString& cId)
     {
         const std::optional<HttpAnswer> answer =
             askOnce(_controlPort, "GET /_requests HTTP/1.1\r\nHost: till\r\nContent-Length: 0\r\n\r\n");
@@ -68,7 +68,7 @@ public:
             const QJsonObject entry = request.toObject();
             const QJsonObject body =
                 QJsonDocument::fromJson(entry.value(QStringLiteral("body")).toString().toUtf8()).object();
-            if (entry.value(QStringLiteral("path")).toString().endsWith(QLatin1String("/askStatusCG")) &&
+            if (entry.value(QStringLiteral("path")).toString().endsWith(endpoint) &&
                 body.value(QStringLiteral("cID")).toString() == cId)
                 ++count;
         }
@@ -134,11 +134,15 @@ struct CollectingApp
             statusOf(post(app.port(), "/CG2/transaction_start", R"({"id":"P2","price":700,"type":"payment"})")) !=
                 u"success")
             return false;
-        // The balance due has been accepted and the status is being polled: the payment is under way.
+        // The balance due has been asked: the payment is under way.
         QElapsedTimer timer;
         timer.start();
-        while (standin->statusRequestsFor(QStringLiteral("C1")) < 2 && timer.elapsed() < 15000)
+        while (standin->requestsFor(QStringLiteral("/balanceDueCG"), QStringLiteral("C1")) < 1 &&
+               timer.elapsed() < 15000)
             QThread::msleep(50);
+        // The payment's own polls begin two seconds after the balance due (the dashboard's status requests
+        // come earlier): a fault from now on meets them.
+        QThread::msleep(2600);
         return statusOf(post(app.port(), "/CG1/transaction_status", firstStatus)) == u"pending";
     }
 
@@ -175,6 +179,9 @@ private:
     // The faults of the stand-in a payment meets while its status is polled. Each leaves the application
     // without a valid status answer (a body that is not UTF-8 counts as no answer at all).
     static void addFaultRows();
+    // The current row's fault for `faultMs` while P1 is collected; then the server is back and the device
+    // reports that the customer has paid. A limit of 0 leaves the program's own.
+    static void faultThenDevicePaid(int faultMs, int noAnswerLimitMs = 0);
 };
 
 void CashGuardFaultTest::addFaultRows()
@@ -198,30 +205,7 @@ void CashGuardFaultTest::serverFailsForASecondWhileThePaymentIsPolled_data()
 // A hiccup of the server says nothing about the money: the payment goes on and ends as the device says.
 void CashGuardFaultTest::serverFailsForASecondWhileThePaymentIsPolled()
 {
-    QFETCH(QString, fault);
-    QFETCH(QString, endpoint);
-    CollectingApp till;
-    QVERIFY2(till.startCollecting(), qPrintable(till.app.lastError()));
-    Standin& standin = *till.standin;
-    const quint16 port = till.app.port();
-
-    QVERIFY(standin.control({{QStringLiteral("fault"), fault}, {QStringLiteral("faultEndpoint"), endpoint}}));
-    QTest::qWait(1000);
-    QCOMPARE(statusOf(post(port, "/CG1/transaction_status", CollectingApp::firstStatus)), QStringLiteral("pending"));
-    // The server is back, and the customer has paid; the next payment is short.
-    QVERIFY(standin.control(
-        {{QStringLiteral("fault"), QStringLiteral("none")},
-         {QStringLiteral("paymentMs"), 300},
-         {QStringLiteral("devices"), QJsonObject{{QStringLiteral("C1"), QStringLiteral("paymentSuccess")}}}}));
-    const QJsonObject first = finalStatusWithin(port, "/CG1/transaction_status", CollectingApp::firstStatus, 30000);
-    QCOMPARE(statusOf(first), QStringLiteral("success"));
-    QCOMPARE(first.value(QStringLiteral("canPrint")).toBool(true), false);
-
-    // The queue has moved on to the second payment, which completes.
-    const QJsonObject second =
-        finalStatusWithin(port, "/CG2/transaction_status", R"({"id":"P2","type":"payment"})", 30000);
-    QCOMPARE(statusOf(second), QStringLiteral("success"));
-    QVERIFY(till.app.running());
+    faultThenDevicePaid(1000);
 }
 
 // A minute without one valid answer: the POS is told that nobody knows whether the customer paid.
@@ -304,30 +288,39 @@ void CashGuardFaultTest::serverBackJustBeforeTheLimit_paymentSucceeds_data()
 // silence): the device's word counts, and the customer's payment is a success.
 void CashGuardFaultTest::serverBackJustBeforeTheLimit_paymentSucceeds()
 {
+    faultThenDevicePaid(8000, 15000);
+}
+
+void CashGuardFaultTest::faultThenDevicePaid(int faultMs, int noAnswerLimitMs)
+{
     QFETCH(QString, fault);
     QFETCH(QString, endpoint);
-    constexpr int limitMs = 15000;
-    constexpr int faultMs = 8000;
     CollectingApp till;
-    QVERIFY2(till.startCollecting(limitMs), qPrintable(till.app.lastError()));
+    QVERIFY2(till.startCollecting(noAnswerLimitMs), qPrintable(till.app.lastError()));
     Standin& standin = *till.standin;
     const quint16 port = till.app.port();
 
     QVERIFY(standin.control({{QStringLiteral("fault"), fault}, {QStringLiteral("faultEndpoint"), endpoint}}));
     QTest::qWait(faultMs);
     QCOMPARE(statusOf(post(port, "/CG1/transaction_status", CollectingApp::firstStatus)), QStringLiteral("pending"));
+    // The server is back, and the customer has paid; the next payment is short.
     QVERIFY(standin.control(
         {{QStringLiteral("fault"), QStringLiteral("none")},
          {QStringLiteral("paymentMs"), 300},
          {QStringLiteral("devices"), QJsonObject{{QStringLiteral("C1"), QStringLiteral("paymentSuccess")}}}}));
     const QJsonObject first = finalStatusWithin(port, "/CG1/transaction_status", CollectingApp::firstStatus, 30000);
     QCOMPARE(statusOf(first), QStringLiteral("success"));
-    QVERIFY(!readAllFrom(till.app.logFilePath()).contains("no valid status answer for"));
-    QVERIFY(readAllFrom(till.app.logFilePath()).contains("the device answers again"));
+    QCOMPARE(first.value(QStringLiteral("canPrint")).toBool(true), false);
+    const QByteArray log = readAllFrom(till.app.logFilePath());
+    QVERIFY(!log.contains("no valid status answer for"));
+    // The payment's own polls met the fault.
+    QVERIFY(log.contains("the device answers again"));
 
+    // The queue has moved on to the second payment, which completes.
     const QJsonObject second =
         finalStatusWithin(port, "/CG2/transaction_status", R"({"id":"P2","type":"payment"})", 30000);
     QCOMPARE(statusOf(second), QStringLiteral("success"));
+    QVERIFY(till.app.running());
 }
 
 QTEST_GUILESS_MAIN(CashGuardFaultTest)
