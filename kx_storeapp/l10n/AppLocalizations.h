@@ -220,7 +220,6 @@ public:
     virtual QString transactionServiceRefundOtherDevice() const = 0;
     virtual QString transactionServiceRefundTooHigh(const QString& amount) const = 0;
     virtual QString transactionServiceCashOutcomeUnknown() const = 0;
-    virtual QString transactionServiceCashLoginRefused() const = 0;
     virtual QString transactionServiceNotStored() const = 0;
     virtual QString transactionServiceTerminalSettingInvalid(const QString& setting) const = 0;
     virtual QString dashboardTransactionsNotStored(const QString& folder) const = 0;

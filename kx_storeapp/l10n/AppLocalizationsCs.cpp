@@ -308,11 +308,6 @@ public:
         return u"Server CashGuard příliš dlouho nedal platnou odpověď: výsledek platby není znám. Zkontrolujte "
                u"prosím zařízení."_s;
     }
-    QString transactionServiceCashLoginRefused() const override
-    {
-        return u"Server CashGuard odmítl přihlášení této aplikace: nesprávné uživatelské jméno nebo heslo. "
-               u"Zkontrolujte je prosím v konfiguraci CashGuard."_s;
-    }
     QString transactionServiceNotStored() const override
     {
         return u"Transakci nebylo možné uložit, a proto nebyla zahájena; žádné zařízení nebylo použito."_s;

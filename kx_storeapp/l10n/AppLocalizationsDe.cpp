@@ -313,11 +313,6 @@ public:
         return u"Der CashGuard-Server hat zu lange keine gültige Antwort gegeben: Ob die Zahlung erfolgt ist, "
                u"ist unbekannt. Bitte das Gerät prüfen."_s;
     }
-    QString transactionServiceCashLoginRefused() const override
-    {
-        return u"Der CashGuard-Server hat die Anmeldung dieser App abgelehnt: Benutzername oder Passwort falsch. "
-               u"Bitte in der CashGuard-Konfiguration prüfen."_s;
-    }
     QString transactionServiceNotStored() const override
     {
         return u"Die Transaktion konnte nicht gespeichert werden und wurde nicht gestartet; kein Gerät wurde "

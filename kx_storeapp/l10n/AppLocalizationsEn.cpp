@@ -296,11 +296,6 @@ public:
         return u"The CashGuard server gave no valid answer for too long: the outcome of the payment is unknown. "
                u"Please check the device."_s;
     }
-    QString transactionServiceCashLoginRefused() const override
-    {
-        return u"The CashGuard server refused this app's login: user name or password wrong. Please check them in "
-               u"the CashGuard configuration."_s;
-    }
     QString transactionServiceNotStored() const override
     {
         return u"The transaction could not be stored and was not started; no device was touched."_s;

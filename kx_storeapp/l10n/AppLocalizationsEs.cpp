@@ -315,11 +315,6 @@ public:
         return u"El servidor CashGuard no ha dado una respuesta válida durante demasiado tiempo: se desconoce el "
                u"resultado del pago. Compruebe el dispositivo."_s;
     }
-    QString transactionServiceCashLoginRefused() const override
-    {
-        return u"El servidor CashGuard ha rechazado el inicio de sesión de esta aplicación: usuario o contraseña "
-               u"incorrectos. Compruébelos en la configuración de CashGuard."_s;
-    }
     QString transactionServiceNotStored() const override
     {
         return u"La transacción no se pudo guardar y no se inició; no se ha usado ningún dispositivo."_s;

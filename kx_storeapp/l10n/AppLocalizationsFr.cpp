@@ -324,11 +324,6 @@ public:
         return u"Le serveur CashGuard n'a pas donné de réponse valide depuis trop longtemps : le résultat du "
                u"paiement est inconnu. Veuillez vérifier l'appareil."_s;
     }
-    QString transactionServiceCashLoginRefused() const override
-    {
-        return u"Le serveur CashGuard a refusé la connexion de cette application : nom d'utilisateur ou mot de passe "
-               u"incorrect. Veuillez les vérifier dans la configuration CashGuard."_s;
-    }
     QString transactionServiceNotStored() const override
     {
         return u"La transaction n'a pas pu être enregistrée et n'a pas été lancée ; aucun appareil n'a été "

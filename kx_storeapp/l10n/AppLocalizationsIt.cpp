@@ -310,11 +310,6 @@ public:
         return u"Il server CashGuard non ha dato una risposta valida per troppo tempo: l'esito del pagamento è "
                u"sconosciuto. Controllare il dispositivo."_s;
     }
-    QString transactionServiceCashLoginRefused() const override
-    {
-        return u"Il server CashGuard ha rifiutato l'accesso di questa app: nome utente o password errati. "
-               u"Verificarli nella configurazione CashGuard."_s;
-    }
     QString transactionServiceNotStored() const override
     {
         return u"La transazione non è stata salvata e quindi non è stata avviata; nessun dispositivo è stato "

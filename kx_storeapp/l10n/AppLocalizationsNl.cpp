@@ -312,11 +312,6 @@ public:
         return u"De CashGuard-server gaf te lang geen geldig antwoord: de uitkomst van de betaling is onbekend. "
                u"Controleer het apparaat."_s;
     }
-    QString transactionServiceCashLoginRefused() const override
-    {
-        return u"De CashGuard-server heeft de aanmelding van deze app geweigerd: gebruikersnaam of wachtwoord "
-               u"onjuist. Controleer ze in de CashGuard-configuratie."_s;
-    }
     QString transactionServiceNotStored() const override
     {
         return u"De transactie kon niet worden opgeslagen en is niet gestart; er is geen apparaat gebruikt."_s;

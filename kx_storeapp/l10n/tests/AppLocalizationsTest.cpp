@@ -174,7 +174,7 @@ void AppLocalizationsTest::expectedTables_nameEveryKeyOfTheCatalogueOnce()
         QCOMPARE(key.hasParameter(), kind->second != u"text");
     }
     QCOMPARE(accessorNames.size(), kindOfKey.size());
-    QCOMPARE(kindOfKey.size(), std::size_t{170 + 9 + 1});
+    QCOMPARE(kindOfKey.size(), std::size_t{170 + 9});
 }
 
 void AppLocalizationsTest::englishAndGerman_textsAsInTheTable_data()

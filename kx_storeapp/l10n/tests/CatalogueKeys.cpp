@@ -216,8 +216,6 @@ const std::vector<CatalogueKey>& catalogueKeys()
                                      &AppLocalizations::transactionServiceRefundTooHigh),
         key<CatalogueKey::Text>(u"transactionServiceCashOutcomeUnknown"_s,
                                 &AppLocalizations::transactionServiceCashOutcomeUnknown),
-        key<CatalogueKey::Text>(u"transactionServiceCashLoginRefused"_s,
-                                &AppLocalizations::transactionServiceCashLoginRefused),
         key<CatalogueKey::Text>(u"transactionServiceNotStored"_s, &AppLocalizations::transactionServiceNotStored),
         key<CatalogueKey::NamedText>(u"transactionServiceTerminalSettingInvalid"_s,
                                      &AppLocalizations::transactionServiceTerminalSettingInvalid),

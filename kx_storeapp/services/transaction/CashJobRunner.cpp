@@ -135,9 +135,6 @@ QCoro::Task<bool> CashJobRunner::start(CashGuardDevice device, Transaction trans
         message = QStringLiteral("CashGuard Server is offline.");
     else if (availability == CashGuardAvailability::unavailable)
         message = QStringLiteral("CashGuard device is unavailable or busy.");
-    else if (availability == CashGuardAvailability::unauthorized)
-        // Nothing the device could fix: the operator has to correct the user name or the password.
-        message = _texts.text(&AppLocalizations::transactionServiceCashLoginRefused);
     finish(transaction, false, message);
     co_return false;
 }
