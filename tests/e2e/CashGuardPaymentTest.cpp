@@ -140,8 +140,8 @@ void CashGuardPaymentTest::failure_data()
     QTest::addColumn<QByteArray>("control");
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<bool>("balanceDueSent");
-    const QByteArray loginRefused = "The CashGuard server refused this app's login: user name or password wrong. "
-                                    "Please check them in the CashGuard configuration.";
+    // A refused login is one of the "other" availabilities, with the general text.
+    const QByteArray loginRefused = "CashGuard device is not available for unknown reason.";
 
     QTest::newRow("device logged out") << QByteArray("F1") << QByteArray(R"({"devices":{"C1":"loggedOut"}})")
                                        << QByteArray("CashGuard device is unavailable or busy.") << false;
