@@ -37,6 +37,17 @@ ContentCard* card(QWidget* entries, const QString& objectName, const QString& ac
     return new ContentCard({.content = list}, parent);
 }
 
+QFrame* divider(QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setFixedHeight(1);
+    frame->setAutoFillBackground(true);
+    QPalette colours = frame->palette();
+    colours.setColor(QPalette::Window, QColor::fromRgba(ThemeColors::lightGrey));
+    frame->setPalette(colours);
+    return frame;
+}
+
 QIcon copyIcon()
 {
     QPixmap picture(QSize(36, 36));

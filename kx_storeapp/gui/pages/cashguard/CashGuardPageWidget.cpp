@@ -38,17 +38,6 @@ using kx::json::toQString;
 
 namespace {
 constexpr int gap = 16;
-
-QFrame* divider(QWidget* parent)
-{
-    auto* frame = new QFrame(parent);
-    frame->setFixedHeight(1);
-    frame->setAutoFillBackground(true);
-    QPalette colours = frame->palette();
-    colours.setColor(QPalette::Window, QColor::fromRgba(ThemeColors::lightGrey));
-    frame->setPalette(colours);
-    return frame;
-}
 } // namespace
 
 CashGuardPageWidget::CashGuardPageWidget(PageContext& context, QWidget* parent)
@@ -203,7 +192,7 @@ QWidget* CashGuardPageWidget::_buildListCard(QWidget* parent)
     column->setSpacing(0);
     for (std::size_t index = 0; index < devices.size(); ++index) {
         if (index > 0)
-            column->addWidget(divider(entries));
+            column->addWidget(EntryList::divider(entries));
         const auto seen = _seen.find(devices[index].id);
         column->addWidget(new CashGuardDeviceListTileWidget(
             _context,

@@ -26,17 +26,6 @@
 
 namespace {
 constexpr int gap = 16;
-
-QFrame* divider(QWidget* parent)
-{
-    auto* frame = new QFrame(parent);
-    frame->setFixedHeight(1);
-    frame->setAutoFillBackground(true);
-    QPalette colours = frame->palette();
-    colours.setColor(QPalette::Window, QColor::fromRgba(ThemeColors::lightGrey));
-    frame->setPalette(colours);
-    return frame;
-}
 } // namespace
 
 TerminalsWidget::TerminalsWidget(PageContext& context, QWidget* parent)
@@ -121,7 +110,7 @@ QWidget* TerminalsWidget::_buildListCard(QWidget* parent)
     const bool loaded = _context.services.terminals.isLoaded();
     for (std::size_t index = 0; index < terminals.size(); ++index) {
         if (index > 0)
-            column->addWidget(divider(entries));
+            column->addWidget(EntryList::divider(entries));
         column->addWidget(
             new TerminalListTileWidget(_context,
                                        {.terminal = terminals[index],
