@@ -1,13 +1,12 @@
 #pragma once
 
-#include "app/CoalescedRebuild.h"
 #include "cashguard/CashGuardConfig.h"
 #include "cashguard/CashGuardDevice.h"
 #include "cashguard/CashGuardDeviceStatusData.h"
+#include "widgets/EntryListPage.h"
 
 #include <QCoroTask>
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 #include <map>
@@ -16,14 +15,13 @@
 #include <vector>
 
 struct PageContext;
-class QVBoxLayout;
 
 // The CashGuard page: the server's endpoint ("endpointUrlText"), the buttons to configure the server
 // ("configureButton") and to create a device ("createDeviceButton"), the simulation switch ("simModeSwitch"),
 // and the devices sorted by name ("cgDeviceList"), or a note that there is none ("noDevicesText"). Rebuilt when
 // the CashGuard service or the HTTP service changes, and when the switch is flipped. Dialogs are window-modal
 // children of the page, opened without a loop of their own; each works on a copy.
-class CashGuardPageWidget : public QWidget
+class CashGuardPageWidget : public EntryListPage
 {
     Q_OBJECT
 public:
@@ -37,25 +35,22 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void _rebuild();
-    QWidget* _buildSettingsCard(QWidget* parent);
-    QWidget* _buildListCard(QWidget* parent);
+    void takeOver(const QWidget* old) override;
+    QWidget* buildTopCard(QWidget* parent) override;
+    QWidget* buildListCard(QWidget* parent) override;
 
     QCoro::Task<> _configure();
     QCoro::Task<> _apply(CashGuardConfig config, std::optional<QString> password);
-    void _openCreateForm();
-    void _openEditForm(const CashGuardDevice& device);
+    // Edits a copy of `stored`, or a new device without it.
+    void _openForm(const CashGuardDevice* stored);
     void _confirmDelete(const CashGuardDevice& device);
     void _openTest(const CashGuardDevice& device);
     void _confirmPayout(const CashGuardDevice& device, std::int64_t cents);
     void _queueTest(const CashGuardDevice& device, std::int64_t cents);
 
     PageContext& _context;
-    CoalescedRebuild _rebuildLater;
     // The HTTP service's link as the page shows it.
     QString _shownLink;
-    QVBoxLayout* _column;
-    QWidget* _content = nullptr;
     bool _configuring = false;
     bool _shownOnce = false;
     // What the entries had seen, handed from the old list to the new one during a rebuild.

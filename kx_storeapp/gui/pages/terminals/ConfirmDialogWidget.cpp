@@ -1,5 +1,6 @@
 #include "pages/terminals/ConfirmDialogWidget.h"
 
+#include "l10n/AppLocalizations.h"
 #include "pages/terminals/DialogParts.h"
 #include "widgets/ButtonWidget.h"
 
@@ -11,7 +12,7 @@
 
 ConfirmDialogWidget::ConfirmDialogWidget(Fields fields, QWidget* parent) : QDialog(parent)
 {
-    DialogParts::prepare(this, QStringLiteral("confirmDialog"));
+    DialogParts::prepare(this, fields.objectName);
     setWindowTitle(fields.title);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 16);
@@ -38,4 +39,24 @@ ConfirmDialogWidget::ConfirmDialogWidget(Fields fields, QWidget* parent) : QDial
     setMinimumWidth(400);
     // The safe answer has the focus: Enter or Space alone never confirms.
     no->setFocus(Qt::OtherFocusReason);
+}
+
+void ConfirmDialogWidget::ask(Fields fields, QWidget* parent, std::function<void()> onYes)
+{
+    auto* dialog = new ConfirmDialogWidget(std::move(fields), parent);
+    connect(dialog, &QDialog::finished, parent, [onYes = std::move(onYes)](int result) {
+        if (result == QDialog::Accepted)
+            onYes();
+    });
+    dialog->open();
+}
+
+ConfirmDialogWidget::Fields ConfirmDialogWidget::deleteQuestion(const AppLocalizations& texts, QString title,
+                                                                QStringList lines)
+{
+    return {.title = std::move(title),
+            .lines = std::move(lines),
+            .yes = {texts.buttonDelete(), ThemeColors::danger},
+            .no = {texts.buttonCancel(), ThemeColors::accent},
+            .yesFirst = true};
 }

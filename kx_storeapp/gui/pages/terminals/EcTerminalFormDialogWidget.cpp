@@ -2,19 +2,11 @@
 
 #include "kx_json/kx_json_qt.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/terminals/DialogParts.h"
-#include "widgets/ButtonWidget.h"
 #include "widgets/DigitsValidator.h"
 #include "widgets/EditableBinaryField.h"
 #include "widgets/EditableComboField.h"
 #include "widgets/EditableTextField.h"
-#include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
-
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -70,50 +62,26 @@ template <typename E> QList<E> allMembers()
 }
 } // namespace
 
-EcTerminalFormDialogWidget::EcTerminalFormDialogWidget(Fields fields, QWidget* parent)
-    : QDialog(parent), _texts(fields.texts), _confirmText(fields.confirmText), _terminal(std::move(fields.terminal)),
-      _openedHash(_terminal.dataHashCode())
+EcTerminalFormDialogWidget::EcTerminalFormDialogWidget(FormFields<EcTerminal> fields, QWidget* parent)
+    : EditForm(QStringLiteral("terminalForm"), fields, parent), _texts(fields.texts)
 {
-    DialogParts::prepare(this, QStringLiteral("terminalForm"));
-    setWindowTitle(fields.title);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(16);
-    column->addWidget(DialogParts::title(fields.title, this));
-
-    _grid = new QGridLayout;
-    _grid->setHorizontalSpacing(24);
-    _grid->setVerticalSpacing(10);
-    _grid->setColumnStretch(1, 1);
-    for (int index = 0; index < rowCount; ++index) {
-        const Row row = static_cast<Row>(index);
-        auto* label = new QLabel(QString::fromUtf16(rowInfo[index].label), this);
-        label->setFont(TextStyles::mediumTitle());
-        QWidget* editor = _makeEditor(row);
-        label->setBuddy(editor);
-        _grid->addWidget(label, index, 0);
-        _grid->addWidget(editor, index, 1);
-        _editors.push_back(editor);
-    }
-    column->addLayout(_grid);
-
-    const DialogParts::Buttons buttons =
-        DialogParts::addButtons(this, column, _texts.buttonCancel(), _confirmText, QStringLiteral("confirmButton"));
-    _cancel = buttons.cancel;
-    _confirm = buttons.confirm;
+    for (int index = 0; index < rowCount; ++index)
+        addRow(QString::fromUtf16(rowInfo[index].label), _makeEditor(static_cast<Row>(index)));
+    addButtons(_texts.buttonCancel(), fields.confirmText, QStringLiteral("confirmButton"));
     setMinimumWidth(560);
-    _orderTabs();
     _showTerminal();
 }
 
-bool EcTerminalFormDialogWidget::canConfirm() const
+bool EcTerminalFormDialogWidget::confirmable(bool asTyped) const
 {
-    return _canConfirm(_terminal);
-}
-
-bool EcTerminalFormDialogWidget::_canConfirm(const EcTerminal& terminal) const
-{
-    return terminal.valid() && terminal.dataHashCode() != _openedHash;
+    // The terminal as it will be once the text being typed is committed (a text the field would refuse is not).
+    EcTerminal terminal = _copy;
+    for (int index = 0; asTyped && index < rowCount; ++index) {
+        auto* field = qobject_cast<EditableTextField*>(editors().value(index));
+        if (field && field->text() != field->value() && field->hasAcceptableInput())
+            _takeInto(terminal, static_cast<Row>(index), field->text());
+    }
+    return terminal.valid() && differsFromOpened(terminal);
 }
 
 QWidget* EcTerminalFormDialogWidget::_makeEditor(Row row)
@@ -122,13 +90,13 @@ QWidget* EcTerminalFormDialogWidget::_makeEditor(Row row)
     switch (row) {
     case Row::com:
         editor = new EditableComboField<EasyZvtCom>(
-            {.value = _terminal.com,
+            {.value = _copy.com,
              .items = allMembers<EasyZvtCom>(),
              .itemValueText = [](const EasyZvtCom& com) { return toQString(kx::easyzvt::value(com)); },
              .itemNameText = [](const EasyZvtCom& com) { return toQString(kx::easyzvt::name(com)); },
              .onChanged =
                  [this](const EasyZvtCom& com) {
-                     _terminal.com = com;
+                     _copy.com = com;
                      _edited();
                  },
              .accessibleName = QStringLiteral("COM")},
@@ -138,13 +106,13 @@ QWidget* EcTerminalFormDialogWidget::_makeEditor(Row row)
         QList<EasyZvtTyp> types = allMembers<EasyZvtTyp>();
         std::ranges::sort(types, {}, [](EasyZvtTyp typ) { return kx::easyzvt::value(typ); });
         editor = new EditableComboField<EasyZvtTyp>(
-            {.value = _terminal.typ,
+            {.value = _copy.typ,
              .items = types,
              .itemValueText = [](const EasyZvtTyp& typ) { return QString::number(kx::easyzvt::value(typ)); },
              .itemNameText = [](const EasyZvtTyp& typ) { return toQString(kx::easyzvt::name(typ)); },
              .onChanged =
                  [this](const EasyZvtTyp& typ) {
-                     _terminal.typ = typ;
+                     _copy.typ = typ;
                      _edited();
                  },
              .accessibleName = QStringLiteral("Typ")},
@@ -152,10 +120,10 @@ QWidget* EcTerminalFormDialogWidget::_makeEditor(Row row)
         break;
     }
     case Row::kasseDruck:
-        editor = new EditableBinaryField({.value = _terminal.kasseDruck,
+        editor = new EditableBinaryField({.value = _copy.kasseDruck,
                                           .onChanged =
                                               [this](bool kasseDruck) {
-                                                  _terminal.kasseDruck = kasseDruck;
+                                                  _copy.kasseDruck = kasseDruck;
                                                   _edited();
                                               },
                                           .trueText = QStringLiteral("Kasse druckt Beleg"),
@@ -209,7 +177,7 @@ QWidget* EcTerminalFormDialogWidget::_makeTextEditor(Row row)
                                          .refusedText = filter ? _texts.numberTooLarge(largest) : QString()},
                                         this);
     // The confirm button follows the text as it is typed; the click on it is what commits the text.
-    connect(field, &QLineEdit::textChanged, this, [this] { _showConfirm(); });
+    connect(field, &QLineEdit::textChanged, this, [this] { showConfirm(); });
     return field;
 }
 
@@ -217,19 +185,19 @@ QString EcTerminalFormDialogWidget::_textOf(Row row) const
 {
     switch (row) {
     case Row::name:
-        return QString::fromStdString(_terminal.name);
+        return QString::fromStdString(_copy.name);
     case Row::comSpeed:
-        return QString::number(_terminal.comSpeed);
+        return QString::number(_copy.comSpeed);
     case Row::comStop:
-        return QString::number(_terminal.comStop);
+        return QString::number(_copy.comStop);
     case Row::ip:
-        return QString::fromStdString(_terminal.ip);
+        return QString::fromStdString(_copy.ip);
     case Row::port:
-        return QString::number(_terminal.port);
+        return QString::number(_copy.port);
     case Row::password:
-        return QString::fromStdString(_terminal.password);
+        return QString::fromStdString(_copy.password);
     case Row::kasseNr:
-        return QString::number(_terminal.kasseNr);
+        return QString::number(_copy.kasseNr);
     default:
         return {};
     }
@@ -237,7 +205,7 @@ QString EcTerminalFormDialogWidget::_textOf(Row row) const
 
 void EcTerminalFormDialogWidget::_takeText(Row row, const QString& text)
 {
-    _takeInto(_terminal, row, text);
+    _takeInto(_copy, row, text);
     _edited();
 }
 
@@ -275,18 +243,6 @@ void EcTerminalFormDialogWidget::_takeInto(EcTerminal& terminal, Row row, const 
     }
 }
 
-EcTerminal EcTerminalFormDialogWidget::_asTyped() const
-{
-    // The terminal as it will be once the text being typed is committed (a text the field would refuse is not).
-    EcTerminal terminal = _terminal;
-    for (int index = 0; index < rowCount; ++index) {
-        auto* field = qobject_cast<EditableTextField*>(_editors.value(index));
-        if (field && field->text() != field->value() && field->hasAcceptableInput())
-            _takeInto(terminal, static_cast<Row>(index), field->text());
-    }
-    return terminal;
-}
-
 void EcTerminalFormDialogWidget::_edited()
 {
     _showTerminal();
@@ -295,35 +251,16 @@ void EcTerminalFormDialogWidget::_edited()
 void EcTerminalFormDialogWidget::_showTerminal()
 {
     for (int index = 0; index < rowCount; ++index) {
-        auto* field = qobject_cast<EditableTextField*>(_editors[index]);
+        auto* field = qobject_cast<EditableTextField*>(editors()[index]);
         const Row row = static_cast<Row>(index);
         // A normalised value (trimmed, a default for an empty text) is shown in the same field.
         if (field && field->value() != _textOf(row))
             field->setValue(_textOf(row));
     }
-    const bool lan = _terminal.com == EasyZvtCom::LAN;
-    _editors[static_cast<int>(Row::comSpeed)]->setEnabled(!lan);
-    _editors[static_cast<int>(Row::comStop)]->setEnabled(!lan);
-    _editors[static_cast<int>(Row::ip)]->setEnabled(lan);
-    _editors[static_cast<int>(Row::port)]->setEnabled(lan);
-    _showConfirm();
-}
-
-void EcTerminalFormDialogWidget::_showConfirm()
-{
-    // Not yet there while the rows are made.
-    if (_confirm && _editors.size() == rowCount)
-        _confirm->setEnabled(_canConfirm(_asTyped()));
-}
-
-void EcTerminalFormDialogWidget::_orderTabs()
-{
-    QWidget* previous = nullptr;
-    for (QWidget* widget : _editors) {
-        if (previous)
-            setTabOrder(previous, widget);
-        previous = widget;
-    }
-    setTabOrder(previous, _cancel);
-    setTabOrder(_cancel, _confirm);
+    const bool lan = _copy.com == EasyZvtCom::LAN;
+    editors()[static_cast<int>(Row::comSpeed)]->setEnabled(!lan);
+    editors()[static_cast<int>(Row::comStop)]->setEnabled(!lan);
+    editors()[static_cast<int>(Row::ip)]->setEnabled(lan);
+    editors()[static_cast<int>(Row::port)]->setEnabled(lan);
+    showConfirm();
 }

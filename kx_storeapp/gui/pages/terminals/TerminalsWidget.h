@@ -1,31 +1,28 @@
 #pragma once
 
-#include "app/CoalescedRebuild.h"
 #include "terminal/EcTerminal.h"
+#include "widgets/EntryListPage.h"
 
 #include <QCoroTask>
-#include <QWidget>
 
 struct PageContext;
-class QVBoxLayout;
 
 // The card terminals page: what the terminals are for with the buttons to create one ("createTerminalButton")
 // and to set the POS's network port ("setPortButton"), and the list of terminals ("terminalList"), or a note
 // that there is none ("noTerminalsText"). Rebuilt when the terminal list changes; the entries follow the link. Dialogs
 // are window-modal children of the page, opened without a loop of their own; each works on a copy.
-class TerminalsWidget : public QWidget
+class TerminalsWidget : public EntryListPage
 {
     Q_OBJECT
 public:
     explicit TerminalsWidget(PageContext& context, QWidget* parent = nullptr);
 
 private:
-    void _rebuild();
-    QWidget* _buildInfoCard(QWidget* parent);
-    QWidget* _buildListCard(QWidget* parent);
+    QWidget* buildTopCard(QWidget* parent) override;
+    QWidget* buildListCard(QWidget* parent) override;
 
-    void _openCreateForm();
-    void _openEditForm(const EcTerminal& terminal);
+    // Edits a copy of `stored`, or a new terminal without it.
+    void _openForm(const EcTerminal* stored);
     void _openPortDialog();
     void _confirmDelete(const EcTerminal& terminal);
     void _confirmTest(const EcTerminal& terminal);
@@ -33,7 +30,4 @@ private:
     QCoro::Task<> _save(EcTerminal terminal, QString savedMessage);
 
     PageContext& _context;
-    CoalescedRebuild _rebuildLater;
-    QVBoxLayout* _column;
-    QWidget* _content = nullptr;
 };

@@ -140,7 +140,7 @@ EcTerminalFormDialogWidget* TerminalDialogsTest::openForm(const EcTerminal& term
     auto* form = new EcTerminalFormDialogWidget({.title = QStringLiteral("Bearbeiten"),
                                                  .confirmText = QStringLiteral("Speichern"),
                                                  .texts = *_texts,
-                                                 .terminal = terminal},
+                                                 .edited = terminal},
                                                 _host.get());
     form->open();
     if (!QTest::qWaitForWindowActive(form))
@@ -250,7 +250,7 @@ void TerminalDialogsTest::committedText_becomesTheTerminalsValue()
     EcTerminalFormDialogWidget* form = openForm(terminalFor(start));
     QVERIFY(form);
     commit(form, edit);
-    QCOMPARE(valueOf(form->terminal(), edit.field), value);
+    QCOMPARE(valueOf(form->edited(), edit.field), value);
     // The row shows what the terminal holds now.
     QTRY_COMPARE(form->findChild<EditableTextField*>(edit.field)->text(), value);
     // Other rows are untouched.
@@ -258,7 +258,7 @@ void TerminalDialogsTest::committedText_becomesTheTerminalsValue()
     for (const QString& other : {u"field_name"_s, u"field_ip"_s, u"field_password"_s, u"field_port"_s,
                                  u"field_kasseNr"_s, u"field_comSpeed"_s}) {
         if (other != edit.field)
-            QCOMPARE(valueOf(form->terminal(), other), valueOf(before, other));
+            QCOMPARE(valueOf(form->edited(), other), valueOf(before, other));
     }
 }
 
@@ -308,9 +308,9 @@ void TerminalDialogsTest::confirm_offeredForAValidChangedTerminal()
 
     EcTerminalFormDialogWidget* form = openForm(terminalFor(start));
     QVERIFY(form);
-    if (form->terminal().com != com)
+    if (form->edited().com != com)
         chooseCom(form, com);
-    QCOMPARE(form->terminal().com, com);
+    QCOMPARE(form->edited().com, com);
     for (const Edit& edit : edits)
         commit(form, edit);
 
@@ -341,9 +341,9 @@ void TerminalDialogsTest::connection_enablesItsOwnRows()
 
     EcTerminalFormDialogWidget* form = openForm(terminalFor(start));
     QVERIFY(form);
-    if (form->terminal().com != com)
+    if (form->edited().com != com)
         chooseCom(form, com);
-    QCOMPARE(form->terminal().com, com);
+    QCOMPARE(form->edited().com, com);
     const bool lan = com == EasyZvtCom::LAN;
     QCOMPARE(form->findChild<QComboBox*>(QStringLiteral("field_com"))->currentText(),
              lan ? QStringLiteral("LAN - Netzwerk") : QStringLiteral("COM - COM-Port, automaische Suche"));
@@ -364,11 +364,11 @@ void TerminalDialogsTest::kassedruck_switchTogglesTheTerminal()
     auto* state = field->findChild<QLabel*>(QStringLiteral("stateText"));
     QCOMPARE(state->text(), QStringLiteral("Terminal druckt Beleg"));
     QTest::mouseClick(field->findChild<QWidget*>(QStringLiteral("switch")), Qt::LeftButton);
-    QVERIFY(form->terminal().kasseDruck);
+    QVERIFY(form->edited().kasseDruck);
     QCOMPARE(state->text(), QStringLiteral("Kasse druckt Beleg"));
     QVERIFY(form->canConfirm());
     QTest::mouseClick(field->findChild<QWidget*>(QStringLiteral("switch")), Qt::LeftButton);
-    QVERIFY(!form->terminal().kasseDruck);
+    QVERIFY(!form->edited().kasseDruck);
     QVERIFY(!form->canConfirm());
 }
 
@@ -461,7 +461,7 @@ void TerminalDialogsTest::form_typedThenConfirmClicked()
     QCOMPARE(form->result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
     QCOMPARE(form->isVisible(), !accepted);
     if (accepted)
-        QCOMPARE(valueOf(form->terminal(), typed.field), typed.typed);
+        QCOMPARE(valueOf(form->edited(), typed.field), typed.typed);
 }
 
 void TerminalDialogsTest::port_typedThenApplyClicked_data()
@@ -532,10 +532,10 @@ void TerminalDialogsTest::numberTooLarge_refusedAndSaidSo()
     QToolTip::hideText();
     EcTerminalFormDialogWidget* form = openForm(terminalFor(start));
     QVERIFY(form);
-    const QString before = valueOf(form->terminal(), edit.field);
+    const QString before = valueOf(form->edited(), edit.field);
     commit(form, edit);
 
-    QCOMPARE(valueOf(form->terminal(), edit.field), value);
+    QCOMPARE(valueOf(form->edited(), edit.field), value);
     auto* field = form->findChild<EditableTextField*>(edit.field);
     QTRY_COMPARE(field->text(), value);
     if (largest < 0) {
