@@ -48,6 +48,7 @@ ServicesFixture::ServicesFixture(Options options)
     writeFile(home.filePath(QStringLiteral("preferences.json")), "{" + members + "}");
 
     secrets.readDelay = options.secretReadDelay;
+    secrets.writeResult = options.secretWrites;
     preferences = std::make_unique<PreferencesKeyValueStore>(home.filePath(QStringLiteral("preferences.json")));
     storage = std::make_unique<KxStorageRepository>(*preferences);
     context = std::make_unique<ContextService>();

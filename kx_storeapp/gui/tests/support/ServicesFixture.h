@@ -48,6 +48,8 @@ public:
         // How long each read of the secret store takes, from the first: a terminal list stays unread
         // while its passwords are read.
         std::chrono::milliseconds secretReadDelay{0};
+        // What the secret store answers a write; with anything but "stored" it keeps nothing.
+        SecureStore::WriteResult secretWrites = SecureStore::WriteResult::stored;
         // easyZVT's activity watch; short, so that simulated card jobs end within a few polls.
         std::chrono::milliseconds easyZvtPoll{20};
     };

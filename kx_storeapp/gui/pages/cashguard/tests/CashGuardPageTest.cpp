@@ -11,6 +11,7 @@
 #include "services/cashguard/tests/StandinProcess.h"
 #include "services/http/HttpService.h"
 #include "services/transaction/TransactionService.h"
+#include "support/PageUnderTest.h"
 #include "support/PosPoller.h"
 #include "support/ServicesFixture.h"
 #include "support/UserInput.h"
@@ -31,33 +32,18 @@ using namespace Qt::StringLiterals;
 using kx::json::Json;
 
 namespace {
-// The page in a window over real services, in English. Snack bars are kept open until closeSnackBar().
-struct PageUnderTest
+// The page over real services, in English unless told otherwise. Snack bars are kept open until closeSnackBar().
+struct CashGuardPage : PageUnderTest<CashGuardPageWidget>
 {
-    explicit PageUnderTest(ServicesFixture::Options options = {}, QStringView language = u"en")
-        : fixture(std::move(options)),
-          texts(lookupAppLocalizations(language)), context{
-                                                       fixture.services(), *texts,
-                                                       [this](const QString& message, std::function<void()> onClosed) {
-                                                           closeSnackBar();
-                                                           messages << message;
-                                                           _onClosed = std::move(onClosed);
-                                                       },
-                                                       [](AppRoute) {}}
+    explicit CashGuardPage(ServicesFixture::Options options = {}, QStringView language = u"en")
+        : PageUnderTest(std::move(options), {.language = language, .keepSnackBarsOpen = true})
     {
-        fixture.context->registerContext(texts);
-        window.resize(1100, 700);
     }
-    ~PageUnderTest() { delete page; }
 
+    // Once the devices are read, as the window builds the page.
     [[nodiscard]] bool open()
     {
-        if (!QTest::qWaitFor([this] { return fixture.cashGuard->devicesAreLoaded(); }))
-            return false;
-        page = new CashGuardPageWidget(context, &window);
-        page->resize(window.size());
-        window.show();
-        return QTest::qWaitForWindowExposed(&window);
+        return QTest::qWaitFor([this] { return fixture.cashGuard->devicesAreLoaded(); }) && PageUnderTest::open();
     }
 
     void useStandin(const StandinProcess& standin)
@@ -65,13 +51,7 @@ struct PageUnderTest
         fixture.cashGuard->persistConfig(CashGuardConfig("127.0.0.1", standin.port(), "/CashGuardWebAPI", "user"));
     }
 
-    void closeSnackBar()
-    {
-        if (auto onClosed = std::exchange(_onClosed, {}))
-            onClosed();
-    }
-
-    QWidget* entry(const QString& id) const { return page->findChild<QWidget*>(u"cgDeviceEntry_"_s + id); }
+    QWidget* entry(const QString& id) const { return find(u"cgDeviceEntry_"_s + id); }
     template <typename T = QWidget> T* in(const QString& id, const QString& name) const
     {
         QWidget* found = entry(id);
@@ -87,55 +67,7 @@ struct PageUnderTest
         auto* found = in<ButtonWidget>(id, button);
         return found && found->isEnabled();
     }
-    ButtonWidget* button(const QString& name) const { return page->findChild<ButtonWidget*>(name); }
-
-    // The dialog the page has open, once it is shown and active.
-    template <typename T = QDialog> T* dialog(const QString& name) const
-    {
-        T* found = nullptr;
-        (void)QTest::qWaitFor([&] {
-            found = page->findChild<T*>(name);
-            return found && found->isVisible();
-        });
-        if (found && !QTest::qWaitForWindowActive(found))
-            return nullptr;
-        return found;
-    }
-
-    ServicesFixture fixture;
-    std::shared_ptr<const AppLocalizations> texts;
-    QStringList messages;
-    PageContext context;
-    QWidget window;
-    CashGuardPageWidget* page = nullptr;
-
-private:
-    std::function<void()> _onClosed;
 };
-
-// As a person clicks: the focus moves to the widget first.
-void click(QWidget* widget)
-{
-    QVERIFY(widget);
-    QVERIFY(widget->isEnabled());
-    QVERIFY(UserInput::click(widget));
-}
-
-// Types into a field and ends the edit with Enter, or with Tab ("\t" at the end of the text).
-void type(QDialog* dialog, const QString& field, QString text)
-{
-    auto* editor = dialog->findChild<EditableTextField*>(field);
-    QVERIFY2(editor, qPrintable(field));
-    const bool byTab = text.endsWith(u'\t');
-    if (byTab)
-        text.chop(1);
-    editor->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(editor->hasFocus());
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Backspace);
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, byTab ? Qt::Key_Tab : Qt::Key_Return);
-}
 
 QByteArray devicesFile(const QList<std::pair<QByteArray, QByteArray>>& devices)
 {
@@ -181,7 +113,7 @@ private slots:
 
 void CashGuardPageTest::configure_cancel_changesNothing_andEnablesConfigureAgain()
 {
-    PageUnderTest page;
+    CashGuardPage page;
     QVERIFY(page.open());
     const QString before = storedConfig(page.fixture);
     click(page.button(u"configureButton"_s));
@@ -255,8 +187,7 @@ void CashGuardPageTest::configDialog_edits()
     QFETCH(QString, message);
     QFETCH(bool, configStored);
 
-    PageUnderTest page;
-    page.fixture.secrets.writeResult = store;
+    CashGuardPage page({.secretWrites = store});
     QVERIFY(page.open());
     const QString before = storedConfig(page.fixture);
     click(page.button(u"configureButton"_s));
@@ -292,7 +223,7 @@ void CashGuardPageTest::storedConfigThatRedirects_isShownAndRefused()
     QVERIFY(standin.isRunning());
     const QByteArray config = R"({"server":"localhost@127.0.0.1","port":)" + QByteArray::number(standin.port()) +
                               R"(,"path":"/CashGuardWebAPI","username":"user"})";
-    PageUnderTest page(
+    CashGuardPage page(
         {.preferences = R"("cashguard_config": )" + QByteArray::fromStdString(Json(config.toStdString()).dump()),
          .documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "CG1"}})}}});
     QVERIFY(page.open());
@@ -351,7 +282,7 @@ void CashGuardPageTest::dialogs_typedThenConfirmClicked()
     QFETCH(QString, confirm);
     QFETCH(bool, accepted);
 
-    PageUnderTest page({.documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "CG1"}})}}});
+    CashGuardPage page({.documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "CG1"}})}}});
     QVERIFY(page.open());
     click(opener == u"editButton"_s ? page.in(u"D1"_s, opener) : page.button(opener));
     QPointer<QDialog> dialog = page.dialog(dialogName);
@@ -409,7 +340,7 @@ void CashGuardPageTest::devices_sortedOrdinally_withLinkOnlyWhileServing_data()
 void CashGuardPageTest::devices_sortedOrdinally_withLinkOnlyWhileServing()
 {
     QFETCH(bool, serving);
-    PageUnderTest page({.startHttp = serving,
+    CashGuardPage page({.startHttp = serving,
                         .documents = {{u"cg_devices.json"_s, devicesFile({{"b", "C1"}, {"A", "C2"}, {"a", "C3"}})}}});
     QVERIFY(page.open());
     QStringList order;
@@ -442,7 +373,7 @@ void CashGuardPageTest::devices_sortedOrdinally_withLinkOnlyWhileServing()
 
 void CashGuardPageTest::createEditDelete_trimmedAndOnlyWhenComplete()
 {
-    PageUnderTest page({.documents = {{u"cg_devices.json"_s, devicesFile({{"CashGuard device", "C1"}})}}});
+    CashGuardPage page({.documents = {{u"cg_devices.json"_s, devicesFile({{"CashGuard device", "C1"}})}}});
     QVERIFY(page.open());
 
     // Create: the proposed name, confirm held back until the client id is there; both trimmed.
@@ -544,7 +475,7 @@ void CashGuardPageTest::entry_followsTheServer()
     StandinProcess standin;
     QVERIFY(standin.isRunning());
     QVERIFY(!standin.control(Json::parse(control.toStdString())).is_null());
-    PageUnderTest page({.documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "C1"}})}}});
+    CashGuardPage page({.documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "C1"}})}}});
     page.useStandin(standin);
     QVERIFY(page.open());
     QCOMPARE(page.statusOf(u"D1"_s), u"No data"_s);
@@ -584,7 +515,7 @@ void CashGuardPageTest::loginAndLogout_holdTheButtonsWhileTheSnackBarShows()
 {
     StandinProcess standin;
     QVERIFY(standin.isRunning());
-    PageUnderTest page({.documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "C1"}})}}});
+    CashGuardPage page({.documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "C1"}})}}});
     page.useStandin(standin);
     QVERIFY(page.open());
     QTRY_VERIFY_WITH_TIMEOUT(page.enabled(u"D1"_s, u"loginButton"_s), 10000);
@@ -662,7 +593,7 @@ void CashGuardPageTest::testPayment()
     QFETCH(bool, simulation);
 
     StandinProcess standin({u"--logged-in"_s});
-    PageUnderTest page({.preferences = simulation ? QByteArray(R"("cashguard_sim_mode": true)") : QByteArray(),
+    CashGuardPage page({.preferences = simulation ? QByteArray(R"("cashguard_sim_mode": true)") : QByteArray(),
                         .documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "C1"}})}}});
     if (!simulation) {
         QVERIFY(standin.isRunning());
@@ -726,7 +657,7 @@ void CashGuardPageTest::entry_amountsInTheLanguagesNumberFormat()
         R"( "/askStatusCG": {"status": 200, "body": "{\"webStatus\":0,\"externalStatus\":1,\"changeDispensed\":27,)"
         R"(\"insertedAmount\":2173,\"errorCode\":0,\"tID\":\"\"}"}}})";
     QVERIFY(!standin.control(Json::parse(control.toStdString())).is_null());
-    PageUnderTest page({.documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "C1"}})}}}, language);
+    CashGuardPage page({.documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "C1"}})}}}, language);
     page.useStandin(standin);
     QVERIFY(page.open());
     QTRY_COMPARE_WITH_TIMEOUT(page.statusOf(u"D1"_s), page.texts->cgStatusAvailable() + amounts, 10000);
@@ -734,7 +665,7 @@ void CashGuardPageTest::entry_amountsInTheLanguagesNumberFormat()
 
 void CashGuardPageTest::posPolling_rebuildsNothing()
 {
-    PageUnderTest page({.documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "CG1"}})}}});
+    CashGuardPage page({.documents = {{u"cg_devices.json"_s, devicesFile({{"Kasse", "CG1"}})}}});
     QVERIFY(page.open());
     QTRY_VERIFY(page.entry(u"D1"_s));
     const QPointer<QWidget> entry = page.entry(u"D1"_s);

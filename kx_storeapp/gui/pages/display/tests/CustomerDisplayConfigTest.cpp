@@ -12,6 +12,7 @@
 #include "services/ContextService.h"
 #include "services/display/CustomerDisplayService.h"
 #include "services/http/HttpService.h"
+#include "support/PageUnderTest.h"
 #include "support/PosPoller.h"
 #include "support/ServicesFixture.h"
 #include "support/UserInput.h"
@@ -42,27 +43,11 @@ QString stateName(CustomerDisplayState state)
 const QStringList testButtons{u"testBasketButton"_s, u"testReceiptButton"_s, u"testPaymentButton"_s,
                               u"testImagesButton"_s};
 
-// The page in a window over real services, in English, with the snack bar messages it shows.
-struct PageUnderTest
+// The page over real services, in English.
+struct DisplayPage : PageUnderTest<CustomerDisplayConfig>
 {
-    explicit PageUnderTest(ServicesFixture::Options options = {})
-        : fixture(std::move(options)),
-          texts(lookupAppLocalizations(u"en")), context{fixture.services(), *texts,
-                                                        [this](const QString& message, std::function<void()> onClosed) {
-                                                            messages << message;
-                                                            if (onClosed)
-                                                                onClosed();
-                                                        },
-                                                        [](AppRoute) {}}
-    {
-        fixture.context->registerContext(texts);
-        window.resize(1100, 700);
-        page = new CustomerDisplayConfig(context, &window);
-        page->resize(window.size());
-        window.show();
-    }
+    explicit DisplayPage(ServicesFixture::Options options = {}) : PageUnderTest(std::move(options)) { (void)open(); }
 
-    template <typename T = QWidget> T* find(const QString& name) const { return page->findChild<T*>(name); }
     QString chipText() const
     {
         auto* chip = find<QLabel>(u"statusChip"_s);
@@ -78,13 +63,6 @@ struct PageUnderTest
         QCoreApplication::processEvents();
         return display;
     }
-
-    ServicesFixture fixture;
-    std::shared_ptr<const AppLocalizations> texts;
-    QStringList messages;
-    PageContext context;
-    QWidget window;
-    CustomerDisplayConfig* page = nullptr;
 };
 
 // The display's bytes as the messages they hold: JSON objects back to back, with nothing between.
@@ -98,14 +76,6 @@ QList<CustomerDisplayMessage> messagesIn(const QByteArray& bytes)
         messages << CustomerDisplayMessage::fromJson(json);
     }
     return messages;
-}
-
-// As a person clicks: the focus moves to the widget first.
-void click(QWidget* widget)
-{
-    QVERIFY(widget);
-    QVERIFY(widget->isEnabled());
-    QVERIFY(UserInput::click(widget));
 }
 
 // The messages after the settings message, once `count` of them have arrived and a little while after,
@@ -137,7 +107,7 @@ private slots:
 
 void CustomerDisplayConfigTest::chipAndButtons_followTheDisplayAtOnce()
 {
-    PageUnderTest test;
+    DisplayPage test;
     QCOMPARE(test.chipText(), test.texts->statusNotConnected());
     for (const QString& name : testButtons) {
         auto* button = test.find<ButtonWidget>(name);
@@ -174,7 +144,7 @@ void CustomerDisplayConfigTest::link_onlyWhileTheHttpServiceRuns_data()
 void CustomerDisplayConfigTest::link_onlyWhileTheHttpServiceRuns()
 {
     QFETCH(bool, startHttp);
-    PageUnderTest test({.startHttp = startHttp});
+    DisplayPage test({.startHttp = startHttp});
     QCOMPARE(test.fixture.http->isRunning(), startHttp);
     auto* label = test.find<QLabel>(u"linkLabel"_s);
     QVERIFY(label && label->isVisible());
@@ -227,7 +197,7 @@ void CustomerDisplayConfigTest::testButton_sendsItsStateWithTheSample()
     QFETCH(QString, button);
     QFETCH(CustomerDisplayState, state);
     QFETCH(bool, withReceipt);
-    PageUnderTest test;
+    DisplayPage test;
     const auto display = test.connectDisplay();
     QVERIFY(display);
 
@@ -255,7 +225,7 @@ void CustomerDisplayConfigTest::testButton_sendsItsStateWithTheSample()
 
 void CustomerDisplayConfigTest::testImages_everyPressSendsOtherPictures()
 {
-    PageUnderTest test;
+    DisplayPage test;
     const auto display = test.connectDisplay();
     QVERIFY(display);
 
@@ -276,7 +246,7 @@ void CustomerDisplayConfigTest::testImages_everyPressSendsOtherPictures()
 
 void CustomerDisplayConfigTest::posPolling_rebuildsNothing()
 {
-    PageUnderTest test;
+    DisplayPage test;
     const QPointer<QWidget> copy = test.find(u"copyLinkButton"_s);
     QVERIFY(copy);
     PosPoller pos(test.fixture.http->port());

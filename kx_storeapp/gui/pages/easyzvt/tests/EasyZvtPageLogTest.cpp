@@ -1,13 +1,10 @@
 // The easyZVT page writes the password and card data into the registry; the application's log file, as
 // support reads it, shows that each was written and never what.
-#include "app/PageContext.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_easyzvt/easyzvt_registry.h"
-#include "l10n/AppLocalizations.h"
 #include "logging/Logging.h"
 #include "pages/easyzvt/EasyZvtConfig.h"
-#include "services/ContextService.h"
-#include "support/ServicesFixture.h"
+#include "support/PageUnderTest.h"
 #include "widgets/EditableTextField.h"
 
 #include <QFile>
@@ -43,23 +40,10 @@ void EasyZvtPageLogTest::sensitiveValue_writtenButNeverInTheLog()
     const QString logPath = logs.filePath(u"kx_storeapp.log"_s);
     kx::logging::install(logPath);
 
-    ServicesFixture fixture;
-    const std::shared_ptr<const AppLocalizations> texts = lookupAppLocalizations(u"en");
-    fixture.context->registerContext(texts);
-    PageContext context{fixture.services(), *texts, [](const QString&, std::function<void()>) {}, [](AppRoute) {}};
-    QWidget window;
-    window.resize(1100, 800);
-    auto* page = new EasyZvtConfig(context, &window);
-    page->resize(window.size());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-
-    auto* field = page->findChild<EditableTextField*>(u"input_"_s + valueName);
-    QVERIFY(field);
-    field->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(field->hasFocus());
-    QTest::keyClicks(field, typed);
-    QTest::keyClick(field, Qt::Key_Return);
+    PageUnderTest<EasyZvtConfig> test({}, {.size = {1100, 800}});
+    QVERIFY(test.open());
+    QVERIFY(QTest::qWaitForWindowActive(&test.window));
+    type(test.find<EditableTextField>(u"input_"_s + valueName), typed);
     QCOMPARE(QString::fromStdString(kx::easyzvt::getEasyZvtRegValueString(valueName.toStdString())), typed);
     kx::logging::flush();
 

@@ -7,6 +7,7 @@
 #include "services/cashguard/CashGuardService.h"
 #include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
+#include "support/PageUnderTest.h"
 #include "support/ServicesFixture.h"
 #include "transaction/TransactionStartResponse.h"
 #include "widgets/ButtonWidget.h"
@@ -45,26 +46,15 @@ void installDoNothingEasyZvt()
         kx::easyzvt::setEasyZvtRegValueString(value, "/bin/true");
 }
 
-// The page in a window over real services, in English, with the snack bar messages it shows.
-struct PageUnderTest
+// The page over real services, in English.
+struct EasyZvtPage : PageUnderTest<EasyZvtConfig>
 {
-    explicit PageUnderTest(ServicesFixture::Options options = {}, void (*beforePage)() = nullptr)
-        : fixture(std::move(options)),
-          texts(lookupAppLocalizations(u"en")), context{fixture.services(), *texts,
-                                                        [this](const QString& message, std::function<void()> onClosed) {
-                                                            messages << message;
-                                                            if (onClosed)
-                                                                onClosed();
-                                                        },
-                                                        [](AppRoute) {}}
+    explicit EasyZvtPage(ServicesFixture::Options options = {}, void (*beforePage)() = nullptr)
+        : PageUnderTest(std::move(options), {.size = {1100, 800}})
     {
-        fixture.context->registerContext(texts);
         if (beforePage)
             beforePage();
-        window.resize(1100, 800);
-        page = new EasyZvtConfig(context, &window);
-        page->resize(window.size());
-        window.show();
+        (void)open();
         (void)QTest::qWaitForWindowActive(&window);
         // The controller routes the registry's log into the application's; the test counts the writes
         // from here on.
@@ -72,12 +62,11 @@ struct PageUnderTest
         kx::easyzvt::setEasyZvtRegistryLogSink(&collectWrite);
     }
 
-    ButtonWidget* button(const QString& name) const { return page->findChild<ButtonWidget*>(name); }
     template <typename T = QWidget> T* input(const QString& valueName) const
     {
-        return page->findChild<T*>(u"input_"_s + valueName);
+        return find<T>(u"input_"_s + valueName);
     }
-    QLabel* output(const QString& valueName) const { return page->findChild<QLabel*>(u"output_"_s + valueName); }
+    QLabel* output(const QString& valueName) const { return find<QLabel>(u"output_"_s + valueName); }
     QList<QWidget*> editors() const
     {
         QList<QWidget*> found;
@@ -88,12 +77,12 @@ struct PageUnderTest
     }
     bool showsActivity() const
     {
-        auto* bar = page->findChild<QProgressBar*>(u"activityBar"_s);
+        auto* bar = find<QProgressBar>(u"activityBar"_s);
         return bar && bar->isVisible();
     }
     QString busyText() const
     {
-        auto* busy = page->findChild<QLabel*>(u"busyText"_s);
+        auto* busy = find<QLabel>(u"busyText"_s);
         return busy && busy->isVisible() ? busy->text() : QString();
     }
     void update()
@@ -102,42 +91,7 @@ struct PageUnderTest
         QVERIFY(button && button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    QDialog* dialog() const
-    {
-        QDialog* found = nullptr;
-        (void)QTest::qWaitFor([&] {
-            found = page->findChild<QDialog*>(u"confirmDialog"_s);
-            return found && found->isVisible();
-        });
-        return found;
-    }
-
-    ServicesFixture fixture;
-    std::shared_ptr<const AppLocalizations> texts;
-    QStringList messages;
-    PageContext context;
-    QWidget window;
-    EasyZvtConfig* page = nullptr;
 };
-
-void click(QWidget* widget)
-{
-    QVERIFY(widget);
-    QVERIFY(widget->isEnabled());
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
-// Types `text` into a text row as a user does and commits it with Enter.
-void commitText(QLineEdit* field, const QString& text)
-{
-    QVERIFY(field);
-    field->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(field->hasFocus());
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
 
 QStringList dialogLines(QDialog* dialog)
 {
@@ -209,7 +163,7 @@ void EasyZvtPageTest::tables_oneRowPerValueInEasyZvtOrder_editorByKind()
     QFETCH(QString, valueName);
     QFETCH(QString, editorClass);
     QFETCH(QString, shown);
-    PageUnderTest test;
+    EasyZvtPage test;
     QStringList inputNames;
     for (QWidget* editor : test.editors())
         inputNames << editor->objectName();
@@ -247,7 +201,7 @@ void EasyZvtPageTest::installedOrNot_chipAndStartButton_data()
 void EasyZvtPageTest::installedOrNot_chipAndStartButton()
 {
     QFETCH(bool, installed);
-    PageUnderTest test;
+    EasyZvtPage test;
     if (installed) {
         installDoNothingEasyZvt();
         test.update();
@@ -268,7 +222,7 @@ void EasyZvtPageTest::installedOrNot_chipAndStartButton()
 void EasyZvtPageTest::simulation_activeUntilTheJobEnds_editorsHeld()
 {
     // Polls slow enough that the page is seen active: the simulated job ends on the fifth.
-    PageUnderTest test({.easyZvtPoll = std::chrono::milliseconds(300)});
+    EasyZvtPage test({.easyZvtPoll = std::chrono::milliseconds(300)});
     click(test.button(u"startButton"_s));
     QTRY_VERIFY(test.showsActivity());
     QVERIFY(test.fixture.easyzvt->active());
@@ -310,16 +264,11 @@ void EasyZvtPageTest::numberRow_committedText()
     QFETCH(bool, byEnter);
     QFETCH(qint64, stored);
     QFETCH(QString, shownAfter);
-    PageUnderTest test({}, [] { kx::easyzvt::setEasyZvtRegValueInt("Port", 22000); });
+    EasyZvtPage test({}, [] { kx::easyzvt::setEasyZvtRegValueInt("Port", 22000); });
     auto* port = test.input<EditableTextField>(u"Port"_s);
     QVERIFY(port);
     QCOMPARE(port->text(), u"22000"_s);
-    port->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(port->hasFocus());
-    port->selectAll();
-    QTest::keyClick(port, Qt::Key_Backspace);
-    QTest::keyClicks(port, typed);
-    QTest::keyClick(port, byEnter ? Qt::Key_Return : Qt::Key_Tab);
+    type(port, byEnter ? typed : typed + u'\t');
 
     QTRY_COMPARE(test.input<EditableTextField>(u"Port"_s)->text(), shownAfter);
     QCOMPARE(kx::easyzvt::getEasyZvtRegValueInt("Port"), stored);
@@ -353,7 +302,7 @@ void EasyZvtPageTest::dropDown_chosenMember_writtenOnlyWhenDifferent()
     QFETCH(int, chosenIndex);
     QFETCH(qint64, stored);
     // "Typ" absent: read as its fallback member, Allgemein, at index 0.
-    PageUnderTest test;
+    EasyZvtPage test;
     auto* typ = test.input<QComboBox>(u"Typ"_s);
     QVERIFY(typ);
     QCOMPARE(typ->currentIndex(), 0);
@@ -367,7 +316,7 @@ void EasyZvtPageTest::dropDown_chosenMember_writtenOnlyWhenDifferent()
 
 void EasyZvtPageTest::dropDown_memberTexts()
 {
-    PageUnderTest test;
+    EasyZvtPage test;
     auto* sprache = test.input<QComboBox>(u"Sprache"_s);
     QVERIFY(sprache);
     QStringList items;
@@ -386,7 +335,7 @@ void EasyZvtPageTest::dropDown_memberTexts()
 
 void EasyZvtPageTest::reload_showsNewValuesInTheEditorsThereAre()
 {
-    PageUnderTest test;
+    EasyZvtPage test;
     const QPointer<QWidget> port = test.input(u"Port"_s);
     const QPointer<QWidget> pan = test.output(u"PAN"_s);
     auto* ip = test.input<EditableTextField>(u"IP"_s);
@@ -439,7 +388,7 @@ void EasyZvtPageTest::outputs_shownAsText()
     QFETCH(QVariant, written);
     QFETCH(QString, shown);
     QFETCH(bool, bold);
-    PageUnderTest test;
+    EasyZvtPage test;
     const std::string name = valueName.toStdString();
     if (written.typeId() == QMetaType::QString)
         QVERIFY(kx::easyzvt::setEasyZvtRegValueString(name, written.toString().toStdString()));
@@ -462,7 +411,7 @@ void EasyZvtPageTest::installedStart_asksWithTheJobFirst()
 {
     QFETCH(QString, answer);
     QFETCH(bool, started);
-    PageUnderTest test({}, [] {
+    EasyZvtPage test({}, [] {
         installDoNothingEasyZvt();
         kx::easyzvt::setEasyZvtRegValueInt("Funktion", 4);
         kx::easyzvt::setEasyZvtRegValueInt("Betrag", 1250);
@@ -470,7 +419,7 @@ void EasyZvtPageTest::installedStart_asksWithTheJobFirst()
     });
     QCOMPARE(test.button(u"startButton"_s)->text(), test.texts->buttonStart());
     click(test.button(u"startButton"_s));
-    QDialog* dialog = test.dialog();
+    QDialog* dialog = test.dialog(u"confirmDialog"_s);
     QVERIFY(dialog);
     QVERIFY(!test.fixture.easyzvt->active());
     const QStringList lines = dialogLines(dialog);
@@ -507,16 +456,15 @@ void EasyZvtPageTest::amountText()
 
 void EasyZvtPageTest::queueCardJob_holdsStartAndCancelUntilItEnds()
 {
-    PageUnderTest test(
-        {.documents = {{u"ec_terminals.json"_s,
-                        R"({"all":[{"terminalId":"T1","name":"Theke","ip":"192.0.2.10","kasseNr":1}]})"}}},
-        [] {
-            // easyZVT busy with a job the page may cancel, and busy on with the queue's job
-            // until the test ends it.
-            kx::easyzvt::setEasyZvtRegValueInt("BelegNr", 812);
-            installDoNothingEasyZvt();
-            kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 1);
-        });
+    EasyZvtPage test({.documents = {{u"ec_terminals.json"_s,
+                                     R"({"all":[{"terminalId":"T1","name":"Theke","ip":"192.0.2.10","kasseNr":1}]})"}}},
+                     [] {
+                         // easyZVT busy with a job the page may cancel, and busy on with the queue's job
+                         // until the test ends it.
+                         kx::easyzvt::setEasyZvtRegValueInt("BelegNr", 812);
+                         installDoNothingEasyZvt();
+                         kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 1);
+                     });
     QTRY_VERIFY(test.fixture.terminals->isLoaded() && test.fixture.transactions->isLoaded());
     QVERIFY(test.showsActivity());
     QVERIFY(test.busyText().isEmpty());
@@ -565,7 +513,7 @@ void EasyZvtPageTest::edit_writesOnlyTheEditedValue()
     QFETCH(QString, typed);
     QFETCH(QString, written);
     // "Betrag" and "StornoBelegNr" are missing while the page is built: shown as -1.
-    PageUnderTest test({}, [] {
+    EasyZvtPage test({}, [] {
         kx::easyzvt::setEasyZvtRegValueString("IP", "192.0.2.1");
         kx::easyzvt::setEasyZvtRegValueInt("Funktion", 0);
     });
@@ -577,7 +525,7 @@ void EasyZvtPageTest::edit_writesOnlyTheEditedValue()
     QVERIFY(kx::easyzvt::setEasyZvtRegValueInt("StornoBelegNr", 12));
     registryWrites.clear();
 
-    commitText(test.input<EditableTextField>(edited), typed);
+    type(test.input<EditableTextField>(edited), typed);
 
     QCOMPARE(registryWrites, QStringList{written});
     QCOMPARE(kx::easyzvt::getEasyZvtRegValueInt("Betrag"), qint64(777));
@@ -600,7 +548,7 @@ void EasyZvtPageTest::sensitiveValues_obscured_data()
 void EasyZvtPageTest::sensitiveValues_obscured()
 {
     QFETCH(QString, valueName);
-    PageUnderTest test({}, [] {
+    EasyZvtPage test({}, [] {
         for (const char* name : {"Passwort", "Kartennummer", "Kartegueltig", "KarteCVC"})
             kx::easyzvt::setEasyZvtRegValueString(name, "4111111111111111");
     });
@@ -614,7 +562,7 @@ void EasyZvtPageTest::sensitiveValues_obscured()
 
 void EasyZvtPageTest::wheel_overADropDownWithoutFocus_changesNothing()
 {
-    PageUnderTest test({}, [] { kx::easyzvt::setEasyZvtRegValueInt("Typ", 1); });
+    EasyZvtPage test({}, [] { kx::easyzvt::setEasyZvtRegValueInt("Typ", 1); });
     auto* typ = test.input<QComboBox>(u"Typ"_s);
     QVERIFY(typ);
     QCOMPARE(typ->currentIndex(), 1);
@@ -646,7 +594,7 @@ void EasyZvtPageTest::wheel_overADropDownWithoutFocus_changesNothing()
 
 void EasyZvtPageTest::outsideActivity_followedWhileShown()
 {
-    PageUnderTest test;
+    EasyZvtPage test;
     QTRY_VERIFY(test.fixture.transactions->isLoaded());
     QTest::qWait(50);
     QVERIFY(!test.showsActivity());
@@ -669,7 +617,7 @@ void EasyZvtPageTest::outsideActivity_followedWhileShown()
 
 void EasyZvtPageTest::outsideOutputs_followedWhileShown()
 {
-    PageUnderTest test({}, [] { kx::easyzvt::setEasyZvtRegValueInt("BelegNr", 1); });
+    EasyZvtPage test({}, [] { kx::easyzvt::setEasyZvtRegValueInt("BelegNr", 1); });
     QCOMPARE(test.output(u"BelegNr"_s)->text(), u"1"_s);
     // The queue's notifications reload the page too: once the lists are read, none is left to come.
     QTRY_VERIFY(test.fixture.transactions->isLoaded());
@@ -687,17 +635,17 @@ void EasyZvtPageTest::startThenCancel_queuedCashPaymentRuns()
     // does, and ends a little later).
     qputenv("KX_STANDIN_OUTCOME", "idle");
     qputenv("KX_STANDIN_WORK_MS", "1500");
-    PageUnderTest test({.preferences = R"("cashguard_sim_mode": true)",
-                        .documents = {{u"cg_devices.json"_s, R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"}}},
-                       [] {
-                           for (const char* value : {"START", "START_UPDATE"})
-                               kx::easyzvt::setEasyZvtRegValueString(value, KX_EASYZVT_STANDIN_BINARY);
-                       });
+    EasyZvtPage test({.preferences = R"("cashguard_sim_mode": true)",
+                      .documents = {{u"cg_devices.json"_s, R"({"all":[{"id":"CG1","name":"Kasse","cId":"C1"}]})"}}},
+                     [] {
+                         for (const char* value : {"START", "START_UPDATE"})
+                             kx::easyzvt::setEasyZvtRegValueString(value, KX_EASYZVT_STANDIN_BINARY);
+                     });
     QTRY_VERIFY(test.fixture.transactions->isLoaded() && test.fixture.cashGuard->devicesAreLoaded());
     test.fixture.easyzvt->readRegOutput();
     QVERIFY(test.fixture.easyzvt->easyZvtInstalled());
     click(test.button(u"startButton"_s));
-    QDialog* dialog = test.dialog();
+    QDialog* dialog = test.dialog(u"confirmDialog"_s);
     QVERIFY(dialog);
     click(dialog->findChild<ButtonWidget*>(u"yesButton"_s));
     QTRY_VERIFY(test.button(u"cancelButton"_s)->isEnabled());
@@ -718,7 +666,7 @@ void EasyZvtPageTest::startThenCancel_queuedCashPaymentRuns()
 void EasyZvtPageTest::simulation_endsWhateverAktivHolds()
 {
     // An earlier real run left "Aktiv" at 0.
-    PageUnderTest test({}, [] { kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 0); });
+    EasyZvtPage test({}, [] { kx::easyzvt::setEasyZvtRegValueInt("Aktiv", 0); });
     QVERIFY(!test.fixture.easyzvt->easyZvtInstalled());
     click(test.button(u"startButton"_s));
     QTRY_VERIFY(test.fixture.easyzvt->jobSimulated());
@@ -729,13 +677,13 @@ void EasyZvtPageTest::simulation_endsWhateverAktivHolds()
 
 void EasyZvtPageTest::startOfAMissingProgram_toldOnThePage()
 {
-    PageUnderTest test({}, [] {
+    EasyZvtPage test({}, [] {
         for (const char* value : {"START", "START_UPDATE"})
             kx::easyzvt::setEasyZvtRegValueString(value, "/nonexistent/easyZVT");
     });
     test.fixture.easyzvt->readRegOutput();
     click(test.button(u"startButton"_s));
-    QDialog* dialog = test.dialog();
+    QDialog* dialog = test.dialog(u"confirmDialog"_s);
     QVERIFY(dialog);
     click(dialog->findChild<ButtonWidget*>(u"yesButton"_s));
     QTRY_COMPARE(test.messages,

@@ -2,6 +2,7 @@
 #include "pages/terminals/ConfirmDialogWidget.h"
 #include "pages/terminals/EcTerminalFormDialogWidget.h"
 #include "pages/terminals/PortFormDialogWidget.h"
+#include "support/PageUnderTest.h"
 #include "support/UserInput.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/EditableBinaryField.h"
@@ -401,15 +402,8 @@ void TerminalDialogsTest::portApply_offeredForAnotherPortInRange()
              _texts->networkPortDialogTitle() + u':');
     QVERIFY(!dialog->findChild<ButtonWidget*>(QStringLiteral("applyButton"))->isEnabled());
 
-    for (const QString& text : typed) {
-        auto* field = dialog->findChild<EditableTextField*>(QStringLiteral("portField"));
-        field->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(field->hasFocus());
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
+    for (const QString& text : typed)
+        type(dialog, QStringLiteral("portField"), text);
     QCOMPARE(dialog->port(), port);
     auto* apply = dialog->findChild<ButtonWidget*>(QStringLiteral("applyButton"));
     QCOMPARE(apply->isEnabled(), offered);

@@ -8,6 +8,7 @@
 #include "services/http/HttpService.h"
 #include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
+#include "support/PageUnderTest.h"
 #include "support/PosPoller.h"
 #include "support/ServicesFixture.h"
 #include "support/UserInput.h"
@@ -53,28 +54,16 @@ QByteArray terminalList(const QList<QByteArray>& terminals)
     return R"({"all":[)" + terminals.join(',') + "]}";
 }
 
-// The page in a window over real services, in English, with the snack bar messages it shows.
-struct PageUnderTest
+// The page over real services, in English.
+struct TerminalsPage : PageUnderTest<TerminalsWidget>
 {
     // With listFileRead, the page is built once the list file is in memory (its passwords may not be).
-    explicit PageUnderTest(ServicesFixture::Options options = {}, bool listFileRead = false)
-        : fixture(std::move(options)),
-          texts(lookupAppLocalizations(u"en")), context{fixture.services(), *texts,
-                                                        [this](const QString& message, std::function<void()> onClosed) {
-                                                            messages << message;
-                                                            if (onClosed)
-                                                                onClosed();
-                                                        },
-                                                        [this](AppRoute route) { routes << route; }}
+    explicit TerminalsPage(ServicesFixture::Options options = {}, bool listFileRead = false)
+        : PageUnderTest(std::move(options))
     {
-        // As the window does: the services speak the window's language.
-        fixture.context->registerContext(texts);
-        window.resize(1100, 700);
         if (listFileRead)
             (void)QTest::qWaitFor([this] { return fixture.terminals->hasTerminals(); });
-        page = new TerminalsWidget(context, &window);
-        page->resize(window.size());
-        window.show();
+        (void)open();
     }
 
     [[nodiscard]] bool listRead()
@@ -84,56 +73,14 @@ struct PageUnderTest
 
     QWidget* entry(const std::string& terminalId) const
     {
-        return page->findChild<QWidget*>(u"terminalEntry_"_s + QString::fromStdString(terminalId));
+        return find(u"terminalEntry_"_s + QString::fromStdString(terminalId));
     }
     template <typename T = QWidget> T* in(const std::string& terminalId, const QString& name) const
     {
         QWidget* found = entry(terminalId);
         return found ? found->findChild<T*>(name) : nullptr;
     }
-    ButtonWidget* button(const QString& name) const { return page->findChild<ButtonWidget*>(name); }
-
-    // The dialog the page has open, once it is shown and active.
-    template <typename T = QDialog> T* dialog(const QString& name) const
-    {
-        T* found = nullptr;
-        (void)QTest::qWaitFor([&] {
-            found = page->findChild<T*>(name);
-            return found && found->isVisible();
-        });
-        if (found && !QTest::qWaitForWindowActive(found))
-            return nullptr;
-        return found;
-    }
-
-    ServicesFixture fixture;
-    std::shared_ptr<const AppLocalizations> texts;
-    QStringList messages;
-    QList<AppRoute> routes;
-    PageContext context;
-    QWidget window;
-    TerminalsWidget* page = nullptr;
 };
-
-// As a person clicks: the focus moves to the widget first.
-void click(QWidget* widget)
-{
-    QVERIFY(widget);
-    QVERIFY(widget->isEnabled());
-    QVERIFY(UserInput::click(widget));
-}
-
-void type(QDialog* dialog, const QString& field, const QString& text)
-{
-    auto* editor = dialog->findChild<EditableTextField*>(field);
-    QVERIFY2(editor, qPrintable(field));
-    editor->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(editor->hasFocus());
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Backspace);
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-}
 
 int storedPort(const ServicesFixture& fixture)
 {
@@ -177,7 +124,7 @@ private slots:
 
 void TerminalsPageTest::noTerminals_noteThenACreatedTerminalInTheList()
 {
-    PageUnderTest test;
+    TerminalsPage test;
     QVERIFY(test.listRead());
     QTRY_VERIFY(test.button(u"createTerminalButton"_s) && test.button(u"createTerminalButton"_s)->isEnabled());
     auto* note = test.page->findChild<QLabel*>(u"noTerminalsText"_s);
@@ -234,7 +181,7 @@ void TerminalsPageTest::entry_showsTheTerminalAndItsLink()
     QFETCH(QString, title);
     QFETCH(QString, connection);
 
-    PageUnderTest test({.startHttp = serving, .documents = {{u"ec_terminals.json"_s, terminalList({terminal})}}});
+    TerminalsPage test({.startHttp = serving, .documents = {{u"ec_terminals.json"_s, terminalList({terminal})}}});
     QVERIFY(test.listRead());
     const std::string id = test.fixture.terminals->allTerminals().front().terminalId;
     QTRY_VERIFY(test.entry(id) && test.in<ButtonWidget>(id, u"editButton"_s)->isEnabled());
@@ -261,7 +208,7 @@ void TerminalsPageTest::entry_showsTheTerminalAndItsLink()
 
 void TerminalsPageTest::copyLink_putsTheLinkOnTheClipboard()
 {
-    PageUnderTest test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke")})}}});
+    TerminalsPage test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke")})}}});
     QVERIFY(test.listRead());
     QTRY_VERIFY(test.in("T1", u"copyLinkButton"_s));
     QGuiApplication::clipboard()->clear();
@@ -287,7 +234,7 @@ void TerminalsPageTest::edit_savedOrLeft()
     QFETCH(QString, leaveBy);
     QFETCH(bool, saved);
 
-    PageUnderTest test(
+    TerminalsPage test(
         {.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke", R"("password":"4711 ")")})}}});
     QVERIFY(test.listRead());
     QTRY_VERIFY(test.in<ButtonWidget>("T1", u"editButton"_s) &&
@@ -327,7 +274,7 @@ void TerminalsPageTest::delete_confirmedOrLeft()
     QFETCH(QString, answer);
     QFETCH(bool, deleted);
 
-    PageUnderTest test(
+    TerminalsPage test(
         {.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke"), terminalJson(2, "Bar")})}}});
     QVERIFY(test.listRead());
     QTRY_VERIFY(test.in<ButtonWidget>("T1", u"deleteButton"_s) &&
@@ -354,7 +301,7 @@ void TerminalsPageTest::delete_confirmedOrLeft()
 
 void TerminalsPageTest::testPayment_gearTurnsOnItsEntryUntilTheResult()
 {
-    PageUnderTest test(
+    TerminalsPage test(
         {.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke"), terminalJson(2, "Bar")})}}});
     QVERIFY(test.listRead());
     QTRY_VERIFY(test.entry("T1") && test.entry("T2"));
@@ -402,7 +349,7 @@ void TerminalsPageTest::testPayment_gearTurnsOnItsEntryUntilTheResult()
 
 void TerminalsPageTest::testPayment_refused_showsTheRefusal()
 {
-    PageUnderTest test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke")})}}});
+    TerminalsPage test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke")})}}});
     QVERIFY(test.listRead());
     QTRY_VERIFY(test.entry("T1"));
     click(test.in("T1", u"testButton"_s));
@@ -420,7 +367,7 @@ void TerminalsPageTest::testPayment_refused_showsTheRefusal()
 
 void TerminalsPageTest::edit_opensEveryTimeWhileThePosPolls()
 {
-    PageUnderTest test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke")})}}});
+    TerminalsPage test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke")})}}});
     QVERIFY(test.listRead());
     QTRY_VERIFY(test.entry("T1"));
 
@@ -452,7 +399,7 @@ void TerminalsPageTest::longName_elidedAndTheButtonsStayInTheEntry()
     QFETCH(int, nameLength);
     QFETCH(bool, elided);
     const QByteArray name = QByteArray("Kasse am Eingang ").repeated(20).left(nameLength);
-    PageUnderTest test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, name)})}}});
+    TerminalsPage test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, name)})}}});
     QVERIFY(test.listRead());
     // The window's smallest size.
     test.window.resize(800, 600);
@@ -479,7 +426,7 @@ void TerminalsPageTest::longName_elidedAndTheButtonsStayInTheEntry()
 
 void TerminalsPageTest::listNotRead_createEditDeleteWait()
 {
-    PageUnderTest test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke")})}},
+    TerminalsPage test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke")})}},
                         .secretReadDelay = std::chrono::seconds(3)},
                        true);
     QVERIFY(test.entry("T1"));
@@ -507,7 +454,7 @@ void TerminalsPageTest::setPort_movesTheServiceOrTellsWhyNot()
 {
     QFETCH(bool, taken);
 
-    PageUnderTest test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke")})}}});
+    TerminalsPage test({.documents = {{u"ec_terminals.json"_s, terminalList({terminalJson(1, "Theke")})}}});
     QVERIFY(test.listRead());
     QTRY_VERIFY(test.entry("T1"));
     const QPointer<QWidget> entry = test.entry("T1");
@@ -559,8 +506,7 @@ void TerminalsPageTest::create_saysWhenThePasswordLastsOnlyThisSession()
     QFETCH(SecureStore::WriteResult, store);
     QFETCH(QString, password);
     QFETCH(bool, lastsOnlyThisSession);
-    PageUnderTest test;
-    test.fixture.secrets.writeResult = store;
+    TerminalsPage test({.secretWrites = store});
     QVERIFY(test.listRead());
     QTRY_VERIFY(test.button(u"createTerminalButton"_s) && test.button(u"createTerminalButton"_s)->isEnabled());
     click(test.button(u"createTerminalButton"_s));
