@@ -55,9 +55,6 @@ QWidget* AppScaffold::_appBar(const Fields& fields)
     bar->setObjectName(QStringLiteral("appBar"));
     bar->setFixedHeight(appBarHeight);
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#appBar { background: %1; border-bottom: 1px solid %2; }")
-                           .arg(QColor::fromRgba(ThemeColors::card).name(),
-                                QColor::fromRgba(ThemeColors::lightGrey).darker(110).name()));
 
     auto* menuButton = new QPushButton(Assets::icon(u"menu"), QString(), bar);
     menuButton->setObjectName(QStringLiteral("menuButton"));
@@ -67,11 +64,6 @@ QWidget* AppScaffold::_appBar(const Fields& fields)
     menuButton->setCursor(Qt::PointingHandCursor);
     menuButton->setIconSize(QSize(menuIconSize, menuIconSize));
     menuButton->setFixedSize(menuButtonSize, menuButtonSize);
-    menuButton->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; border-radius: %1px; background: transparent; }"
-                       " QPushButton:hover, QPushButton:focus { background: %2; }")
-            .arg(menuButtonSize / 2)
-            .arg(QColor::fromRgba(ThemeColors::highlight).name(QColor::HexArgb)));
     connect(menuButton, &QAbstractButton::clicked, this, [this] { _drawer->open(); });
     // A push button outside a dialog takes Space only; Enter opens the drawer as well.
     menuButton->installEventFilter(this);

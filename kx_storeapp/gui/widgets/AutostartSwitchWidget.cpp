@@ -15,7 +15,6 @@ AutostartSwitchWidget::AutostartSwitchWidget(Fields fields, QWidget* parent)
     auto* label = new QLabel(fields.text + u':', this);
     label->setObjectName(QStringLiteral("autostartLabel"));
     label->setFont(TextStyles::body());
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(ThemeColors::greyBlue).name()));
     _switch->setObjectName(QStringLiteral("autostartSwitch"));
     _switch->setAccessibleName(fields.text);
     // Set before the connection: showing the given state is no toggle.

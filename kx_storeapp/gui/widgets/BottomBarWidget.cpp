@@ -21,9 +21,6 @@ BottomBarWidget::BottomBarWidget(Fields fields, QWidget* parent)
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#bottomBar { background: %1; } #bottomBarText { color: %2; }")
-            .arg(QColor::fromRgba(ThemeColors::greyBlue).name(), QColor::fromRgba(ThemeColors::onColour).name()));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
     row->addWidget(_text);

@@ -29,16 +29,6 @@ DrawerWidget::DrawerWidget(Fields fields)
     setObjectName(QStringLiteral("drawer"));
     _panel->setObjectName(QStringLiteral("drawerPanel"));
     _panel->setAttribute(Qt::WA_StyledBackground);
-    const QColor hover = QColor::fromRgba(ThemeColors::highlight);
-    _panel->setStyleSheet(
-        QStringLiteral("#drawerPanel { background: %1; }"
-                       " #drawerVersion { color: %2; }"
-                       " QPushButton { border: none; border-radius: 0px; background: transparent; color: %2;"
-                       " text-align: left; padding: 0px 16px; }"
-                       " QPushButton:hover, QPushButton:focus { background: %3; }"
-                       " QPushButton:checked { border-left: 4px solid %4; padding-left: 12px; color: %4; }")
-            .arg(QColor::fromRgba(ThemeColors::card).name(), QColor::fromRgba(ThemeColors::greyBlue).name(),
-                 hover.name(QColor::HexArgb), QColor::fromRgba(ThemeColors::accent).name()));
 
     auto* column = new QVBoxLayout(_panel);
     column->setContentsMargins(0, 16, 0, 8);

@@ -1,5 +1,6 @@
 #include "widgets/EntryList.h"
 
+#include "app/Theme.h"
 #include "widgets/ContentCard.h"
 #include "widgets/ThemeColors.h"
 
@@ -21,15 +22,8 @@ ContentCard* card(QWidget* entries, const QString& objectName, const QString& ac
     list->setFrameShape(QFrame::NoFrame);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Always there, so it is drawn quietly: the window's button blue would outweigh the list.
-    list->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0px; }"
-                       " QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 32px; }"
-                       " QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
-                       " QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: %2;"
-                       " border-radius: 4px; }")
-            .arg(QColor::fromRgba(ThemeColors::lightGrey).darker(115).name(),
-                 QColor::fromRgba(ThemeColors::lightGrey).lighter(108).name()));
+    // Always there, so it is drawn quietly.
+    Theme::setRole(list->verticalScrollBar(), Theme::Role::listScrollBar);
     list->setWidget(entries);
     // The card is white; so is the list on it.
     list->viewport()->setAutoFillBackground(false);

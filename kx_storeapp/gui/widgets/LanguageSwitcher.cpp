@@ -83,17 +83,8 @@ LanguageSwitcher::LanguageSwitcher(Fields fields, QWidget* parent)
     row->addWidget(arrow);
     setAccessibleName(entry->name());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // The labels inside would otherwise take the white of button text.
-    setStyleSheet(QStringLiteral("LanguageSwitcher { border: none; border-radius: 4px; background: transparent; }"
-                                 " LanguageSwitcher:hover, LanguageSwitcher:focus { background: %1; }"
-                                 " QLabel { color: %2; }")
-                      .arg(QColor::fromRgba(ThemeColors::highlight).name(QColor::HexArgb),
-                           QColor::fromRgba(ThemeColors::greyBlue).name()));
 
     _menu->setObjectName(QStringLiteral("languageMenu"));
-    _menu->setStyleSheet(
-        QStringLiteral("#languageMenu { border: 1px solid %1; } QLabel { color: %2; }")
-            .arg(QColor::fromRgba(ThemeColors::lightGrey).name(), QColor::fromRgba(ThemeColors::greyBlue).name()));
     for (AppLanguage language : AppLanguage::values()) {
         auto* action = new QWidgetAction(_menu);
         const std::string_view name = language.name();

@@ -21,9 +21,6 @@ SnackBar::SnackBar(Fields fields) : QWidget(fields.host), _host(fields.host), _t
     _text->setWordWrap(true);
     _text->setFont(TextStyles::body());
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#snackBar { background: %1; border-radius: 4px; } #snackBarText { color: %2; }")
-            .arg(QColor::fromRgba(ThemeColors::snackBar).name(), QColor::fromRgba(ThemeColors::onColour).name()));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(padding, padding, padding, padding);
     row->addWidget(_text);

@@ -26,4 +26,9 @@ inline constexpr QRgb danger = 0xFFDB1916;
 inline constexpr QRgb snackBar = 0xFF323232;
 // Outline of text input fields.
 inline constexpr QRgb outline = 0xFF000000;
+// A tab's text under the mouse: darker than the text.
+inline constexpr QRgb hoveredTab = 0xFF3F4758;
+// The quiet scroll bar of the tables: its track and its handle.
+inline constexpr QRgb scrollTrack = 0xFFF0F3F6;
+inline constexpr QRgb scrollHandle = 0xFFB5BFCB;
 } // namespace ThemeColors

@@ -1,5 +1,6 @@
 #include "pages/dashboard/DashboardWidget.h"
 
+#include "app/Theme.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/SettingKeys.h"
@@ -88,16 +89,8 @@ DashboardWidget::DashboardWidget(PageContext& context, QWidget* parent)
     _tabs->setDocumentMode(true);
     _tabs->tabBar()->setDrawBase(false);
     // Flat tabs underlined in the accent, and a quiet scroll bar that stays in place with few rows.
-    _tabs->setStyleSheet(
-        u"QTabWidget::pane { border: none; }"
-        "QTabBar::tab { background: transparent; color: #6C768A; padding: 8px 16px; border: none;"
-        " border-bottom: 3px solid transparent; font-size: 14px; font-weight: 600; }"
-        "QTabBar::tab:selected { color: #2DA7EF; border-bottom: 3px solid #2DA7EF; }"
-        "QTabBar::tab:hover:!selected { color: #3F4758; }"
-        "QScrollBar:vertical { background: #F0F3F6; width: 10px; margin: 0; border: none; border-radius: 5px; }"
-        "QScrollBar::handle:vertical { background: #B5BFCB; min-height: 32px; border-radius: 5px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"_s);
+    Theme::setRole(_tabs, Theme::Role::flatTabs);
+    Theme::setRole(_tabs->tabBar(), Theme::Role::flatTabs);
     _ezList = _transactionList(u"ezTransactionList"_s, _ezModel);
     _cgList = _transactionList(u"cgTransactionList"_s, _cgModel);
     _ezList->setAccessibleName(texts.easyZvtTransactions());
@@ -270,6 +263,7 @@ QListView* DashboardWidget::_transactionList(const QString& objectName, Transact
         [this] { return static_cast<qreal>(_gearClock.elapsed() % gearTurnMs) * 360.0 / gearTurnMs; }, list));
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Theme::setRole(list->verticalScrollBar(), Theme::Role::tableScrollBar);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);

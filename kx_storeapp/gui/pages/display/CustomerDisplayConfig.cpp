@@ -1,6 +1,7 @@
 #include "pages/display/CustomerDisplayConfig.h"
 
 #include "app/PageContext.h"
+#include "app/Theme.h"
 #include "customer_display_payloads/CustomerDisplayMessage.h"
 #include "customer_display_payloads/CustomerDisplaySampleOrder.h"
 #include "kx_json/kx_json.h"
@@ -35,15 +36,11 @@ QLabel* text(const QString& content, const QString& objectName, const QFont& fon
 }
 
 // A rounded pill in the state's colour with white text.
-QLabel* chip(const QString& content, QRgb colour, QWidget* parent)
+QLabel* chip(const QString& content, Theme::Tone tone, QWidget* parent)
 {
     auto* label = text(content, QStringLiteral("statusChip"), TextStyles::largeLabel(), parent);
     label->setAlignment(Qt::AlignCenter);
-    // The style rounds only a label with a border of its own, and drops a radius over half its height.
-    label->setStyleSheet(
-        QStringLiteral(
-            "QLabel { background: %1; color: %2; border: 1px solid %1; border-radius: 10px; padding: 3px 14px; }")
-            .arg(QColor::fromRgba(colour).name(), QColor::fromRgba(ThemeColors::onColour).name()));
+    Theme::setTone(label, tone);
     return label;
 }
 } // namespace
@@ -96,8 +93,8 @@ QWidget* CustomerDisplayConfig::_buildCard(QWidget* parent)
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(text(texts.status(), QStringLiteral("statusLabel"), TextStyles::mediumTitle(), body));
     statusRow->addStretch();
-    statusRow->addWidget(connected ? chip(texts.statusConnected(), ThemeColors::green, body)
-                                   : chip(texts.statusNotConnected(), ThemeColors::danger, body));
+    statusRow->addWidget(connected ? chip(texts.statusConnected(), Theme::Tone::green, body)
+                                   : chip(texts.statusNotConnected(), Theme::Tone::danger, body));
     column->addLayout(statusRow);
 
     auto* linkRow = new QHBoxLayout;

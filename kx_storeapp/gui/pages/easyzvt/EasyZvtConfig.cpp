@@ -1,6 +1,7 @@
 #include "pages/easyzvt/EasyZvtConfig.h"
 
 #include "app/PageContext.h"
+#include "app/Theme.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_json/kx_json_qt.h"
 #include "l10n/AppLocalizations.h"
@@ -44,11 +45,7 @@ QScrollArea* tableScroll(const QString& objectName, const QString& accessibleNam
     // The card is white; so is the table on it.
     scroll->viewport()->setAutoFillBackground(false);
     // Always there, so it is drawn quietly.
-    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: #F0F3F6; width: 10px; margin: 0; border: none; border-radius: 5px; }"
-        "QScrollBar::handle:vertical { background: #B5BFCB; min-height: 32px; border-radius: 5px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    Theme::setRole(scroll->verticalScrollBar(), Theme::Role::tableScrollBar);
     return scroll;
 }
 
@@ -87,14 +84,10 @@ EasyZvtConfig::EasyZvtConfig(PageContext& context, QWidget* parent)
     _tabs->setDocumentMode(true);
     _tabs->tabBar()->setDrawBase(false);
     _tabs->setAccessibleName(texts.easyzvtTabInputParams() + QStringLiteral(" / ") + texts.easyzvtTabOutputParams());
-    // Flat tabs underlined in the accent. Styled on the tab bar and the scroll bars alone: a style sheet on
-    // the tab widget would reach every editor of the tables and make each rebuild several times slower.
-    _tabs->setStyleSheet(QStringLiteral("QTabWidget::pane { border: none; }"));
-    _tabs->tabBar()->setStyleSheet(
-        QStringLiteral("QTabBar::tab { background: transparent; color: #6C768A; padding: 8px 16px; border: none;"
-                       " border-bottom: 3px solid transparent; font-size: 14px; font-weight: 600; }"
-                       "QTabBar::tab:selected { color: #2DA7EF; border-bottom: 3px solid #2DA7EF; }"
-                       "QTabBar::tab:hover:!selected { color: #3F4758; }"));
+    // Flat tabs underlined in the accent, by roles of the application's style sheet: a style sheet of its own
+    // on the tab widget would reach every editor of the tables and make each rebuild several times slower.
+    Theme::setRole(_tabs, Theme::Role::flatTabs);
+    Theme::setRole(_tabs->tabBar(), Theme::Role::flatTabs);
     _ezRegInput = easyzvt.regInputCopy();
     _inputTable = new InputParamsDatatableWidget(
         {.input = _ezRegInput,
@@ -235,8 +228,6 @@ QWidget* EasyZvtConfig::_buildRegistryCard()
         bar->setRange(0, 0);
         bar->setTextVisible(false);
         bar->setFixedHeight(4);
-        bar->setStyleSheet(QStringLiteral("QProgressBar { background: #D5DFE6; border: none; }"
-                                          " QProgressBar::chunk { background: #2DA7EF; }"));
         column->addWidget(bar);
         column->addSpacing(8);
     }
@@ -269,9 +260,7 @@ QWidget* EasyZvtConfig::_buildRegistryCard()
     auto* chip = new QLabel(_ezInstalled ? texts.statusEasyZvtInstalled() : texts.statusEasyZvtNotFound(), body);
     chip->setObjectName(QStringLiteral("installedChip"));
     chip->setProperty("chipColour", QColor::fromRgba(_ezInstalled ? ThemeColors::green : ThemeColors::danger));
-    chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 14px;"
-                                       " padding: 5px 14px; font-size: 13px; font-weight: 600; }")
-                            .arg(QColor::fromRgba(_ezInstalled ? ThemeColors::green : ThemeColors::danger).name()));
+    Theme::setTone(chip, _ezInstalled ? Theme::Tone::green : Theme::Tone::danger);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);

@@ -63,16 +63,6 @@ AppInformation::AppInformation(PageContext& context, QWidget* parent)
     _table->setTabKeyNavigation(false);
     _table->setShowGrid(false);
     _table->setFrameShape(QFrame::NoFrame);
-    // The theme's button colour is the accent, which would turn the headings and the scroll bar blue.
-    _table->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; padding: 4px 8px 4px 4px; }\n"
-                       "QTableView::item { padding-right: 16px; }\n"
-                       "QScrollBar:vertical { background: %1; width: 12px; margin: 0; }\n"
-                       "QScrollBar::handle:vertical { background: %2; min-height: 24px; border-radius: 4px;"
-                       " margin: 2px; }\n"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }\n"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-            .arg(QColor::fromRgba(ThemeColors::lightGrey).name(), QColor::fromRgba(ThemeColors::greyBlue).name()));
     _table->verticalHeader()->hide();
     _table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     _table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
