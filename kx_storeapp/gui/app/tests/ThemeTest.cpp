@@ -6,7 +6,10 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
+
+#include <memory>
 
 class ThemeTest : public QObject
 {
@@ -18,7 +21,59 @@ private slots:
     void apply_setsFontPaletteAndSheetOnTheApplication();
     void apply_outlinesOnlyTheLineEditsThatAskForIt_data();
     void apply_outlinesOnlyTheLineEditsThatAskForIt();
+    void apply_rolesAndTonesDrawTheirColours_data();
+    void apply_rolesAndTonesDrawTheirColours();
 };
+
+namespace {
+enum class Shown
+{
+    listScrollBar,
+    tableScrollBar,
+    greenStatusChip,
+    dangerInstalledChip,
+    snackBar,
+    bottomBar
+};
+
+// The widget as the window makes it, with or without the role, tone or name the style sheet knows it by.
+std::unique_ptr<QWidget> make(Shown shown, bool known)
+{
+    switch (shown) {
+    case Shown::listScrollBar:
+    case Shown::tableScrollBar: {
+        auto bar = std::make_unique<QScrollBar>(Qt::Vertical);
+        bar->setRange(0, 100);
+        bar->setPageStep(10);
+        bar->resize(12, 200);
+        if (known)
+            Theme::setRole(bar.get(),
+                           shown == Shown::listScrollBar ? Theme::Role::listScrollBar : Theme::Role::tableScrollBar);
+        return bar;
+    }
+    case Shown::greenStatusChip:
+    case Shown::dangerInstalledChip: {
+        auto chip = std::make_unique<QLabel>(QStringLiteral("Verbunden"));
+        chip->setObjectName(shown == Shown::greenStatusChip ? QStringLiteral("statusChip")
+                                                            : QStringLiteral("installedChip"));
+        if (known)
+            Theme::setTone(chip.get(), shown == Shown::greenStatusChip ? Theme::Tone::green : Theme::Tone::danger);
+        chip->resize(chip->sizeHint());
+        return chip;
+    }
+    case Shown::snackBar:
+    case Shown::bottomBar: {
+        auto bar = std::make_unique<QWidget>();
+        bar->setAttribute(Qt::WA_StyledBackground);
+        if (known)
+            bar->setObjectName(shown == Shown::snackBar ? QStringLiteral("snackBar") : QStringLiteral("bottomBar"));
+        bar->resize(200, 40);
+        return bar;
+    }
+    }
+    return nullptr;
+}
+} // namespace
 
 void ThemeTest::palette_rolesCarryTheThemeColours_data()
 {
@@ -98,6 +153,41 @@ void ThemeTest::apply_outlinesOnlyTheLineEditsThatAskForIt()
     // The middle of the left edge: the outline, or the field's own background.
     const QRgb edge = picture.pixel(0, edit.height() / 2);
     QCOMPARE(edge == ThemeColors::outline, outlined);
+}
+
+void ThemeTest::apply_rolesAndTonesDrawTheirColours_data()
+{
+    QTest::addColumn<Shown>("shown");
+    // Where the colour shows, from the widget's top left; a negative y counts from the bottom.
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QRgb>("colour");
+    QTest::newRow("list scroll bar's track")
+        << Shown::listScrollBar << QPoint(4, -20) << QColor::fromRgba(ThemeColors::lightGrey).lighter(108).rgba();
+    QTest::newRow("table scroll bar's track") << Shown::tableScrollBar << QPoint(5, -20) << ThemeColors::scrollTrack;
+    QTest::newRow("green status chip") << Shown::greenStatusChip << QPoint(4, 0) << ThemeColors::green;
+    QTest::newRow("easyZVT chip in danger") << Shown::dangerInstalledChip << QPoint(6, 0) << ThemeColors::danger;
+    QTest::newRow("snack bar") << Shown::snackBar << QPoint(100, 20) << ThemeColors::snackBar;
+    QTest::newRow("bottom bar") << Shown::bottomBar << QPoint(100, 20) << ThemeColors::greyBlue;
+}
+
+void ThemeTest::apply_rolesAndTonesDrawTheirColours()
+{
+    QFETCH(Shown, shown);
+    QFETCH(QPoint, at);
+    QFETCH(QRgb, colour);
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QVERIFY(application);
+    Theme::apply(*application);
+
+    for (const bool known : {true, false}) {
+        const std::unique_ptr<QWidget> widget = make(shown, known);
+        const QImage picture = widget->grab().toImage();
+        // A chip's colour is read half way down, beside its text.
+        const QPoint point(at.x(), at.y() < 0    ? picture.height() + at.y()
+                                   : at.y() == 0 ? picture.height() / 2
+                                                 : at.y());
+        QCOMPARE(picture.pixel(point) == colour, known);
+    }
 }
 
 QTEST_MAIN(ThemeTest)
