@@ -87,6 +87,15 @@ bool click(QWidget& window, const QString& objectName)
     return true;
 }
 
+// Scrolls the area so that the widget shows near its top, below a little of what comes before it.
+void scrollTo(QWidget& window, const QString& area, const QString& widget)
+{
+    auto* scroll = window.findChild<QScrollArea*>(area);
+    if (auto* shown = window.findChild<QWidget*>(widget); scroll && shown)
+        scroll->verticalScrollBar()->setValue(shown->mapTo(scroll->widget(), QPoint(0, 0)).y() - 48);
+    settle();
+}
+
 // The easyZVT page over the stand-in: installed, with the outputs of a 12.50 payment it has run.
 template <typename File> bool easyZvtPictures(AppWidget& window, ServicesFixture& home, const File& file)
 {
@@ -110,10 +119,7 @@ template <typename File> bool easyZvtPictures(AppWidget& window, ServicesFixture
         tabs->setCurrentIndex(1);
         settle();
         // From the receipt on: the payment's own values rather than the program's paths.
-        auto* scroll = window.findChild<QScrollArea*>(u"outputScroll"_s);
-        if (auto* receipt = window.findChild<QWidget*>(u"output_Drucktext"_s); scroll && receipt)
-            scroll->verticalScrollBar()->setValue(receipt->mapTo(scroll->widget(), QPoint(0, 0)).y() - 48);
-        settle();
+        scrollTo(window, u"outputScroll"_s, u"output_Drucktext"_s);
         ok = save(window, file(u"easyzvtconf_output"_s)) && ok;
         tabs->setCurrentIndex(0);
         // The password and a manually entered card, shown as bullets only.
@@ -125,15 +131,12 @@ template <typename File> bool easyZvtPictures(AppWidget& window, ServicesFixture
             kx::easyzvt::setEasyZvtRegValueString(name, value);
         home.easyzvt->readRegInput();
         settle();
-        auto* inputs = window.findChild<QScrollArea*>(u"inputScroll"_s);
-        if (auto* password = window.findChild<QWidget*>(u"input_Passwort"_s); inputs && password)
-            inputs->verticalScrollBar()->setValue(password->mapTo(inputs->widget(), QPoint(0, 0)).y() - 48);
-        settle();
+        scrollTo(window, u"inputScroll"_s, u"input_Passwort"_s);
         ok = save(window, file(u"easyzvtconf_card_data"_s)) && ok;
         for (const auto& [name, value] : cardData)
             kx::easyzvt::setEasyZvtRegValueString(name, "");
         home.easyzvt->readRegInput();
-        if (inputs)
+        if (auto* inputs = window.findChild<QScrollArea*>(u"inputScroll"_s))
             inputs->verticalScrollBar()->setValue(0);
         settle();
     }
@@ -213,6 +216,63 @@ bool cashGuardPictures(AppWidget& window, ServicesFixture& home, const std::func
     return ok;
 }
 
+// Every page, the open drawer and the terminals page's port dialog; the pictures' names end in `suffix`. The
+// terminals page stays on screen.
+bool everyPage(AppWidget& window, const std::function<QString(const QString&)>& file, const QString& suffix)
+{
+    bool ok = true;
+    for (AppRoute route : allAppRoutes) {
+        if (!window.hasPage(route))
+            continue;
+        window.navigate(route);
+        settle();
+        ok = save(window, file(routePath(route).mid(1) + suffix)) && ok;
+    }
+    window.scaffold()->drawer()->open();
+    settle();
+    ok = save(window, file(u"drawer"_s + suffix)) && ok;
+    window.scaffold()->drawer()->close();
+    window.navigate(AppRoute::terminals);
+    settle();
+    ok = click(window, u"setPortButton"_s) && ok;
+    if (QWidget* dialog = openDialog("portDialog")) {
+        ok = save(*dialog, file(u"port_dialog"_s + suffix)) && ok;
+        dialog->close();
+    }
+    return ok;
+}
+
+// A list whose last entry has a long name: the page scrolled to its end, and the entry's form.
+struct LongNameList
+{
+    AppRoute route;
+    QString list;
+    QString entry;
+    const char* form;
+    // The pictures' names, without language and extension.
+    QString listPicture;
+    QString formPicture;
+};
+
+bool longNamePictures(AppWidget& window, const LongNameList& shown, const std::function<QString(const QString&)>& file)
+{
+    window.navigate(shown.route);
+    settle();
+    bool ok = true;
+    if (auto* list = window.findChild<QScrollArea*>(shown.list)) {
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        settle();
+        ok = save(window, file(shown.listPicture)) && ok;
+    }
+    if (auto* entry = window.findChild<QWidget*>(shown.entry))
+        ok = click(*entry, u"editButton"_s) && ok;
+    if (QWidget* dialog = openDialog(shown.form)) {
+        ok = save(*dialog, file(shown.formPicture)) && ok;
+        dialog->close();
+    }
+    return ok;
+}
+
 // ---- Every page at the window's smallest size, with a terminal and a cash device of 120-character names:
 // nothing may be cut off there.
 bool minimumSizePictures(AppWidget& window, ServicesFixture& home, const std::function<QString(const QString&)>& file)
@@ -232,51 +292,14 @@ bool minimumSizePictures(AppWidget& window, ServicesFixture& home, const std::fu
 
     window.resize(AppWidget::minimumWindowSize());
     settle();
-    bool ok = true;
-    for (AppRoute route : allAppRoutes) {
-        if (!window.hasPage(route))
-            continue;
-        window.navigate(route);
-        settle();
-        ok = save(window, file(routePath(route).mid(1) + u"_minimum"_s)) && ok;
-    }
-    window.scaffold()->drawer()->open();
-    settle();
-    ok = save(window, file(u"drawer_minimum"_s)) && ok;
-    window.scaffold()->drawer()->close();
-
-    window.navigate(AppRoute::terminals);
-    settle();
-    // The list's end, where the long name is.
-    if (auto* list = window.findChild<QScrollArea*>(u"terminalList"_s)) {
-        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-        settle();
-        ok = save(window, file(u"terminals_long_name_minimum"_s)) && ok;
-    }
-    if (auto* entry = window.findChild<QWidget*>(u"terminalEntry_"_s + QString::fromStdString(terminal.terminalId)))
-        ok = click(*entry, u"editButton"_s) && ok;
-    if (QWidget* dialog = openDialog("terminalForm")) {
-        ok = save(*dialog, file(u"terminal_form_long_name"_s)) && ok;
-        dialog->close();
-    }
-    ok = click(window, u"setPortButton"_s) && ok;
-    if (QWidget* dialog = openDialog("portDialog")) {
-        ok = save(*dialog, file(u"port_dialog_minimum"_s)) && ok;
-        dialog->close();
-    }
-    window.navigate(AppRoute::cashguard);
-    settle();
-    if (auto* list = window.findChild<QScrollArea*>(u"cgDeviceList"_s)) {
-        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-        settle();
-        ok = save(window, file(u"cashguard_long_name_minimum"_s)) && ok;
-    }
-    if (auto* entry = window.findChild<QWidget*>(u"cgDeviceEntry_"_s + QString::fromStdString(device.id)))
-        ok = click(*entry, u"editButton"_s) && ok;
-    if (QWidget* dialog = openDialog("cgDeviceForm")) {
-        ok = save(*dialog, file(u"cashguard_device_form_long_name"_s)) && ok;
-        dialog->close();
-    }
+    bool ok = everyPage(window, file, u"_minimum"_s);
+    const LongNameList lists[] = {
+        {AppRoute::terminals, u"terminalList"_s, u"terminalEntry_"_s + QString::fromStdString(terminal.terminalId),
+         "terminalForm", u"terminals_long_name_minimum"_s, u"terminal_form_long_name"_s},
+        {AppRoute::cashguard, u"cgDeviceList"_s, u"cgDeviceEntry_"_s + QString::fromStdString(device.id),
+         "cgDeviceForm", u"cashguard_long_name_minimum"_s, u"cashguard_device_form_long_name"_s}};
+    for (const LongNameList& list : lists)
+        ok = longNamePictures(window, list, file) && ok;
     window.navigate(AppRoute::dashboard);
     settle();
     return ok;
@@ -296,27 +319,8 @@ bool picturesIn(AppLanguage language, const QDir& out)
     settle();
     const QString tag = languageTag(language);
     const auto file = [&](const QString& name) { return out.filePath(name + QLatin1Char('_') + tag + u".png"_s); };
-    bool ok = true;
-    for (AppRoute route : allAppRoutes) {
-        if (!window.hasPage(route))
-            continue;
-        window.navigate(route);
-        settle();
-        ok = save(window, file(routePath(route).mid(1))) && ok;
-    }
-    window.scaffold()->drawer()->open();
-    settle();
-    ok = save(window, file(u"drawer"_s)) && ok;
-    window.scaffold()->drawer()->close();
-
-    // The dialogs of the terminals page, each on its own.
-    window.navigate(AppRoute::terminals);
-    settle();
-    ok = click(window, u"setPortButton"_s) && ok;
-    if (QWidget* dialog = openDialog("portDialog")) {
-        ok = save(*dialog, file(u"port_dialog"_s)) && ok;
-        dialog->close();
-    }
+    bool ok = everyPage(window, file, QString());
+    // The terminals page's other dialog.
     const QString counter = u"terminalEntry_"_s + QLatin1String(sample_data::payingTerminal);
     if (auto* entry = window.findChild<QWidget*>(counter))
         ok = click(*entry, u"editButton"_s) && ok;
