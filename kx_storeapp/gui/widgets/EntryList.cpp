@@ -2,14 +2,20 @@
 
 #include "app/Theme.h"
 #include "widgets/ContentCard.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
 
+#include <QClipboard>
 #include <QColor>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 
 namespace EntryList {
 
@@ -53,6 +59,43 @@ QIcon copyIcon()
     painter.drawRoundedRect(QRectF(6, 4, 17, 21), 3, 3);
     painter.drawRoundedRect(QRectF(13, 11, 17, 21), 3, 3);
     return QIcon(picture);
+}
+
+LinkRow linkRow(QWidget* parent, std::function<QString()> link, std::function<void()> copied)
+{
+    auto* text = new ElidedLabel({}, parent);
+    text->setObjectName(QStringLiteral("linkText"));
+    text->setFont(TextStyles::body());
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* copy = new QToolButton(parent);
+    copy->setObjectName(QStringLiteral("copyLinkButton"));
+    copy->setIcon(copyIcon());
+    copy->setIconSize(QSize(18, 18));
+    copy->setAutoRaise(true);
+    copy->setCursor(Qt::PointingHandCursor);
+    copy->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(copy, &QToolButton::clicked, parent, [link = std::move(link), copied = std::move(copied)] {
+        const QString shown = link();
+        if (shown.isEmpty())
+            return;
+        QGuiApplication::clipboard()->setText(shown);
+        copied();
+    });
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(text);
+    row->addWidget(copy);
+    row->addStretch();
+    return {text, copy, row};
+}
+
+void showLink(const LinkRow& row, const QString& link, bool visible)
+{
+    row.text->setFullText(link);
+    row.copy->setAccessibleName(link);
+    row.copy->setToolTip(link);
+    row.text->setVisible(visible);
+    row.copy->setVisible(visible);
 }
 
 } // namespace EntryList

@@ -13,13 +13,10 @@
 #include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -161,24 +158,11 @@ void CashGuardDeviceListTileWidget::_rebuild()
     title->setObjectName(QStringLiteral("titleText"));
     title->setFont(TextStyles::body());
 
-    const bool serving = _context.services.http.isRunning();
-    auto* linkText = new ElidedLabel({.text = link()}, _content);
-    linkText->setObjectName(QStringLiteral("linkText"));
-    linkText->setFont(TextStyles::body());
-    linkText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* copy = new QToolButton(_content);
-    copy->setObjectName(QStringLiteral("copyLinkButton"));
-    copy->setIcon(EntryList::copyIcon());
-    copy->setIconSize(QSize(18, 18));
-    copy->setAutoRaise(true);
-    copy->setCursor(Qt::PointingHandCursor);
-    copy->setFocusPolicy(Qt::StrongFocus);
-    copy->setAccessibleName(link());
-    copy->setToolTip(link());
-    connect(copy, &QToolButton::clicked, this, [this] { _copyLink(); });
+    const EntryList::LinkRow linkRow = EntryList::linkRow(
+        _content, [this] { return link(); },
+        [this] { _context.showSnackbarMessage(_context.texts.snackbarMessageTerminalLinkCopied(), {}); });
     // Without the service there is no link a POS could call, and a bare id is no link.
-    linkText->setVisible(serving);
-    copy->setVisible(serving);
+    EntryList::showLink(linkRow, link(), _context.services.http.isRunning());
 
     const auto pass = [this](const std::function<void(const CashGuardDevice&)>& to) {
         return [to, device = _device] {
@@ -211,14 +195,9 @@ void CashGuardDeviceListTileWidget::_rebuild()
         {.text = texts.buttonLogout(), .action = [this] { _logInOrOut(false); }, .enabled = !_busy && ready}, _content);
     logout->setObjectName(QStringLiteral("logoutButton"));
 
-    auto* linkRow = new QHBoxLayout;
-    linkRow->setSpacing(4);
-    linkRow->addWidget(linkText);
-    linkRow->addWidget(copy);
-    linkRow->addStretch();
     for (ButtonWidget* button : {edit, remove}) {
-        linkRow->addSpacing(4);
-        linkRow->addWidget(button);
+        linkRow.row->addSpacing(4);
+        linkRow.row->addWidget(button);
     }
     auto* stateRow = new QHBoxLayout;
     stateRow->setSpacing(4);
@@ -231,7 +210,7 @@ void CashGuardDeviceListTileWidget::_rebuild()
     auto* lines = new QVBoxLayout;
     lines->setSpacing(4);
     lines->addWidget(title);
-    lines->addLayout(linkRow);
+    lines->addLayout(linkRow.row);
     lines->addLayout(stateRow);
 
     auto* row = new QHBoxLayout(_content);
@@ -242,15 +221,6 @@ void CashGuardDeviceListTileWidget::_rebuild()
     layout()->addWidget(_content);
     // Shown now rather than from the event loop, so that the entry never lacks its content.
     _content->show();
-}
-
-void CashGuardDeviceListTileWidget::_copyLink()
-{
-    const QString text = link();
-    if (text.isEmpty())
-        return;
-    QGuiApplication::clipboard()->setText(text);
-    _context.showSnackbarMessage(_context.texts.snackbarMessageTerminalLinkCopied(), {});
 }
 
 QCoro::Task<> CashGuardDeviceListTileWidget::_logInOrOut(bool login)

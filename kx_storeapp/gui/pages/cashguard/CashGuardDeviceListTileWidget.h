@@ -51,7 +51,6 @@ private:
     void _observe(const CashGuardDeviceStatusData& data);
     void _rebuild();
     QString _stateText() const;
-    void _copyLink();
     QCoro::Task<> _logInOrOut(bool login);
 
     PageContext& _context;

@@ -11,8 +11,6 @@
 #include "widgets/TextStyles.h"
 #include "widgets/ThemeColors.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -46,18 +44,11 @@ TerminalListTileWidget::TerminalListTileWidget(PageContext& context, Fields fiel
     titleText->setObjectName(QStringLiteral("titleText"));
     titleText->setFont(TextStyles::mediumTitle());
 
-    _linkText = new ElidedLabel({}, this);
-    _linkText->setObjectName(QStringLiteral("linkText"));
-    _linkText->setFont(TextStyles::body());
-    _linkText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    _copy = new QToolButton(this);
-    _copy->setObjectName(QStringLiteral("copyLinkButton"));
-    _copy->setIcon(EntryList::copyIcon());
-    _copy->setIconSize(QSize(18, 18));
-    _copy->setAutoRaise(true);
-    _copy->setCursor(Qt::PointingHandCursor);
-    _copy->setFocusPolicy(Qt::StrongFocus);
-    connect(_copy, &QToolButton::clicked, this, [this] { _copyLink(); });
+    const EntryList::LinkRow linkRow = EntryList::linkRow(
+        this, [this] { return link(); },
+        [this] { _context.showSnackbarMessage(_context.texts.snackbarMessageTerminalLinkCopied(), {}); });
+    _linkText = linkRow.text;
+    _copy = linkRow.copy;
     _showLink();
 
     const QString connection = _terminal.com == kx::easyzvt::EasyZvtCom::LAN
@@ -90,21 +81,16 @@ TerminalListTileWidget::TerminalListTileWidget(PageContext& context, Fields fiel
                                     this);
     remove->setObjectName(QStringLiteral("deleteButton"));
 
-    auto* linkRow = new QHBoxLayout;
-    linkRow->setSpacing(4);
-    linkRow->addWidget(_linkText);
-    linkRow->addWidget(_copy);
-    linkRow->addStretch();
-    linkRow->addSpacing(16);
+    linkRow.row->addSpacing(16);
     for (ButtonWidget* button : {test, edit, remove}) {
-        linkRow->addSpacing(4);
-        linkRow->addWidget(button);
+        linkRow.row->addSpacing(4);
+        linkRow.row->addWidget(button);
     }
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(4);
     lines->addWidget(titleText);
-    lines->addLayout(linkRow);
+    lines->addLayout(linkRow.row);
     lines->addWidget(connectionText);
 
     auto* row = new QHBoxLayout(this);
@@ -131,21 +117,8 @@ void TerminalListTileWidget::_showLink()
     if (shown == _shownLink && !_linkText->fullText().isEmpty())
         return;
     _shownLink = shown;
-    _linkText->setFullText(shown);
-    _copy->setAccessibleName(shown);
-    _copy->setToolTip(shown);
     // Without the service there is no link a POS could call.
-    _linkText->setVisible(!shown.isEmpty());
-    _copy->setVisible(!shown.isEmpty());
-}
-
-void TerminalListTileWidget::_copyLink()
-{
-    const QString text = link();
-    if (text.isEmpty())
-        return;
-    QGuiApplication::clipboard()->setText(text);
-    _context.showSnackbarMessage(_context.texts.snackbarMessageTerminalLinkCopied(), {});
+    EntryList::showLink({_linkText, _copy, nullptr}, shown, !shown.isEmpty());
 }
 
 void TerminalListTileWidget::_showPayment()

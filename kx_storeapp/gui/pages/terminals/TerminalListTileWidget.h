@@ -38,7 +38,6 @@ public:
 
 private:
     void _showLink();
-    void _copyLink();
     void _showPayment();
 
     PageContext& _context;
