@@ -1,9 +1,9 @@
 #include "BenchDocuments.h"
 
-#include "terminal/EcTerminal.h"
-#include "transaction/Transaction.h"
-#include "transaction/TransactionStatusRequest.h"
-#include "transaction/TransactionStatusResponse.h"
+#include "entities/terminal/EcTerminal.h"
+#include "entities/transaction/Transaction.h"
+#include "entities/transaction/TransactionStatusRequest.h"
+#include "entities/transaction/TransactionStatusResponse.h"
 
 #include "kx_json/kx_json.h"
 

@@ -4,12 +4,12 @@
 
 #include "BenchDocuments.h"
 
-#include "app/PageContext.h"
+#include "gui/app/PageContext.h"
+#include "gui/pages/dashboard/DashboardWidget.h"
+#include "gui/pages/dashboard/TransactionListModel.h"
+#include "gui/tests/support/ServicesFixture.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/dashboard/DashboardWidget.h"
-#include "pages/dashboard/TransactionListModel.h"
 #include "services/transaction/TransactionService.h"
-#include "support/ServicesFixture.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

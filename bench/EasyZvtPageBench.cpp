@@ -3,13 +3,13 @@
 // payments with different settings, so that every reload has new values to show. Layout and painting of the
 // shown page count too.
 
-#include "app/PageContext.h"
-#include "app/Theme.h"
+#include "gui/app/PageContext.h"
+#include "gui/app/Theme.h"
+#include "gui/pages/easyzvt/EasyZvtConfig.h"
+#include "gui/tests/support/ServicesFixture.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/easyzvt/EasyZvtConfig.h"
 #include "services/ContextService.h"
-#include "support/ServicesFixture.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include "BenchDocuments.h"
 
-#include "transaction/TransactionStatusRequest.h"
+#include "entities/transaction/TransactionStatusRequest.h"
 
 #include "kx_json/kx_json.h"
 

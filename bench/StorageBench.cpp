@@ -1,8 +1,8 @@
 // Save and load of 1999 transaction-sized elements through the list-file manager, each including the
 // durable write (flush to disk and rename) or the read and parse on a worker thread.
 
-#include "StorageTestItem.h"
 #include "managers/ElementStorageManager.h"
+#include "managers/tests/StorageTestItem.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

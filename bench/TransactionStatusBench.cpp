@@ -5,6 +5,7 @@
 
 #include "BenchDocuments.h"
 
+#include "entities/transaction/TransactionStatusResponse.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
@@ -14,7 +15,6 @@
 #include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
 #include "support/MemorySecureStore.h"
-#include "transaction/TransactionStatusResponse.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

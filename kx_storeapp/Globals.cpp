@@ -1,11 +1,13 @@
 #include "Globals.h"
 
-#include "config/AppLanguage.h"
+#include "entities/transaction/TransactionStartResponse.h"
+#include "entities/transaction/TransactionStatusResponse.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_easyzvt_plugin/kx_easyzvt_plugin.h"
 #include "kx_plugin/plugin_host.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_uuid/KxUuid.h"
+#include "kxstore_common/config/AppLanguage.h"
 #include "platform/KeychainSecureStore.h"
 #include "services/AutostartService.h"
 #include "services/ContextService.h"
@@ -14,8 +16,6 @@
 #include "services/http/HttpService.h"
 #include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
-#include "transaction/TransactionStartResponse.h"
-#include "transaction/TransactionStatusResponse.h"
 
 #include <QCoreApplication>
 #include <QDir>

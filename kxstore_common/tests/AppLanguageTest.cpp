@@ -1,4 +1,4 @@
-#include "config/AppLanguage.h"
+#include "kxstore_common/config/AppLanguage.h"
 
 #include <doctest/doctest.h>
 

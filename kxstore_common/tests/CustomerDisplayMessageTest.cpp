@@ -1,4 +1,4 @@
-#include "customer_display_payloads/CustomerDisplayMessage.h"
+#include "kxstore_common/customer_display_payloads/CustomerDisplayMessage.h"
 
 #include "SamplePayloads.h"
 #include "kx_json/kx_json.h"

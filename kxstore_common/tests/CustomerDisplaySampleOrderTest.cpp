@@ -1,7 +1,7 @@
-#include "customer_display_payloads/CustomerDisplaySampleOrder.h"
+#include "kxstore_common/customer_display_payloads/CustomerDisplaySampleOrder.h"
 
 #include "kx_json/kx_json.h"
-#include "request_payloads/UpdateBasketPayload.h"
+#include "kxstore_common/request_payloads/UpdateBasketPayload.h"
 
 #include <doctest/doctest.h>
 

@@ -2,9 +2,9 @@
 // the encoding again. The second decoding must encode to the very same text, and so must the
 // display message that carries it.
 
-#include "customer_display_payloads/CustomerDisplayMessage.h"
 #include "kx_json/kx_json.h"
-#include "request_payloads/UpdateBasketPayload.h"
+#include "kxstore_common/customer_display_payloads/CustomerDisplayMessage.h"
+#include "kxstore_common/request_payloads/UpdateBasketPayload.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "request_payloads/UpdateBasketPayload.h"
+#include "kxstore_common/request_payloads/UpdateBasketPayload.h"
 
 #include "SamplePayloads.h"
 #include "kx_json/kx_json.h"

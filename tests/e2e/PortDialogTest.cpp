@@ -3,16 +3,16 @@
 // by keyboard and mouse, and the POS talks to the result over real sockets.
 
 #include "Globals.h"
-#include "app/AppWidget.h"
-#include "app/Services.h"
+#include "gui/app/AppWidget.h"
+#include "gui/app/Services.h"
+#include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/EditableTextField.h"
+#include "gui/widgets/SnackBar.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
 #include "services/http/HttpService.h"
 #include "support/HttpWire.h"
 #include "support/RunningApp.h"
 #include "support/TestFiles.h"
-#include "widgets/ButtonWidget.h"
-#include "widgets/EditableTextField.h"
-#include "widgets/SnackBar.h"
 
 #include <QDialog>
 #include <QJsonDocument>

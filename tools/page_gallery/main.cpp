@@ -3,22 +3,22 @@
 //   page_gallery --out DIR [--language de_DE]
 #include "SampleData.h"
 
-#include "app/AppWidget.h"
-#include "app/Theme.h"
-#include "config/AppLanguage.h"
+#include "gui/app/AppWidget.h"
+#include "gui/app/Theme.h"
+#include "gui/tests/support/ServicesFixture.h"
+#include "gui/widgets/AppScaffold.h"
+#include "gui/widgets/DrawerWidget.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_easyzvt/easyzvt_registry.h"
 #include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/SettingKeys.h"
+#include "kxstore_common/config/AppLanguage.h"
 #include "services/cashguard/CashGuardService.h"
 #include "services/cashguard/tests/StandinProcess.h"
 #include "services/display/CustomerDisplayService.h"
 #include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
-#include "support/ServicesFixture.h"
-#include "widgets/AppScaffold.h"
-#include "widgets/DrawerWidget.h"
 
 #include <QAbstractButton>
 #include <QApplication>

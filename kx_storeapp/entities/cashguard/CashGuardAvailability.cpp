@@ -1,4 +1,4 @@
-#include "cashguard/CashGuardAvailability.h"
+#include "entities/cashguard/CashGuardAvailability.h"
 
 #include <array>
 

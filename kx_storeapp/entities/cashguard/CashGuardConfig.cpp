@@ -1,6 +1,6 @@
-#include "cashguard/CashGuardConfig.h"
+#include "entities/cashguard/CashGuardConfig.h"
 
-#include "cashguard/HashCombine.h"
+#include "entities/cashguard/HashCombine.h"
 #include "kx_json/kx_json.h"
 
 #include <QString>

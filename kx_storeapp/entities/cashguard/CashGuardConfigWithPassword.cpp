@@ -1,4 +1,4 @@
-#include "cashguard/CashGuardConfigWithPassword.h"
+#include "entities/cashguard/CashGuardConfigWithPassword.h"
 
 std::string CashGuardConfigWithPassword::toString() const
 {

@@ -2,7 +2,7 @@
 // What the configuration dialog hands back: the edited configuration and, only if the user edited it,
 // the new password (which may be empty).
 
-#include "cashguard/CashGuardConfig.h"
+#include "entities/cashguard/CashGuardConfig.h"
 
 #include <optional>
 #include <string>

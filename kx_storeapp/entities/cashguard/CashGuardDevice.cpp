@@ -1,6 +1,6 @@
-#include "cashguard/CashGuardDevice.h"
+#include "entities/cashguard/CashGuardDevice.h"
 
-#include "cashguard/HashCombine.h"
+#include "entities/cashguard/HashCombine.h"
 #include "kx_json/kx_json.h"
 
 #include <utility>

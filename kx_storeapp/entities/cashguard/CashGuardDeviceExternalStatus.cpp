@@ -1,4 +1,4 @@
-#include "cashguard/CashGuardDeviceExternalStatus.h"
+#include "entities/cashguard/CashGuardDeviceExternalStatus.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "cashguard/CashGuardDeviceStatus.h"
+#include "entities/cashguard/CashGuardDeviceStatus.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "cashguard/CashGuardDeviceStatusData.h"
+#include "entities/cashguard/CashGuardDeviceStatusData.h"
 
-#include "cashguard/HashCombine.h"
+#include "entities/cashguard/HashCombine.h"
 
 bool CashGuardDeviceStatusData::serverIsOffline() const
 {

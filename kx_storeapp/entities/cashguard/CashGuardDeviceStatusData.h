@@ -2,10 +2,10 @@
 // One observation of one device: what the availability request said and, when the server answered the
 // status request, what the device reported. The status derived from it is what the system acts on.
 
-#include "cashguard/CashGuardAvailability.h"
-#include "cashguard/CashGuardDevice.h"
-#include "cashguard/CashGuardDeviceStatus.h"
-#include "cashguard/CashGuardDeviceStatusResponse.h"
+#include "entities/cashguard/CashGuardAvailability.h"
+#include "entities/cashguard/CashGuardDevice.h"
+#include "entities/cashguard/CashGuardDeviceStatus.h"
+#include "entities/cashguard/CashGuardDeviceStatusResponse.h"
 
 #include <cstddef>
 #include <functional>

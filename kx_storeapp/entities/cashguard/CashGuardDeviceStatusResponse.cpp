@@ -1,6 +1,6 @@
-#include "cashguard/CashGuardDeviceStatusResponse.h"
+#include "entities/cashguard/CashGuardDeviceStatusResponse.h"
 
-#include "cashguard/HashCombine.h"
+#include "entities/cashguard/HashCombine.h"
 #include "kx_json/kx_json.h"
 
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 // The decoded JSON body of the server's status answer for one device.
 
-#include "cashguard/CashGuardDeviceExternalStatus.h"
-#include "cashguard/CashGuardDeviceWebStatus.h"
+#include "entities/cashguard/CashGuardDeviceExternalStatus.h"
+#include "entities/cashguard/CashGuardDeviceWebStatus.h"
 #include "kx_json/kx_json_fwd.h"
 
 #include <cstddef>

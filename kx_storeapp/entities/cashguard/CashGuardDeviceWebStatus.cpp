@@ -1,4 +1,4 @@
-#include "cashguard/CashGuardDeviceWebStatus.h"
+#include "entities/cashguard/CashGuardDeviceWebStatus.h"
 
 #include <array>
 

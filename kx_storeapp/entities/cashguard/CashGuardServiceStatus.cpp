@@ -1,6 +1,6 @@
-#include "cashguard/CashGuardServiceStatus.h"
+#include "entities/cashguard/CashGuardServiceStatus.h"
 
-#include "cashguard/HashCombine.h"
+#include "entities/cashguard/HashCombine.h"
 
 CashGuardDeviceStatus CashGuardServiceStatus::highestStatus() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Summary of all devices for the dashboard.
 
-#include "cashguard/CashGuardDeviceStatus.h"
+#include "entities/cashguard/CashGuardDeviceStatus.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "transaction/CardOutputs.h"
+#include "entities/transaction/CardOutputs.h"
 
 #include "kx_json/kx_json.h"
 

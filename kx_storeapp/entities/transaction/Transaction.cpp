@@ -1,4 +1,4 @@
-#include "transaction/Transaction.h"
+#include "entities/transaction/Transaction.h"
 
 #include "kx_json/kx_json.h"
 #include "kx_json/kx_json_qt.h"

@@ -1,12 +1,12 @@
 #pragma once
 // One started request and its outcome, as the queue holds it and "transactions.json" stores it.
 
-#include "cashguard/CashGuardDevice.h"
+#include "entities/cashguard/CashGuardDevice.h"
+#include "entities/terminal/EcTerminal.h"
+#include "entities/transaction/CardOutputs.h"
+#include "entities/transaction/TransactionStartRequest.h"
+#include "entities/transaction/TransactionStatusResponse.h"
 #include "kx_json/kx_json_fwd.h"
-#include "terminal/EcTerminal.h"
-#include "transaction/CardOutputs.h"
-#include "transaction/TransactionStartRequest.h"
-#include "transaction/TransactionStatusResponse.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "transaction/TransactionStartRequest.h"
+#include "entities/transaction/TransactionStartRequest.h"
 
 #include "kx_json/kx_json.h"
 

@@ -1,4 +1,4 @@
-#include "transaction/TransactionStartResponse.h"
+#include "entities/transaction/TransactionStartResponse.h"
 
 #include "kx_json/kx_json.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "entities/transaction/TransactionStartStatus.h"
 #include "kx_json/kx_json_fwd.h"
-#include "transaction/TransactionStartStatus.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "transaction/TransactionStartStatus.h"
+#include "entities/transaction/TransactionStartStatus.h"
 
 std::string_view name(TransactionStartStatus status)
 {

@@ -1,4 +1,4 @@
-#include "transaction/TransactionStatus.h"
+#include "entities/transaction/TransactionStatus.h"
 
 std::string_view name(TransactionStatus status)
 {

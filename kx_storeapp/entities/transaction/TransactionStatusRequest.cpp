@@ -1,4 +1,4 @@
-#include "transaction/TransactionStatusRequest.h"
+#include "entities/transaction/TransactionStatusRequest.h"
 
 #include "kx_json/kx_json.h"
 

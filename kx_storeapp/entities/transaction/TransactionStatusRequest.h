@@ -1,7 +1,7 @@
 #pragma once
 
+#include "entities/transaction/TransactionType.h"
 #include "kx_json/kx_json_fwd.h"
-#include "transaction/TransactionType.h"
 
 #include <cstddef>
 #include <cstdint>

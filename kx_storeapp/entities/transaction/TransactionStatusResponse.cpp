@@ -1,7 +1,7 @@
-#include "transaction/TransactionStatusResponse.h"
+#include "entities/transaction/TransactionStatusResponse.h"
 
+#include "entities/transaction/TransactionStatusRequest.h"
 #include "kx_json/kx_json.h"
-#include "transaction/TransactionStatusRequest.h"
 
 TransactionStatusResponse::TransactionStatusResponse(std::string id, TransactionStatus status,
                                                      std::int64_t transactionId, std::string message)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "entities/transaction/TransactionStatus.h"
 #include "kx_json/kx_json_fwd.h"
-#include "transaction/TransactionStatus.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "transaction/TransactionType.h"
+#include "entities/transaction/TransactionType.h"
 
 std::string_view name(TransactionType type)
 {

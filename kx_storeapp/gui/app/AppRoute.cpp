@@ -1,4 +1,4 @@
-#include "app/AppRoute.h"
+#include "gui/app/AppRoute.h"
 
 QString routePath(AppRoute route)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/AppRoute.h"
-#include "app/PageContext.h"
-#include "app/Services.h"
-#include "widgets/AppScaffold.h"
+#include "gui/app/AppRoute.h"
+#include "gui/app/PageContext.h"
+#include "gui/app/Services.h"
+#include "gui/widgets/AppScaffold.h"
 
 #include <QMessageBox>
 #include <QPointer>

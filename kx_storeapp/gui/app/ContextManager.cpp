@@ -1,4 +1,4 @@
-#include "app/ContextManager.h"
+#include "gui/app/ContextManager.h"
 
 #include "l10n/AppLocalizations.h"
 #include "services/ContextService.h"

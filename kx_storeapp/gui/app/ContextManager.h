@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/QtTranslations.h"
-#include "config/AppLanguage.h"
+#include "gui/app/QtTranslations.h"
+#include "kxstore_common/config/AppLanguage.h"
 
 #include <memory>
 

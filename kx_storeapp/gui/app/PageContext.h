@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppRoute.h"
-#include "app/Services.h"
+#include "gui/app/AppRoute.h"
+#include "gui/app/Services.h"
 
 #include <QString>
 

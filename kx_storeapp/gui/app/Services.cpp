@@ -1,4 +1,4 @@
-#include "app/Services.h"
+#include "gui/app/Services.h"
 
 #include "Globals.h"
 

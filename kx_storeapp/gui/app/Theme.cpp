@@ -1,7 +1,7 @@
-#include "app/Theme.h"
+#include "gui/app/Theme.h"
 
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QApplication>
 #include <QColor>

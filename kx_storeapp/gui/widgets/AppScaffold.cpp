@@ -1,12 +1,12 @@
-#include "widgets/AppScaffold.h"
+#include "gui/widgets/AppScaffold.h"
 
+#include "gui/widgets/Assets.h"
+#include "gui/widgets/AutostartSwitchWidget.h"
+#include "gui/widgets/BottomBarWidget.h"
+#include "gui/widgets/DrawerWidget.h"
+#include "gui/widgets/LanguageSwitcher.h"
+#include "gui/widgets/ThemeColors.h"
 #include "l10n/AppLocalizations.h"
-#include "widgets/Assets.h"
-#include "widgets/AutostartSwitchWidget.h"
-#include "widgets/BottomBarWidget.h"
-#include "widgets/DrawerWidget.h"
-#include "widgets/LanguageSwitcher.h"
-#include "widgets/ThemeColors.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppRoute.h"
-#include "config/AppLanguage.h"
+#include "gui/app/AppRoute.h"
+#include "kxstore_common/config/AppLanguage.h"
 
 #include <QString>
 #include <QWidget>

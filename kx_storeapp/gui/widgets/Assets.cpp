@@ -1,4 +1,4 @@
-#include "widgets/Assets.h"
+#include "gui/widgets/Assets.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "widgets/AutostartSwitchWidget.h"
+#include "gui/widgets/AutostartSwitchWidget.h"
 
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
-#include "widgets/ToggleSwitch.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
+#include "gui/widgets/ToggleSwitch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "widgets/BottomBarWidget.h"
+#include "gui/widgets/BottomBarWidget.h"
 
-#include "widgets/OperatorNotice.h"
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/OperatorNotice.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "widgets/ButtonWidget.h"
+#include "gui/widgets/ButtonWidget.h"
 
-#include "app/Theme.h"
-#include "widgets/TextStyles.h"
+#include "gui/app/Theme.h"
+#include "gui/widgets/TextStyles.h"
 
 #include <QKeyEvent>
 

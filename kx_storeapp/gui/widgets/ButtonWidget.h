@@ -5,7 +5,7 @@
 #include <QRgb>
 #include <QString>
 
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "widgets/ContentCard.h"
+#include "gui/widgets/ContentCard.h"
 
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "widgets/DecoratedCard.h"
+#include "gui/widgets/DecoratedCard.h"
 
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "widgets/DigitsValidator.h"
+#include "gui/widgets/DigitsValidator.h"
 
 #include <algorithm>
 

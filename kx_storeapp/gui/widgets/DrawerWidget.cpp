@@ -1,9 +1,9 @@
-#include "widgets/DrawerWidget.h"
+#include "gui/widgets/DrawerWidget.h"
 
+#include "gui/widgets/Assets.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 #include "l10n/AppLocalizations.h"
-#include "widgets/Assets.h"
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
 
 #include <QApplication>
 #include <QKeyEvent>

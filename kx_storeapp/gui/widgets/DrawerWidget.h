@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppRoute.h"
+#include "gui/app/AppRoute.h"
 
 #include <QPointer>
 #include <QPropertyAnimation>

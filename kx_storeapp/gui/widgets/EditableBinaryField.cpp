@@ -1,7 +1,7 @@
-#include "widgets/EditableBinaryField.h"
+#include "gui/widgets/EditableBinaryField.h"
 
-#include "widgets/ThemeColors.h"
-#include "widgets/ToggleSwitch.h"
+#include "gui/widgets/ThemeColors.h"
+#include "gui/widgets/ToggleSwitch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

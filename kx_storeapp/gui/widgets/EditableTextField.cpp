@@ -1,6 +1,6 @@
-#include "widgets/EditableTextField.h"
+#include "gui/widgets/EditableTextField.h"
 
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

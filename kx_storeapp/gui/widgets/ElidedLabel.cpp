@@ -1,4 +1,4 @@
-#include "widgets/ElidedLabel.h"
+#include "gui/widgets/ElidedLabel.h"
 
 #include <QFontMetrics>
 

@@ -1,10 +1,10 @@
-#include "widgets/EntryList.h"
+#include "gui/widgets/EntryList.h"
 
-#include "app/Theme.h"
-#include "widgets/ContentCard.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
+#include "gui/app/Theme.h"
+#include "gui/widgets/ContentCard.h"
+#include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QClipboard>
 #include <QColor>

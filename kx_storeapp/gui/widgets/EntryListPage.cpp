@@ -1,8 +1,8 @@
-#include "widgets/EntryListPage.h"
+#include "gui/widgets/EntryListPage.h"
 
-#include "widgets/ContentCard.h"
-#include "widgets/EntryList.h"
-#include "widgets/TextStyles.h"
+#include "gui/widgets/ContentCard.h"
+#include "gui/widgets/EntryList.h"
+#include "gui/widgets/TextStyles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CoalescedRebuild.h"
+#include "gui/app/CoalescedRebuild.h"
 
 #include <QString>
 #include <QWidget>

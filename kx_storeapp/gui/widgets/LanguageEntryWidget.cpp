@@ -1,7 +1,7 @@
-#include "widgets/LanguageEntryWidget.h"
+#include "gui/widgets/LanguageEntryWidget.h"
 
-#include "widgets/Assets.h"
-#include "widgets/TextStyles.h"
+#include "gui/widgets/Assets.h"
+#include "gui/widgets/TextStyles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

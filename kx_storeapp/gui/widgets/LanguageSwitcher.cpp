@@ -1,8 +1,8 @@
-#include "widgets/LanguageSwitcher.h"
+#include "gui/widgets/LanguageSwitcher.h"
 
-#include "widgets/Assets.h"
-#include "widgets/LanguageEntryWidget.h"
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/Assets.h"
+#include "gui/widgets/LanguageEntryWidget.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "widgets/SnackBar.h"
+#include "gui/widgets/SnackBar.h"
 
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "widgets/ToggleSwitch.h"
+#include "gui/widgets/ToggleSwitch.h"
 
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QPainter>
 

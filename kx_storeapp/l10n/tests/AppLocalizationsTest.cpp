@@ -1,6 +1,6 @@
 #include "CatalogueKeys.h"
 
-#include "config/AppLanguage.h"
+#include "kxstore_common/config/AppLanguage.h"
 #include "l10n/AppLocalizations.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cashguard/CashGuardDeviceStatusData.h"
+#include "entities/cashguard/CashGuardDeviceStatusData.h"
 
 #include <QObject>
 #include <QPointer>

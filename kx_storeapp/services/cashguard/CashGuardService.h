@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cashguard/CashGuardAvailability.h"
-#include "cashguard/CashGuardConfig.h"
-#include "cashguard/CashGuardDevice.h"
-#include "cashguard/CashGuardDeviceStatusData.h"
+#include "entities/cashguard/CashGuardAvailability.h"
+#include "entities/cashguard/CashGuardConfig.h"
+#include "entities/cashguard/CashGuardDevice.h"
+#include "entities/cashguard/CashGuardDeviceStatusData.h"
 #include "kx_json/kx_json_fwd.h"
 #include "platform/SecureStore.h"
 #include "services/cashguard/CashGuardDeviceStatusSubscription.h"

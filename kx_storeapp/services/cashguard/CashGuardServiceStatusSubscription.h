@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cashguard/CashGuardServiceStatus.h"
+#include "entities/cashguard/CashGuardServiceStatus.h"
 #include "services/cashguard/CashGuardDeviceStatusSubscription.h"
 
 #include <QObject>

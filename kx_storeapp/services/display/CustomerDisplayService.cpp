@@ -1,8 +1,8 @@
 #include "services/display/CustomerDisplayService.h"
 
-#include "customer_display_payloads/CustomerDisplayMessage.h"
 #include "kx_json/kx_json.h"
 #include "kx_json/kx_json_qt.h"
+#include "kxstore_common/customer_display_payloads/CustomerDisplayMessage.h"
 
 #include <QLoggingCategory>
 #include <QTcpServer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/AppLanguage.h"
+#include "kxstore_common/config/AppLanguage.h"
 
 #include <QHostAddress>
 #include <QObject>

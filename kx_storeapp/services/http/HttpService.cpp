@@ -2,14 +2,14 @@
 
 #include "AppVersion.h"
 #include "async/Guarded.h"
-#include "customer_display_payloads/CustomerDisplayMessage.h"
+#include "entities/transaction/TransactionStartRequest.h"
+#include "entities/transaction/TransactionStartResponse.h"
+#include "entities/transaction/TransactionStatusRequest.h"
+#include "entities/transaction/TransactionStatusResponse.h"
 #include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
+#include "kxstore_common/customer_display_payloads/CustomerDisplayMessage.h"
 #include "logging/Logging.h"
-#include "transaction/TransactionStartRequest.h"
-#include "transaction/TransactionStartResponse.h"
-#include "transaction/TransactionStatusRequest.h"
-#include "transaction/TransactionStatusResponse.h"
 
 #include <QLoggingCategory>
 #include <QTcpSocket>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "entities/transaction/TransactionStatusRequest.h"
 #include "services/http/HttpConnection.h"
 #include "services/http/HttpListener.h"
-#include "transaction/TransactionStatusRequest.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "entities/terminal/EcTerminal.h"
 #include "managers/ElementStorageManager.h"
 #include "platform/SecureStore.h"
-#include "terminal/EcTerminal.h"
 
 #include <QObject>
 

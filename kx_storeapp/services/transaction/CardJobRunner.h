@@ -1,9 +1,9 @@
 #pragma once
 
-#include "terminal/EcTerminal.h"
-#include "transaction/CardOutputs.h"
-#include "transaction/Transaction.h"
-#include "transaction/TransactionStartRequest.h"
+#include "entities/terminal/EcTerminal.h"
+#include "entities/transaction/CardOutputs.h"
+#include "entities/transaction/Transaction.h"
+#include "entities/transaction/TransactionStartRequest.h"
 
 class KxEasyzvt;
 class TransactionRecords;

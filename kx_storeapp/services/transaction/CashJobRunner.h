@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cashguard/CashGuardDevice.h"
-#include "cashguard/CashGuardDeviceStatusData.h"
-#include "transaction/Transaction.h"
+#include "entities/cashguard/CashGuardDevice.h"
+#include "entities/cashguard/CashGuardDeviceStatusData.h"
+#include "entities/transaction/Transaction.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cashguard/CashGuardDevice.h"
-#include "terminal/EcTerminal.h"
-#include "transaction/TransactionStartRequest.h"
-#include "transaction/TransactionStartResponse.h"
+#include "entities/cashguard/CashGuardDevice.h"
+#include "entities/terminal/EcTerminal.h"
+#include "entities/transaction/TransactionStartRequest.h"
+#include "entities/transaction/TransactionStartResponse.h"
 
 #include <deque>
 #include <optional>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "entities/transaction/Transaction.h"
+#include "entities/transaction/TransactionStatusRequest.h"
+#include "entities/transaction/TransactionStatusResponse.h"
 #include "managers/ElementStorageManager.h"
 #include "services/transaction/TransactionTextCache.h"
-#include "transaction/Transaction.h"
-#include "transaction/TransactionStatusRequest.h"
-#include "transaction/TransactionStatusResponse.h"
 
 #include <QCoroTask>
 #include <QObject>

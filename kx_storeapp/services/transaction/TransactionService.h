@@ -1,6 +1,10 @@
 #pragma once
 
-#include "cashguard/CashGuardDevice.h"
+#include "entities/cashguard/CashGuardDevice.h"
+#include "entities/terminal/EcTerminal.h"
+#include "entities/transaction/Transaction.h"
+#include "entities/transaction/TransactionStartResponse.h"
+#include "entities/transaction/TransactionStatusRequest.h"
 #include "kx_easyzvt/easyzvt_activity_aware.h"
 #include "managers/ElementStorageManager.h"
 #include "services/transaction/CardJobRunner.h"
@@ -9,10 +13,6 @@
 #include "services/transaction/TransactionQueueState.h"
 #include "services/transaction/TransactionRecords.h"
 #include "services/transaction/TransactionTexts.h"
-#include "terminal/EcTerminal.h"
-#include "transaction/Transaction.h"
-#include "transaction/TransactionStartResponse.h"
-#include "transaction/TransactionStatusRequest.h"
 
 #include <QObject>
 

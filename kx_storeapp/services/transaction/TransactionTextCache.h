@@ -1,7 +1,7 @@
 #pragma once
 
+#include "entities/transaction/Transaction.h"
 #include "managers/ElementStorageManager.h"
-#include "transaction/Transaction.h"
 
 #include <memory>
 #include <mutex>

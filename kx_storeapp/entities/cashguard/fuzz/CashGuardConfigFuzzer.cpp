@@ -1,6 +1,6 @@
 // Decodes a configuration as stored in the preferences and checks that encoding and decoding again
 // gives the same configuration.
-#include "cashguard/CashGuardConfig.h"
+#include "entities/cashguard/CashGuardConfig.h"
 #include "kx_json/kx_json.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Decodes devices as kept in the device list file ({"all": [...]}) or embedded in a transaction, and
 // checks that encoding and decoding again gives the same device.
-#include "cashguard/CashGuardDevice.h"
+#include "entities/cashguard/CashGuardDevice.h"
 #include "kx_json/kx_json.h"
 
 #include <cstddef>

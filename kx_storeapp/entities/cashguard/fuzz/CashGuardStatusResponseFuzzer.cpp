@@ -1,8 +1,8 @@
 // Decodes the server's status answer, checks the encode/decode round trip and that the status derived
 // from it is never unknown, whatever the server sends.
-#include "cashguard/CashGuardDeviceStatusData.h"
-#include "cashguard/CashGuardDeviceStatusResponse.h"
-#include "cashguard/CashGuardServiceStatus.h"
+#include "entities/cashguard/CashGuardDeviceStatusData.h"
+#include "entities/cashguard/CashGuardDeviceStatusResponse.h"
+#include "entities/cashguard/CashGuardServiceStatus.h"
 #include "kx_json/kx_json.h"
 
 #include <cstddef>

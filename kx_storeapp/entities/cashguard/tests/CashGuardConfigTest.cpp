@@ -1,5 +1,5 @@
-#include "cashguard/CashGuardConfig.h"
-#include "cashguard/CashGuardConfigWithPassword.h"
+#include "entities/cashguard/CashGuardConfig.h"
+#include "entities/cashguard/CashGuardConfigWithPassword.h"
 #include "kx_json/kx_json.h"
 
 #include <doctest/doctest.h>

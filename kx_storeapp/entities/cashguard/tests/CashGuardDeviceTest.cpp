@@ -1,4 +1,4 @@
-#include "cashguard/CashGuardDevice.h"
+#include "entities/cashguard/CashGuardDevice.h"
 #include "kx_json/kx_json.h"
 
 #include <doctest/doctest.h>

@@ -1,10 +1,10 @@
-#include "cashguard/CashGuardAvailability.h"
-#include "cashguard/CashGuardDeviceExternalStatus.h"
-#include "cashguard/CashGuardDeviceStatus.h"
-#include "cashguard/CashGuardDeviceStatusData.h"
-#include "cashguard/CashGuardDeviceStatusResponse.h"
-#include "cashguard/CashGuardDeviceWebStatus.h"
-#include "cashguard/CashGuardServiceStatus.h"
+#include "entities/cashguard/CashGuardAvailability.h"
+#include "entities/cashguard/CashGuardDeviceExternalStatus.h"
+#include "entities/cashguard/CashGuardDeviceStatus.h"
+#include "entities/cashguard/CashGuardDeviceStatusData.h"
+#include "entities/cashguard/CashGuardDeviceStatusResponse.h"
+#include "entities/cashguard/CashGuardDeviceWebStatus.h"
+#include "entities/cashguard/CashGuardServiceStatus.h"
 #include "kx_json/kx_json.h"
 
 #include <doctest/doctest.h>

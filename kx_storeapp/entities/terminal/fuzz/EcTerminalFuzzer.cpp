@@ -1,7 +1,7 @@
 // Terminals come back from "ec_terminals.json" and from the copies inside "transactions.json",
 // files that anyone can edit: decoding must survive any bytes and be stable after one round.
 
-#include "terminal/EcTerminal.h"
+#include "entities/terminal/EcTerminal.h"
 
 #include "kx_json/kx_json.h"
 

@@ -1,4 +1,4 @@
-#include "terminal/EcTerminal.h"
+#include "entities/terminal/EcTerminal.h"
 
 #include "kx_json/kx_json.h"
 #include "support/QtTestPrinters.h"

@@ -1,7 +1,7 @@
 // Start request bodies come straight from the network: decoding must survive any bytes and be
 // stable after one round.
 
-#include "transaction/TransactionStartRequest.h"
+#include "entities/transaction/TransactionStartRequest.h"
 
 #include "kx_json/kx_json.h"
 

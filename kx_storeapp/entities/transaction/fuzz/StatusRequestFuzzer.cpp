@@ -1,7 +1,7 @@
 // Status request bodies come straight from the network: decoding must survive any bytes and be
 // stable after one round.
 
-#include "transaction/TransactionStatusRequest.h"
+#include "entities/transaction/TransactionStatusRequest.h"
 
 #include "kx_json/kx_json.h"
 

@@ -2,7 +2,7 @@
 // survive any bytes and be stable after one round. Equality looks at the identifier only, so the
 // written forms are compared.
 
-#include "transaction/Transaction.h"
+#include "entities/transaction/Transaction.h"
 
 #include "kx_json/kx_json.h"
 

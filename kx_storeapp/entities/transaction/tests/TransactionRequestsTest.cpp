@@ -1,6 +1,6 @@
-#include "transaction/TransactionStartRequest.h"
-#include "transaction/TransactionStatusRequest.h"
-#include "transaction/TransactionType.h"
+#include "entities/transaction/TransactionStartRequest.h"
+#include "entities/transaction/TransactionStatusRequest.h"
+#include "entities/transaction/TransactionType.h"
 
 #include "kx_json/kx_json.h"
 #include "support/QtTestPrinters.h"

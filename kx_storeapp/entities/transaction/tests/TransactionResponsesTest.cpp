@@ -1,7 +1,7 @@
-#include "transaction/TransactionStartResponse.h"
-#include "transaction/TransactionStatus.h"
-#include "transaction/TransactionStatusRequest.h"
-#include "transaction/TransactionStatusResponse.h"
+#include "entities/transaction/TransactionStartResponse.h"
+#include "entities/transaction/TransactionStatus.h"
+#include "entities/transaction/TransactionStatusRequest.h"
+#include "entities/transaction/TransactionStatusResponse.h"
 
 #include "kx_json/kx_json.h"
 #include "support/QtTestPrinters.h"

@@ -1,5 +1,5 @@
-#include "transaction/Transaction.h"
-#include "transaction/TransactionStatusRequest.h"
+#include "entities/transaction/Transaction.h"
+#include "entities/transaction/TransactionStatusRequest.h"
 
 #include "kx_json/kx_json.h"
 #include "support/QtTestPrinters.h"

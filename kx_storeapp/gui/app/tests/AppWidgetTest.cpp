@@ -1,12 +1,20 @@
 // The window over real services in a temporary home, driven as staff would: the drawer, the language
 // switcher, the autostart switch, Exit and closing, a second start.
-#include "support/ServicesFixture.h"
-#include "support/UserInput.h"
+#include "gui/tests/support/ServicesFixture.h"
+#include "gui/tests/support/UserInput.h"
 
-#include "app/AppWidget.h"
-#include "app/CoalescedRebuild.h"
-#include "config/AppLanguage.h"
+#include "entities/transaction/TransactionStartRequest.h"
+#include "gui/app/AppWidget.h"
+#include "gui/app/CoalescedRebuild.h"
+#include "gui/widgets/AppScaffold.h"
+#include "gui/widgets/DrawerWidget.h"
+#include "gui/widgets/LanguageEntryWidget.h"
+#include "gui/widgets/LanguageSwitcher.h"
+#include "gui/widgets/SnackBar.h"
+#include "gui/widgets/ThemeColors.h"
+#include "gui/widgets/ToggleSwitch.h"
 #include "kx_storage_repository/KxStorageRepository.h"
+#include "kxstore_common/config/AppLanguage.h"
 #include "l10n/AppLocalizations.h"
 #include "services/AutostartService.h"
 #include "services/ContextService.h"
@@ -14,14 +22,6 @@
 #include "services/display/CustomerDisplayService.h"
 #include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
-#include "transaction/TransactionStartRequest.h"
-#include "widgets/AppScaffold.h"
-#include "widgets/DrawerWidget.h"
-#include "widgets/LanguageEntryWidget.h"
-#include "widgets/LanguageSwitcher.h"
-#include "widgets/SnackBar.h"
-#include "widgets/ThemeColors.h"
-#include "widgets/ToggleSwitch.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "app/BundledFonts.h"
+#include "gui/app/BundledFonts.h"
 
 #include <QApplication>
 #include <QFile>

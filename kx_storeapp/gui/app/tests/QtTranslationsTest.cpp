@@ -1,8 +1,8 @@
-#include "app/QtTranslations.h"
-#include "app/ContextManager.h"
-#include "config/AppLanguage.h"
+#include "gui/app/QtTranslations.h"
+#include "gui/app/ContextManager.h"
+#include "gui/tests/support/ServicesFixture.h"
+#include "kxstore_common/config/AppLanguage.h"
 #include "services/ContextService.h"
-#include "support/ServicesFixture.h"
 
 #include <QAction>
 #include <QApplication>

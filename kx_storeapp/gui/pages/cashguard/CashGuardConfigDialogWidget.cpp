@@ -1,12 +1,12 @@
-#include "pages/cashguard/CashGuardConfigDialogWidget.h"
+#include "gui/pages/cashguard/CashGuardConfigDialogWidget.h"
 
+#include "gui/pages/terminals/DialogParts.h"
+#include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/DigitsValidator.h"
+#include "gui/widgets/EditableTextField.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/terminals/DialogParts.h"
-#include "widgets/ButtonWidget.h"
-#include "widgets/DigitsValidator.h"
-#include "widgets/EditableTextField.h"
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cashguard/CashGuardConfig.h"
+#include "entities/cashguard/CashGuardConfig.h"
 
 #include <QDialog>
 #include <QList>

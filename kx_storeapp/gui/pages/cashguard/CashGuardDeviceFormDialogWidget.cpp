@@ -1,8 +1,8 @@
-#include "pages/cashguard/CashGuardDeviceFormDialogWidget.h"
+#include "gui/pages/cashguard/CashGuardDeviceFormDialogWidget.h"
 
 #include "l10n/AppLocalizations.h"
-#include "widgets/EditableTextField.h"
-#include "widgets/TextStyles.h"
+#include "gui/widgets/EditableTextField.h"
+#include "gui/widgets/TextStyles.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cashguard/CashGuardDevice.h"
-#include "pages/terminals/FormDialog.h"
+#include "entities/cashguard/CashGuardDevice.h"
+#include "gui/pages/terminals/FormDialog.h"
 
 #include <QString>
 

@@ -1,17 +1,17 @@
-#include "pages/cashguard/CashGuardDeviceListTileWidget.h"
+#include "gui/pages/cashguard/CashGuardDeviceListTileWidget.h"
 
-#include "app/PageContext.h"
 #include "async/Guarded.h"
+#include "gui/app/PageContext.h"
+#include "gui/pages/cashguard/CentsText.h"
+#include "gui/pages/dashboard/StatusColours.h"
+#include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/EntryList.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/cashguard/CentsText.h"
-#include "pages/dashboard/StatusColours.h"
 #include "services/cashguard/CashGuardService.h"
 #include "services/http/HttpService.h"
-#include "widgets/ButtonWidget.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/EntryList.h"
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CoalescedRebuild.h"
-#include "cashguard/CashGuardDevice.h"
-#include "cashguard/CashGuardDeviceStatusData.h"
+#include "entities/cashguard/CashGuardDevice.h"
+#include "entities/cashguard/CashGuardDeviceStatusData.h"
+#include "gui/app/CoalescedRebuild.h"
 
 #include <QCoroTask>
 #include <QRgb>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cashguard/CashGuardConfig.h"
-#include "cashguard/CashGuardDevice.h"
-#include "cashguard/CashGuardDeviceStatusData.h"
-#include "widgets/EntryListPage.h"
+#include "entities/cashguard/CashGuardConfig.h"
+#include "entities/cashguard/CashGuardDevice.h"
+#include "entities/cashguard/CashGuardDeviceStatusData.h"
+#include "gui/widgets/EntryListPage.h"
 
 #include <QCoroTask>
 #include <QString>

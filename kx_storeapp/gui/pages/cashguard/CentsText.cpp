@@ -1,4 +1,4 @@
-#include "pages/cashguard/CentsText.h"
+#include "gui/pages/cashguard/CentsText.h"
 
 #include <QLocale>
 

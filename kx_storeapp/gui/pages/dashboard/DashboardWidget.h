@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CoalescedRebuild.h"
-#include "app/PageContext.h"
-#include "cashguard/CashGuardDeviceStatus.h"
+#include "entities/cashguard/CashGuardDeviceStatus.h"
+#include "gui/app/CoalescedRebuild.h"
+#include "gui/app/PageContext.h"
 #include "kx_easyzvt/easyzvt_activity_aware.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "pages/dashboard/TransactionListModel.h"
+#include "gui/pages/dashboard/TransactionListModel.h"
 
 #include "kx_json/kx_json_qt.h"
 #include "l10n/AppLocalizations.h"

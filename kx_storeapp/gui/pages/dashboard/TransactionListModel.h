@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transaction/Transaction.h"
+#include "entities/transaction/Transaction.h"
 
 #include <QAbstractListModel>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "pages/dashboard/TransactionListView.h"
+#include "gui/pages/dashboard/TransactionListView.h"
 
-#include "pages/dashboard/TransactionRowDelegate.h"
+#include "gui/pages/dashboard/TransactionRowDelegate.h"
 
 #include <QAccessible>
 #include <QPaintEvent>

@@ -1,9 +1,9 @@
-#include "pages/dashboard/TransactionRowDelegate.h"
+#include "gui/pages/dashboard/TransactionRowDelegate.h"
 
-#include "pages/dashboard/StatusColours.h"
-#include "pages/dashboard/TransactionListModel.h"
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
+#include "gui/pages/dashboard/StatusColours.h"
+#include "gui/pages/dashboard/TransactionListModel.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CoalescedRebuild.h"
-#include "customer_display_payloads/CustomerDisplayState.h"
+#include "gui/app/CoalescedRebuild.h"
 #include "kx_uuid/KxUuid.h"
+#include "kxstore_common/customer_display_payloads/CustomerDisplayState.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,18 +1,18 @@
-#include "pages/easyzvt/EasyZvtConfig.h"
+#include "gui/pages/easyzvt/EasyZvtConfig.h"
 
-#include "app/PageContext.h"
-#include "app/Theme.h"
+#include "gui/app/PageContext.h"
+#include "gui/app/Theme.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_json/kx_json_qt.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/easyzvt/InputParamsDatatableWidget.h"
-#include "pages/easyzvt/OutputParamsDatatableWidget.h"
-#include "pages/terminals/ConfirmDialogWidget.h"
+#include "gui/pages/easyzvt/InputParamsDatatableWidget.h"
+#include "gui/pages/easyzvt/OutputParamsDatatableWidget.h"
+#include "gui/pages/terminals/ConfirmDialogWidget.h"
 #include "services/transaction/TransactionService.h"
-#include "widgets/ButtonWidget.h"
-#include "widgets/ContentCard.h"
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/ContentCard.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

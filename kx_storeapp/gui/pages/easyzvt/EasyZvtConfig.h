@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CoalescedRebuild.h"
+#include "gui/app/CoalescedRebuild.h"
 #include "kx_easyzvt/easyzvt_activity_aware.h"
 #include "kx_easyzvt/easyzvt_reginput.h"
 #include "kx_easyzvt/easyzvt_regoutput.h"

@@ -1,13 +1,13 @@
-#include "pages/easyzvt/InputParamsDatatableWidget.h"
+#include "gui/pages/easyzvt/InputParamsDatatableWidget.h"
 
+#include "gui/pages/easyzvt/ParamsTableWidget.h"
+#include "gui/widgets/DigitsValidator.h"
+#include "gui/widgets/EditableBinaryField.h"
+#include "gui/widgets/EditableComboField.h"
+#include "gui/widgets/EditableTextField.h"
+#include "gui/widgets/ThemeColors.h"
 #include "kx_json/kx_json_qt.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/easyzvt/ParamsTableWidget.h"
-#include "widgets/DigitsValidator.h"
-#include "widgets/EditableBinaryField.h"
-#include "widgets/EditableComboField.h"
-#include "widgets/EditableTextField.h"
-#include "widgets/ThemeColors.h"
 
 #include <QVBoxLayout>
 

@@ -1,8 +1,8 @@
-#include "pages/easyzvt/OutputParamsDatatableWidget.h"
+#include "gui/pages/easyzvt/OutputParamsDatatableWidget.h"
 
+#include "gui/pages/easyzvt/ParamsTableWidget.h"
+#include "gui/widgets/TextStyles.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/easyzvt/ParamsTableWidget.h"
-#include "widgets/TextStyles.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
-#include "pages/easyzvt/ParamsTableWidget.h"
+#include "gui/pages/easyzvt/ParamsTableWidget.h"
 
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QGridLayout>
 #include <QLabel>

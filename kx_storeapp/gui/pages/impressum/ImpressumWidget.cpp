@@ -1,10 +1,10 @@
-#include "pages/impressum/ImpressumWidget.h"
+#include "gui/pages/impressum/ImpressumWidget.h"
 
-#include "app/PageContext.h"
+#include "gui/app/PageContext.h"
+#include "gui/pages/impressum/OperatorData.h"
+#include "gui/widgets/ContentCard.h"
+#include "gui/widgets/TextStyles.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/impressum/OperatorData.h"
-#include "widgets/ContentCard.h"
-#include "widgets/TextStyles.h"
 
 #include <QFrame>
 #include <QLabel>

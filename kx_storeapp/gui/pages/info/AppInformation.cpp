@@ -1,16 +1,16 @@
-#include "pages/info/AppInformation.h"
+#include "gui/pages/info/AppInformation.h"
 
 #include "AppVersion.h"
-#include "app/PageContext.h"
 #include "async/Guarded.h"
+#include "gui/app/PageContext.h"
+#include "gui/pages/info/SecretVariableName.h"
+#include "gui/widgets/ContentCard.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_plugin/plugin_host.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/info/SecretVariableName.h"
 #include "services/http/HttpService.h"
-#include "widgets/ContentCard.h"
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "pages/info/SecretVariableName.h"
+#include "gui/pages/info/SecretVariableName.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
-#include "pages/terminals/ConfirmDialogWidget.h"
+#include "gui/pages/terminals/ConfirmDialogWidget.h"
 
 #include "l10n/AppLocalizations.h"
-#include "pages/terminals/DialogParts.h"
-#include "widgets/ButtonWidget.h"
+#include "gui/pages/terminals/DialogParts.h"
+#include "gui/widgets/ButtonWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

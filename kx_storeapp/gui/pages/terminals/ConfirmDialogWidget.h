@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QDialog>
 #include <QRgb>

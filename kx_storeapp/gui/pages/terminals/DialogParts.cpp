@@ -1,8 +1,8 @@
-#include "pages/terminals/DialogParts.h"
+#include "gui/pages/terminals/DialogParts.h"
 
-#include "widgets/ButtonWidget.h"
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

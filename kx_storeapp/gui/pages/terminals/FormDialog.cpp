@@ -1,8 +1,8 @@
-#include "pages/terminals/FormDialog.h"
+#include "gui/pages/terminals/FormDialog.h"
 
-#include "pages/terminals/DialogParts.h"
-#include "widgets/ButtonWidget.h"
-#include "widgets/TextStyles.h"
+#include "gui/pages/terminals/DialogParts.h"
+#include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/TextStyles.h"
 
 #include <QGridLayout>
 #include <QLabel>

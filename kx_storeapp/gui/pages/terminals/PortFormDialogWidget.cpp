@@ -1,11 +1,11 @@
-#include "pages/terminals/PortFormDialogWidget.h"
+#include "gui/pages/terminals/PortFormDialogWidget.h"
 
+#include "gui/pages/terminals/DialogParts.h"
+#include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/DigitsValidator.h"
+#include "gui/widgets/EditableTextField.h"
+#include "gui/widgets/ToggleSwitch.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/terminals/DialogParts.h"
-#include "widgets/ButtonWidget.h"
-#include "widgets/DigitsValidator.h"
-#include "widgets/EditableTextField.h"
-#include "widgets/ToggleSwitch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,15 +1,15 @@
-#include "pages/terminals/TerminalListTileWidget.h"
+#include "gui/pages/terminals/TerminalListTileWidget.h"
 
-#include "app/PageContext.h"
+#include "gui/app/PageContext.h"
+#include "gui/pages/terminals/TerminalStatusIcon.h"
+#include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/EntryList.h"
+#include "gui/widgets/TextStyles.h"
+#include "gui/widgets/ThemeColors.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/terminals/TerminalStatusIcon.h"
 #include "services/http/HttpService.h"
 #include "services/transaction/TransactionService.h"
-#include "widgets/ButtonWidget.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/EntryList.h"
-#include "widgets/TextStyles.h"
-#include "widgets/ThemeColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

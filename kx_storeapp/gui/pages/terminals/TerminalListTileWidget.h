@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CoalescedRebuild.h"
-#include "terminal/EcTerminal.h"
+#include "entities/terminal/EcTerminal.h"
+#include "gui/app/CoalescedRebuild.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "pages/terminals/TerminalStatusIcon.h"
+#include "gui/pages/terminals/TerminalStatusIcon.h"
 
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QPainter>
 #include <QPainterPath>

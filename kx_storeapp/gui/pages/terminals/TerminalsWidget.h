@@ -1,7 +1,7 @@
 #pragma once
 
-#include "terminal/EcTerminal.h"
-#include "widgets/EntryListPage.h"
+#include "entities/terminal/EcTerminal.h"
+#include "gui/widgets/EntryListPage.h"
 
 #include <QCoroTask>
 

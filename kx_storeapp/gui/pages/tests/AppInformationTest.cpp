@@ -1,13 +1,13 @@
-#include "pages/info/AppInformation.h"
+#include "gui/pages/info/AppInformation.h"
 #include "AppVersion.h"
-#include "app/PageContext.h"
+#include "gui/app/PageContext.h"
+#include "gui/pages/info/SecretVariableName.h"
+#include "gui/tests/support/ServicesFixture.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_plugin/method_codec.h"
 #include "kx_plugin/plugin_host.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/info/SecretVariableName.h"
 #include "services/http/HttpService.h"
-#include "support/ServicesFixture.h"
 
 #include <QApplication>
 #include <QClipboard>

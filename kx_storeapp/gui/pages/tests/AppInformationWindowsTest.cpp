@@ -1,12 +1,12 @@
 // The information page of the Windows program over real services with the real plug-in library: the
 // operating system row comes from the plug-in's version test. The test program carries the program's
 // manifest, as Windows answers that test from it (without, it claims to be Windows 8).
-#include "app/PageContext.h"
+#include "gui/app/PageContext.h"
+#include "gui/pages/info/AppInformation.h"
+#include "gui/tests/support/ServicesFixture.h"
 #include "kx_easyzvt_plugin/kx_easyzvt_plugin.h"
 #include "kx_plugin/plugin_host.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/info/AppInformation.h"
-#include "support/ServicesFixture.h"
 
 #include <QTableWidget>
 #include <QTest>

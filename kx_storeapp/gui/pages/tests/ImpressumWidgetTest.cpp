@@ -1,8 +1,8 @@
-#include "pages/impressum/ImpressumWidget.h"
-#include "app/PageContext.h"
+#include "gui/pages/impressum/ImpressumWidget.h"
+#include "gui/app/PageContext.h"
+#include "gui/pages/impressum/OperatorData.h"
+#include "gui/tests/support/ServicesFixture.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/impressum/OperatorData.h"
-#include "support/ServicesFixture.h"
 
 #include <QLabel>
 #include <QRegularExpression>

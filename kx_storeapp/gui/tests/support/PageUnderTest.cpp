@@ -1,9 +1,9 @@
-#include "support/PageUnderTest.h"
+#include "gui/tests/support/PageUnderTest.h"
 
 #include "l10n/AppLocalizations.h"
 #include "services/ContextService.h"
-#include "support/UserInput.h"
-#include "widgets/EditableTextField.h"
+#include "gui/tests/support/UserInput.h"
+#include "gui/widgets/EditableTextField.h"
 
 PageWindow::PageWindow(ServicesFixture::Options options, Setup setup)
     : fixture(std::move(options)),

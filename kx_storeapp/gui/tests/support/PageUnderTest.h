@@ -3,8 +3,8 @@
 // as the window would build it: the snack bar messages it shows and the routes it asks for are kept. Tests of a
 // page derive their own fixture from it and drive the page as a person does (UserInput).
 
-#include "app/PageContext.h"
-#include "support/ServicesFixture.h"
+#include "gui/app/PageContext.h"
+#include "gui/tests/support/ServicesFixture.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "support/PosPoller.h"
+#include "gui/tests/support/PosPoller.h"
 
 #include <QNetworkProxy>
 #include <QNetworkReply>

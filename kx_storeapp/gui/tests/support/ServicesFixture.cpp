@@ -1,6 +1,8 @@
-#include "support/ServicesFixture.h"
+#include "gui/tests/support/ServicesFixture.h"
 
 #include "Globals.h"
+#include "entities/transaction/TransactionStartResponse.h"
+#include "entities/transaction/TransactionStatusResponse.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_plugin/plugin_host.h"
 #include "kx_storage_repository/KxStorageRepository.h"
@@ -14,8 +16,6 @@
 #include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
 #include "support/EasyZvtKey.h"
-#include "transaction/TransactionStartResponse.h"
-#include "transaction/TransactionStatusResponse.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // the customer display link on a free port and an in-memory secret store. Pages under test are built over
 // services(). The environment points the settings, data and autostart folders into the home.
 
-#include "app/Services.h"
+#include "gui/app/Services.h"
 #include "support/MemorySecureStore.h"
 
 #include <QByteArray>

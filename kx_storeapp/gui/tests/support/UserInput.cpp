@@ -1,4 +1,4 @@
-#include "support/UserInput.h"
+#include "gui/tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "widgets/AppScaffold.h"
+#include "gui/widgets/AppScaffold.h"
+#include "gui/widgets/BottomBarWidget.h"
+#include "gui/widgets/DrawerWidget.h"
+#include "gui/widgets/LanguageSwitcher.h"
+#include "gui/widgets/ToggleSwitch.h"
 #include "l10n/AppLocalizations.h"
-#include "widgets/BottomBarWidget.h"
-#include "widgets/DrawerWidget.h"
-#include "widgets/LanguageSwitcher.h"
-#include "widgets/ToggleSwitch.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "widgets/ButtonWidget.h"
+#include "gui/widgets/ButtonWidget.h"
 #include "TestWindow.h"
 
 #include <QAccessible>

@@ -1,8 +1,8 @@
 #include "TestWindow.h"
-#include "widgets/ButtonWidget.h"
-#include "widgets/ContentCard.h"
-#include "widgets/DecoratedCard.h"
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/ContentCard.h"
+#include "gui/widgets/DecoratedCard.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "widgets/EditableBinaryField.h"
+#include "gui/widgets/EditableBinaryField.h"
 #include "TestWindow.h"
-#include "widgets/ToggleSwitch.h"
+#include "gui/widgets/ToggleSwitch.h"
 
 #include <QLabel>
 #include <QTest>

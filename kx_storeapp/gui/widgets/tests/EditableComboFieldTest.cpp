@@ -1,4 +1,4 @@
-#include "widgets/EditableComboField.h"
+#include "gui/widgets/EditableComboField.h"
 #include "TestWindow.h"
 
 #include <QAbstractItemView>

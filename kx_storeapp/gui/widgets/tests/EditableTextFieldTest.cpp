@@ -1,7 +1,7 @@
-#include "widgets/EditableTextField.h"
+#include "gui/widgets/EditableTextField.h"
 #include "TestWindow.h"
-#include "widgets/DigitsValidator.h"
-#include "widgets/ThemeColors.h"
+#include "gui/widgets/DigitsValidator.h"
+#include "gui/widgets/ThemeColors.h"
 
 #include <QTest>
 

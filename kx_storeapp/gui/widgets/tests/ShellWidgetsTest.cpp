@@ -1,9 +1,9 @@
-#include "widgets/Assets.h"
-#include "widgets/AutostartSwitchWidget.h"
-#include "widgets/BottomBarWidget.h"
-#include "widgets/LanguageEntryWidget.h"
-#include "widgets/LanguageSwitcher.h"
-#include "widgets/ToggleSwitch.h"
+#include "gui/widgets/Assets.h"
+#include "gui/widgets/AutostartSwitchWidget.h"
+#include "gui/widgets/BottomBarWidget.h"
+#include "gui/widgets/LanguageEntryWidget.h"
+#include "gui/widgets/LanguageSwitcher.h"
+#include "gui/widgets/ToggleSwitch.h"
 
 #include <QDir>
 #include <QFileInfo>

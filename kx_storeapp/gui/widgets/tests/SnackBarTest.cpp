@@ -1,4 +1,4 @@
-#include "widgets/SnackBar.h"
+#include "gui/widgets/SnackBar.h"
 
 #include <QLabel>
 #include <QTest>

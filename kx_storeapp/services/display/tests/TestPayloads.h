@@ -1,9 +1,9 @@
 #pragma once
 // Payloads and expected texts shared by the customer display tests.
 
-#include "config/AppLanguage.h"
-#include "customer_display_payloads/CustomerDisplayMessage.h"
 #include "kx_json/kx_json.h"
+#include "kxstore_common/config/AppLanguage.h"
+#include "kxstore_common/customer_display_payloads/CustomerDisplayMessage.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -3,15 +3,15 @@
 // requests also arrive in pieces; an odd first byte holds start and status calls until half of the
 // input is sent, as at start-up.
 
-#include "customer_display_payloads/CustomerDisplayMessage.h"
+#include "entities/transaction/TransactionStartRequest.h"
+#include "entities/transaction/TransactionStartResponse.h"
+#include "entities/transaction/TransactionStatusRequest.h"
+#include "entities/transaction/TransactionStatusResponse.h"
 #include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
+#include "kxstore_common/customer_display_payloads/CustomerDisplayMessage.h"
 #include "services/http/HttpService.h"
-#include "transaction/TransactionStartRequest.h"
-#include "transaction/TransactionStartResponse.h"
-#include "transaction/TransactionStatusRequest.h"
-#include "transaction/TransactionStatusResponse.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

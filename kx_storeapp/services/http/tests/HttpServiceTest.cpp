@@ -1,13 +1,13 @@
 #include "services/http/HttpService.h"
-#include "customer_display_payloads/CustomerDisplayMessage.h"
+#include "entities/transaction/TransactionStartRequest.h"
+#include "entities/transaction/TransactionStartResponse.h"
+#include "entities/transaction/TransactionStatusRequest.h"
+#include "entities/transaction/TransactionStatusResponse.h"
 #include "kx_json/kx_json.h"
 #include "kx_storage_repository/KxStorageRepository.h"
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
+#include "kxstore_common/customer_display_payloads/CustomerDisplayMessage.h"
 #include "support/HttpWire.h"
-#include "transaction/TransactionStartRequest.h"
-#include "transaction/TransactionStartResponse.h"
-#include "transaction/TransactionStatusRequest.h"
-#include "transaction/TransactionStatusResponse.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>

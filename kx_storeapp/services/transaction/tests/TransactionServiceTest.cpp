@@ -1,7 +1,7 @@
 #include "QueueFixture.h"
 
-#include "cashguard/CashGuardConfig.h"
-#include "transaction/TransactionStatusRequest.h"
+#include "entities/cashguard/CashGuardConfig.h"
+#include "entities/transaction/TransactionStatusRequest.h"
 
 #include <QTcpServer>
 

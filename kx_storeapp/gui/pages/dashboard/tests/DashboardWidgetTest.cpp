@@ -1,8 +1,13 @@
+#include "gui/tests/support/ServicesFixture.h"
 #include "services/cashguard/tests/StandinProcess.h"
 #include "support/HttpWire.h"
-#include "support/ServicesFixture.h"
 
-#include "cashguard/CashGuardConfig.h"
+#include "entities/cashguard/CashGuardConfig.h"
+#include "gui/pages/dashboard/DashboardWidget.h"
+#include "gui/pages/dashboard/StatusColours.h"
+#include "gui/pages/dashboard/TransactionListModel.h"
+#include "gui/pages/dashboard/TransactionRowDelegate.h"
+#include "gui/widgets/DecoratedCard.h"
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_easyzvt/easyzvt_registry.h"
 #include "kx_json/kx_json.h"
@@ -10,16 +15,11 @@
 #include "kx_storage_repository/PreferencesKeyValueStore.h"
 #include "kx_storage_repository/SettingKeys.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/dashboard/DashboardWidget.h"
-#include "pages/dashboard/StatusColours.h"
-#include "pages/dashboard/TransactionListModel.h"
-#include "pages/dashboard/TransactionRowDelegate.h"
 #include "services/cashguard/CashGuardService.h"
 #include "services/display/CustomerDisplayService.h"
 #include "services/http/HttpService.h"
 #include "services/terminal/EcTerminalService.h"
 #include "services/transaction/TransactionService.h"
-#include "widgets/DecoratedCard.h"
 
 #include <QDialog>
 #include <QDir>

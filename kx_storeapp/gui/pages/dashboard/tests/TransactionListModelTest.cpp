@@ -1,7 +1,7 @@
-#include "pages/dashboard/TransactionListModel.h"
+#include "gui/pages/dashboard/TransactionListModel.h"
+#include "gui/pages/dashboard/DashboardWidget.h"
 #include "kx_json/kx_json.h"
 #include "l10n/AppLocalizations.h"
-#include "pages/dashboard/DashboardWidget.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,9 +3,9 @@
 #include "kx_easyzvt/easyzvt.h"
 #include "kx_easyzvt/easyzvt_registry.h"
 #include "logging/Logging.h"
-#include "pages/easyzvt/EasyZvtConfig.h"
-#include "support/PageUnderTest.h"
-#include "widgets/EditableTextField.h"
+#include "gui/pages/easyzvt/EasyZvtConfig.h"
+#include "gui/tests/support/PageUnderTest.h"
+#include "gui/widgets/EditableTextField.h"
 
 #include <QFile>
 #include <QRegularExpression>
