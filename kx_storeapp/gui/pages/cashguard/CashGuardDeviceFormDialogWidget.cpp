@@ -1,8 +1,8 @@
 #include "gui/pages/cashguard/CashGuardDeviceFormDialogWidget.h"
 
-#include "l10n/AppLocalizations.h"
 #include "gui/widgets/EditableTextField.h"
 #include "gui/widgets/TextStyles.h"
+#include "l10n/AppLocalizations.h"
 
 #include <QLabel>
 

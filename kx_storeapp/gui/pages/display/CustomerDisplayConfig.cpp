@@ -2,18 +2,18 @@
 
 #include "gui/app/PageContext.h"
 #include "gui/app/Theme.h"
-#include "kxstore_common/customer_display_payloads/CustomerDisplayMessage.h"
-#include "kxstore_common/customer_display_payloads/CustomerDisplaySampleOrder.h"
-#include "kx_json/kx_json.h"
-#include "l10n/AppLocalizations.h"
-#include "kxstore_common/request_payloads/UpdateBasketPayload.h"
-#include "services/display/CustomerDisplayService.h"
-#include "services/http/HttpService.h"
 #include "gui/widgets/Assets.h"
 #include "gui/widgets/ButtonWidget.h"
 #include "gui/widgets/ContentCard.h"
 #include "gui/widgets/TextStyles.h"
 #include "gui/widgets/ThemeColors.h"
+#include "kx_json/kx_json.h"
+#include "kxstore_common/customer_display_payloads/CustomerDisplayMessage.h"
+#include "kxstore_common/customer_display_payloads/CustomerDisplaySampleOrder.h"
+#include "kxstore_common/request_payloads/UpdateBasketPayload.h"
+#include "l10n/AppLocalizations.h"
+#include "services/display/CustomerDisplayService.h"
+#include "services/http/HttpService.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

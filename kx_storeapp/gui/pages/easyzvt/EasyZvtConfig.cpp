@@ -2,17 +2,17 @@
 
 #include "gui/app/PageContext.h"
 #include "gui/app/Theme.h"
-#include "kx_easyzvt/easyzvt.h"
-#include "kx_json/kx_json_qt.h"
-#include "l10n/AppLocalizations.h"
 #include "gui/pages/easyzvt/InputParamsDatatableWidget.h"
 #include "gui/pages/easyzvt/OutputParamsDatatableWidget.h"
 #include "gui/pages/terminals/ConfirmDialogWidget.h"
-#include "services/transaction/TransactionService.h"
 #include "gui/widgets/ButtonWidget.h"
 #include "gui/widgets/ContentCard.h"
 #include "gui/widgets/TextStyles.h"
 #include "gui/widgets/ThemeColors.h"
+#include "kx_easyzvt/easyzvt.h"
+#include "kx_json/kx_json_qt.h"
+#include "l10n/AppLocalizations.h"
+#include "services/transaction/TransactionService.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "gui/pages/terminals/ConfirmDialogWidget.h"
 
-#include "l10n/AppLocalizations.h"
 #include "gui/pages/terminals/DialogParts.h"
 #include "gui/widgets/ButtonWidget.h"
+#include "l10n/AppLocalizations.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

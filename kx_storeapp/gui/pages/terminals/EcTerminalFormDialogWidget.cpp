@@ -1,12 +1,12 @@
 #include "gui/pages/terminals/EcTerminalFormDialogWidget.h"
 
-#include "kx_json/kx_json_qt.h"
-#include "l10n/AppLocalizations.h"
 #include "gui/widgets/DigitsValidator.h"
 #include "gui/widgets/EditableBinaryField.h"
 #include "gui/widgets/EditableComboField.h"
 #include "gui/widgets/EditableTextField.h"
 #include "gui/widgets/ThemeColors.h"
+#include "kx_json/kx_json_qt.h"
+#include "l10n/AppLocalizations.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/pages/terminals/FormDialog.h"
 #include "entities/terminal/EcTerminal.h"
+#include "gui/pages/terminals/FormDialog.h"
 
 #include <QString>
 

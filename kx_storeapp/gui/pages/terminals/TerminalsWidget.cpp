@@ -1,19 +1,19 @@
 #include "gui/pages/terminals/TerminalsWidget.h"
 
-#include "gui/app/PageContext.h"
 #include "async/Guarded.h"
-#include "l10n/AppLocalizations.h"
+#include "entities/transaction/TransactionStartResponse.h"
+#include "gui/app/PageContext.h"
 #include "gui/pages/terminals/ConfirmDialogWidget.h"
 #include "gui/pages/terminals/EcTerminalFormDialogWidget.h"
 #include "gui/pages/terminals/PortFormDialogWidget.h"
 #include "gui/pages/terminals/TerminalListTileWidget.h"
-#include "services/http/HttpService.h"
-#include "services/terminal/EcTerminalService.h"
-#include "services/transaction/TransactionService.h"
-#include "entities/transaction/TransactionStartResponse.h"
 #include "gui/widgets/ButtonWidget.h"
 #include "gui/widgets/ContentCard.h"
 #include "gui/widgets/ThemeColors.h"
+#include "l10n/AppLocalizations.h"
+#include "services/http/HttpService.h"
+#include "services/terminal/EcTerminalService.h"
+#include "services/transaction/TransactionService.h"
 
 #include <QHBoxLayout>
 

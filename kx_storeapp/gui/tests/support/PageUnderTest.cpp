@@ -1,9 +1,9 @@
 #include "gui/tests/support/PageUnderTest.h"
 
-#include "l10n/AppLocalizations.h"
-#include "services/ContextService.h"
 #include "gui/tests/support/UserInput.h"
 #include "gui/widgets/EditableTextField.h"
+#include "l10n/AppLocalizations.h"
+#include "services/ContextService.h"
 
 PageWindow::PageWindow(ServicesFixture::Options options, Setup setup)
     : fixture(std::move(options)),

@@ -5,18 +5,18 @@
 #include "services/display/tests/DisplayClient.h"
 
 #include "gui/app/PageContext.h"
-#include "kxstore_common/customer_display_payloads/CustomerDisplayMessage.h"
-#include "kx_json/kx_json.h"
-#include "l10n/AppLocalizations.h"
 #include "gui/pages/display/CustomerDisplayConfig.h"
-#include "services/ContextService.h"
-#include "services/display/CustomerDisplayService.h"
-#include "services/http/HttpService.h"
 #include "gui/tests/support/PageUnderTest.h"
 #include "gui/tests/support/PosPoller.h"
 #include "gui/tests/support/ServicesFixture.h"
 #include "gui/tests/support/UserInput.h"
 #include "gui/widgets/ButtonWidget.h"
+#include "kx_json/kx_json.h"
+#include "kxstore_common/customer_display_payloads/CustomerDisplayMessage.h"
+#include "l10n/AppLocalizations.h"
+#include "services/ContextService.h"
+#include "services/display/CustomerDisplayService.h"
+#include "services/http/HttpService.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 // The easyZVT page writes the password and card data into the registry; the application's log file, as
 // support reads it, shows that each was written and never what.
-#include "kx_easyzvt/easyzvt.h"
-#include "kx_easyzvt/easyzvt_registry.h"
-#include "logging/Logging.h"
 #include "gui/pages/easyzvt/EasyZvtConfig.h"
 #include "gui/tests/support/PageUnderTest.h"
 #include "gui/widgets/EditableTextField.h"
+#include "kx_easyzvt/easyzvt.h"
+#include "kx_easyzvt/easyzvt_registry.h"
+#include "logging/Logging.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,4 +1,3 @@
-#include "l10n/AppLocalizations.h"
 #include "gui/pages/terminals/ConfirmDialogWidget.h"
 #include "gui/pages/terminals/EcTerminalFormDialogWidget.h"
 #include "gui/pages/terminals/PortFormDialogWidget.h"
@@ -9,6 +8,7 @@
 #include "gui/widgets/EditableTextField.h"
 #include "gui/widgets/ThemeColors.h"
 #include "gui/widgets/ToggleSwitch.h"
+#include "l10n/AppLocalizations.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,13 +1,6 @@
 #include "gui/app/PageContext.h"
-#include "kx_easyzvt/easyzvt.h"
-#include "kx_easyzvt/easyzvt_registry.h"
-#include "l10n/AppLocalizations.h"
 #include "gui/pages/terminals/TerminalStatusIcon.h"
 #include "gui/pages/terminals/TerminalsWidget.h"
-#include "services/ContextService.h"
-#include "services/http/HttpService.h"
-#include "services/terminal/EcTerminalService.h"
-#include "services/transaction/TransactionService.h"
 #include "gui/tests/support/PageUnderTest.h"
 #include "gui/tests/support/PosPoller.h"
 #include "gui/tests/support/ServicesFixture.h"
@@ -15,6 +8,13 @@
 #include "gui/widgets/ButtonWidget.h"
 #include "gui/widgets/EditableTextField.h"
 #include "gui/widgets/ThemeColors.h"
+#include "kx_easyzvt/easyzvt.h"
+#include "kx_easyzvt/easyzvt_registry.h"
+#include "l10n/AppLocalizations.h"
+#include "services/ContextService.h"
+#include "services/http/HttpService.h"
+#include "services/terminal/EcTerminalService.h"
+#include "services/transaction/TransactionService.h"
 
 #include <QClipboard>
 #include <QDialog>
