@@ -1,7 +1,7 @@
 #include "gui/pages/cashguard/CashGuardConfigDialogWidget.h"
 
-#include "gui/pages/terminals/DialogParts.h"
 #include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/DialogParts.h"
 #include "gui/widgets/DigitsValidator.h"
 #include "gui/widgets/EditableTextField.h"
 #include "gui/widgets/TextStyles.h"

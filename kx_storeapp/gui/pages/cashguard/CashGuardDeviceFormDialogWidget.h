@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entities/cashguard/CashGuardDevice.h"
-#include "gui/pages/terminals/FormDialog.h"
+#include "gui/widgets/FormDialog.h"
 
 #include <QString>
 

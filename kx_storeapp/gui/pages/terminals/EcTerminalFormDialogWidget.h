@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entities/terminal/EcTerminal.h"
-#include "gui/pages/terminals/FormDialog.h"
+#include "gui/widgets/FormDialog.h"
 
 #include <QString>
 

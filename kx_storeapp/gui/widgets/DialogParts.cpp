@@ -1,4 +1,4 @@
-#include "gui/pages/terminals/DialogParts.h"
+#include "gui/widgets/DialogParts.h"
 
 #include "gui/widgets/ButtonWidget.h"
 #include "gui/widgets/TextStyles.h"

@@ -1,7 +1,7 @@
-#include "gui/pages/terminals/ConfirmDialogWidget.h"
+#include "gui/widgets/ConfirmDialogWidget.h"
 
-#include "gui/pages/terminals/DialogParts.h"
 #include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/DialogParts.h"
 #include "l10n/AppLocalizations.h"
 
 #include <QHBoxLayout>

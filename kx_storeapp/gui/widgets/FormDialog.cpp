@@ -1,7 +1,7 @@
-#include "gui/pages/terminals/FormDialog.h"
+#include "gui/widgets/FormDialog.h"
 
-#include "gui/pages/terminals/DialogParts.h"
 #include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/DialogParts.h"
 #include "gui/widgets/TextStyles.h"
 
 #include <QGridLayout>
