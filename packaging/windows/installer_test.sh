@@ -3,7 +3,8 @@
 # server_status (and writing its autostart entry) with its window on the X display, and a silent
 # uninstall that leaves none of the program behind. Runs on an X display (xvfb-run): the installed
 # program has Qt's Windows platform only, which needs one under Wine. With KX_SCREENSHOT set to a .png
-# path, the screen is saved there while the program runs (needs xwd and netpbm).
+# path, the screen is saved there while the program runs, with a few stored payments in the list (needs
+# xwd and netpbm; a fresh prefix, as the install check wants one the program has never run in).
 # Usage: installer_test.sh <installer.exe> <wine-run launcher>
 set -u
 [ -n "${DISPLAY:-}" ] || { echo "installer_test: no X display (run it under xvfb-run)"; exit 1; }
@@ -39,6 +40,11 @@ done
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 mkdir -p "$home/AppData/Local/kx_storeapp"
 printf '{"http_port": %s}\n' "$port" >"$home/AppData/Local/kx_storeapp/preferences.json"
+if [ -n "${KX_SCREENSHOT:-}" ]; then
+    # A few stored payments, so that the picture shows the list's rows in the bundled font too.
+    mkdir -p "$home/Documents"
+    cp "$(dirname "$0")/screenshot_transactions.json" "$home/Documents/transactions.json"
+fi
 "$wine" "$program/kx_storeapp.exe" >/dev/null 2>&1 &
 app=$!
 answer=""
