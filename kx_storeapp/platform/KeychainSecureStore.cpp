@@ -21,6 +21,16 @@ bool serviceUnavailable(QKeychain::Error error)
 
 KeychainSecureStore::KeychainSecureStore(QString service) : _service(std::move(service)) {}
 
+QString KeychainSecureStore::_entryName(const QString& key) const
+{
+#ifdef Q_OS_WIN
+    return _service + u'/' + key;
+#else
+    // The Secret Service keeps the service name beside the key.
+    return key;
+#endif
+}
+
 void KeychainSecureStore::_fallBackToMemory(const QString& reason)
 {
     if (_useMemory)
@@ -35,7 +45,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
     if (!_useMemory) {
         QKeychain::ReadPasswordJob job(_service);
         job.setAutoDelete(false);
-        job.setKey(key);
+        job.setKey(_entryName(key));
         auto finished = qCoro(&job, &QKeychain::Job::finished);
         job.start();
         co_await finished;
@@ -57,7 +67,7 @@ QCoro::Task<SecureStore::WriteResult> KeychainSecureStore::write(QString key, QS
     if (!_useMemory) {
         QKeychain::WritePasswordJob job(_service);
         job.setAutoDelete(false);
-        job.setKey(key);
+        job.setKey(_entryName(key));
         job.setTextData(value);
         auto finished = qCoro(&job, &QKeychain::Job::finished);
         job.start();
@@ -83,7 +93,7 @@ QCoro::Task<bool> KeychainSecureStore::remove(QString key)
         co_return true;
     QKeychain::DeletePasswordJob job(_service);
     job.setAutoDelete(false);
-    job.setKey(key);
+    job.setKey(_entryName(key));
     auto finished = qCoro(&job, &QKeychain::Job::finished);
     job.start();
     co_await finished;

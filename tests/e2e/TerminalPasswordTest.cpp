@@ -126,9 +126,11 @@ void TerminalPasswordTest::plainTextPassword_reachesEasyZvtOnEveryStart()
         QTRY_COMPARE_WITH_TIMEOUT(filePassword(app, QStringLiteral("T1")), inFile, 5000);
         QVERIFY(filePassword(app, QStringLiteral("T2")).toString().isEmpty());
 #ifdef Q_OS_WIN
-        // The Credential Manager holds it, under the terminal's identifier.
+        // The Credential Manager holds it, under the program's name and the terminal's identifier: an entry
+        // "T1" alone could be any program's.
         PCREDENTIALW credential = nullptr;
-        QVERIFY(CredReadW(L"T1", CRED_TYPE_GENERIC, 0, &credential));
+        QVERIFY(!CredReadW(L"T1", CRED_TYPE_GENERIC, 0, &credential));
+        QVERIFY(CredReadW(L"kx_storeapp/T1", CRED_TYPE_GENERIC, 0, &credential));
         const QByteArray blob(reinterpret_cast<const char*>(credential->CredentialBlob),
                               qsizetype(credential->CredentialBlobSize));
         CredFree(credential);

@@ -34,8 +34,8 @@ void forgetWhatTheApplicationKept()
     RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"kx_storeapp");
     DWORD count = 0;
     PCREDENTIALW* credentials = nullptr;
-    // The secret store names its entries by their keys alone ("cashguard_password", a terminal's id);
-    // the prefix is the test's own, so every generic entry is one of the application's.
+    // The secret store's entries are "kx_storeapp/<key>"; the prefix is the test's own, so every generic
+    // entry goes, whoever wrote it.
     if (CredEnumerateW(nullptr, 0, &count, &credentials)) {
         for (DWORD i = 0; i < count; ++i)
             if (credentials[i]->Type == CRED_TYPE_GENERIC)

@@ -3,6 +3,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <wincred.h>
+#endif
+
 // Runs twice on Linux: inside a private D-Bus session with a real gnome-keyring (KX_SECRET_SERVICE=1),
 // and with no session bus at all, where secrets must stay in memory. On Windows once, against the
 // Credential Manager.
@@ -14,6 +19,7 @@ private slots:
     void writeReadRemove();
     void temporaryArguments_areGoneBeforeTheTaskResumes();
     void valuesOutliveTheStoreObjectOnlyInARealKeyring();
+    void sameKeyOfTwoServices_areTwoEntries();
 
 private:
     // A write says whether the secret outlives the process: only a real secret service keeps it.
@@ -86,6 +92,31 @@ void KeychainSecureStoreTest::valuesOutliveTheStoreObjectOnlyInARealKeyring()
         QCOMPARE(read, std::optional<QString>(QStringLiteral("9071x")));
     else
         QCOMPARE(read, std::nullopt); // memory only: nothing was written anywhere
+}
+
+// Another program's entry of the same key (a terminal id such as "T1") is not ours to read or overwrite.
+void KeychainSecureStoreTest::sameKeyOfTwoServices_areTwoEntries()
+{
+    KeychainSecureStore ours(_service);
+    KeychainSecureStore theirs(QStringLiteral("other_program"));
+    if (!_realService) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no secret service available")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no secret service available")));
+    }
+    QCOMPARE(QCoro::waitFor(ours.write(QStringLiteral("T1"), QStringLiteral("ours"))), expectedWrite());
+    QCOMPARE(QCoro::waitFor(theirs.write(QStringLiteral("T1"), QStringLiteral("theirs"))), expectedWrite());
+    QCOMPARE(QCoro::waitFor(ours.read(QStringLiteral("T1"))), std::optional<QString>(QStringLiteral("ours")));
+    QCOMPARE(QCoro::waitFor(theirs.read(QStringLiteral("T1"))), std::optional<QString>(QStringLiteral("theirs")));
+#ifdef Q_OS_WIN
+    // The Credential Manager has no services: the entry's own name carries the program's.
+    PCREDENTIALW credential = nullptr;
+    QVERIFY(CredReadW(L"kx_storeapp_test/T1", CRED_TYPE_GENERIC, 0, &credential));
+    CredFree(credential);
+    QVERIFY(!CredReadW(L"T1", CRED_TYPE_GENERIC, 0, &credential));
+#endif
+    QVERIFY(QCoro::waitFor(theirs.remove(QStringLiteral("T1"))));
+    QCOMPARE(QCoro::waitFor(ours.read(QStringLiteral("T1"))), std::optional<QString>(QStringLiteral("ours")));
+    QVERIFY(QCoro::waitFor(ours.remove(QStringLiteral("T1"))));
 }
 
 QTEST_GUILESS_MAIN(KeychainSecureStoreTest)
