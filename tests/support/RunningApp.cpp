@@ -190,8 +190,10 @@ bool RunningApp::start()
     // call finds no device and a status call no transaction.
     for (const char* file : {"transactions.json", "ec_terminals.json", "cg_devices.json"}) {
         if (!waitForLog("load(): got data from file " + QByteArray(file))) {
-            _lastError = QStringLiteral("kx_storeapp did not read its %1; it wrote:\n%2")
-                             .arg(QString::fromLatin1(file), QString::fromLocal8Bit(_log.right(2000)));
+            const QString ended =
+                running() ? QString() : QStringLiteral(" (it ended with exit code %1)").arg(_process.exitCode());
+            _lastError = QStringLiteral("kx_storeapp did not read its %1%2; it wrote:\n%3")
+                             .arg(QString::fromLatin1(file), ended, QString::fromLocal8Bit(_log.right(2000)));
             return false;
         }
     }
