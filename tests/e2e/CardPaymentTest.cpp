@@ -181,10 +181,16 @@ void CardPaymentTest::retriedStart_chargesOnce()
 #endif
     const auto storedStarts = [&] {
         QList<QJsonObject> starts;
-        const QJsonArray all = QJsonDocument::fromJson(readAllFrom(app.path("Documents/transactions.json")))
-                                   .object()
-                                   .value(QStringLiteral("all"))
-                                   .toArray();
+        // While the program replaces the file, Windows can give a reader nothing for a moment: read until it parses.
+        const QString path = app.path("Documents/transactions.json");
+        QJsonDocument stored = QJsonDocument::fromJson(readAllFrom(path));
+        QElapsedTimer reading;
+        reading.start();
+        while (!stored.isObject() && reading.elapsed() < 2000) {
+            QTest::qWait(20);
+            stored = QJsonDocument::fromJson(readAllFrom(path));
+        }
+        const QJsonArray all = stored.object().value(QStringLiteral("all")).toArray();
         for (const QJsonValue& transaction : all)
             starts.append(transaction.toObject().value(QStringLiteral("startRequest")).toObject());
         return starts;
