@@ -204,7 +204,10 @@ void Theme::setTone(QWidget* chip, Tone tone)
 
 void Theme::apply(QApplication& application)
 {
-    application.setFont(font());
-    application.setPalette(palette());
+    // The first style sheet installs a new style, and with it Qt fills its per-class fonts from the platform
+    // again: on Windows item views, menus and tool tips get the system's fonts ("MS Shell Dlg", serif under
+    // Wine). The application font, set after it, clears those.
     application.setStyleSheet(styleSheet());
+    application.setPalette(palette());
+    application.setFont(font());
 }

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QScrollBar>
 #include <QTest>
 
@@ -19,6 +20,7 @@ private slots:
     void palette_rolesCarryTheThemeColours();
     void font_isInterWhenPresentElseTheSystemSans();
     void apply_setsFontPaletteAndSheetOnTheApplication();
+    void apply_itemViewsTakeTheApplicationFont();
     void apply_outlinesOnlyTheLineEditsThatAskForIt_data();
     void apply_outlinesOnlyTheLineEditsThatAskForIt();
     void apply_rolesAndTonesDrawTheirColours_data();
@@ -129,6 +131,23 @@ void ThemeTest::apply_setsFontPaletteAndSheetOnTheApplication()
     QCOMPARE(title.font().pixelSize(), 18);
     QCOMPARE(title.font().weight(), QFont::DemiBold);
     QCOMPARE(title.palette().color(QPalette::WindowText).rgba(), ThemeColors::greyBlue);
+}
+
+void ThemeTest::apply_itemViewsTakeTheApplicationFont()
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QVERIFY(application);
+    // Without a sheet, as at the program's start: the platform's fonts per widget class are in place.
+    application->setStyleSheet(QString());
+    Theme::apply(*application);
+    const QString family = Theme::font().family();
+
+    // A list's rows are painted from the view's font, and their text styles take its family. The class
+    // font is looked up as the view is polished.
+    QListView list;
+    list.ensurePolished();
+    QCOMPARE(list.font().family(), family);
+    QCOMPARE(TextStyles::mediumTitle().resolve(list.font()).family(), family);
 }
 
 void ThemeTest::apply_outlinesOnlyTheLineEditsThatAskForIt_data()
