@@ -33,9 +33,9 @@ private:
     // The stand-in copied to <home>/easyzvt/easyZVT and installed from there; terminal T1; the registry
     // of this process pointed at the application's.
     bool startWithCopiedEasyZvt(RunningApp& app, const QStringList& standinSettings = {});
-    // startWithCopiedEasyZvt(), then a first payment P1 of 12.50 through the copy: its final answer, the
-    // start's answer when it was not accepted, or nothing when the application did not start.
-    QJsonObject startAndPayFirst(RunningApp& app);
+    // startWithCopiedEasyZvt(), then a first payment P1 of 12.50 through the copy, which must succeed with
+    // receipt 1; the caller returns when this failed.
+    void startAndPayFirst(RunningApp& app);
     static QString easyZvtPath(const RunningApp& app) { return app.path("easyzvt/easyZVT"); }
     [[nodiscard]] static bool setStandin(std::string_view name, const std::string& text)
     {
@@ -89,13 +89,15 @@ bool CardTruthTest::startWithCopiedEasyZvt(RunningApp& app, const QStringList& s
     return app.start();
 }
 
-QJsonObject CardTruthTest::startAndPayFirst(RunningApp& app)
+void CardTruthTest::startAndPayFirst(RunningApp& app)
 {
-    if (!startWithCopiedEasyZvt(app))
-        return {};
+    QVERIFY2(startWithCopiedEasyZvt(app), qPrintable(app.lastError()));
     const QJsonObject started =
         postWhenUp(app.port(), "/T1/transaction_start", R"({"id":"P1","price":1250,"type":"payment","cashPoint":1})");
-    return status(started) == u"success" ? finalStatus(app.port(), "P1") : started;
+    QCOMPARE(status(started), QStringLiteral("success"));
+    const QJsonObject first = finalStatus(app.port(), "P1");
+    QCOMPARE(status(first), QStringLiteral("success"));
+    QCOMPARE(receipt(first), 1);
 }
 
 void CardTruthTest::cleanup()
@@ -114,11 +116,10 @@ void CardTruthTest::programGoneOrRefused_jobFailsAtOnceAndTheNextRuns()
 {
     QFETCH(bool, renamed);
     RunningApp app;
-    const QJsonObject first = startAndPayFirst(app);
-    QVERIFY2(!first.isEmpty(), qPrintable(app.lastError()));
+    startAndPayFirst(app);
+    if (QTest::currentTestFailed())
+        return;
     const quint16 port = app.port();
-    QCOMPARE(status(first), QStringLiteral("success"));
-    QCOMPARE(receipt(first), 1);
 
     const QString path = easyZvtPath(app);
     QFile program(path);
@@ -152,10 +153,10 @@ void CardTruthTest::programGoneOrRefused_jobFailsAtOnceAndTheNextRuns()
 void CardTruthTest::programExitsWithoutTheJob_notCharged()
 {
     RunningApp app;
-    const QJsonObject first = startAndPayFirst(app);
-    QVERIFY2(!first.isEmpty(), qPrintable(app.lastError()));
+    startAndPayFirst(app);
+    if (QTest::currentTestFailed())
+        return;
     const quint16 port = app.port();
-    QCOMPARE(status(first), QStringLiteral("success"));
 
     QVERIFY(setStandin("Outcome", "exit"));
     QCOMPARE(status(pay(port, "P2", 9900)), QStringLiteral("success"));
@@ -175,11 +176,10 @@ void CardTruthTest::programExitsWithoutTheJob_notCharged()
 void CardTruthTest::slowStart_waitedForAndNoSecondEasyZvt()
 {
     RunningApp app;
-    const QJsonObject first = startAndPayFirst(app);
-    QVERIFY2(!first.isEmpty(), qPrintable(app.lastError()));
+    startAndPayFirst(app);
+    if (QTest::currentTestFailed())
+        return;
     const quint16 port = app.port();
-    QCOMPARE(status(first), QStringLiteral("success"));
-    QCOMPARE(receipt(first), 1);
 
     // An updater first: the job begins after 70 s.
     QVERIFY(setStandin("StartDelayMs", "70000"));
@@ -209,11 +209,10 @@ void CardTruthTest::slowStart_waitedForAndNoSecondEasyZvt()
 void CardTruthTest::crashThenAktivResetByHand_noOldReceipt()
 {
     RunningApp app;
-    const QJsonObject first = startAndPayFirst(app);
-    QVERIFY2(!first.isEmpty(), qPrintable(app.lastError()));
+    startAndPayFirst(app);
+    if (QTest::currentTestFailed())
+        return;
     const quint16 port = app.port();
-    QCOMPARE(status(first), QStringLiteral("success"));
-    QCOMPARE(receipt(first), 1);
 
     QVERIFY(setStandin("Outcome", "crash"));
     QCOMPARE(status(pay(port, "P2", 4500)), QStringLiteral("success"));
